@@ -1,0 +1,48 @@
+#include "core/text/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace tovrin {
+namespace {
+
+TEST(Utf8, TakeCharsNeverSplitsACharacter) {
+    const std::string three_emoji = "\U0001F600\U0001F601\U0001F602";
+    EXPECT_EQ(take_chars(three_emoji, 2), "\U0001F600\U0001F601");
+    EXPECT_EQ(take_chars(three_emoji, 2).size(), 8u);
+    EXPECT_EQ(take_chars("abc", 10), "abc");
+    EXPECT_EQ(take_chars("h\xC3\xA9llo", 2), "h\xC3\xA9");
+}
+
+TEST(Utf8, ValidationAndRepair) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+        std::string repaired;
+    };
+    const Case cases[] = {
+        {"plain", true, "plain"},
+        {"\xC3\xA9", true, "\xC3\xA9"},
+        {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong
+        {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"a\xFF" "b", false, "a\xEF\xBF\xBD" "b"},
+        {"\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
+        {"\xE2\x82", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},      // truncated
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.repaired;
+        EXPECT_EQ(valid_utf8(c.bytes), c.repaired);
+    }
+}
+
+TEST(Utf8, EncodeDecodeRoundTrip) {
+    for (char32_t cp : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}) {
+        std::string s;
+        append_utf8(s, cp);
+        std::size_t pos = 0;
+        EXPECT_EQ(next_code_point(s, pos), cp);
+        EXPECT_EQ(pos, s.size());
+    }
+}
+
+}  // namespace
+}  // namespace tovrin
