@@ -1,0 +1,99 @@
+// File-system helpers that the whole manager relies on: the durable write, the replacing rename
+// with retries, the atomic update built from the two, path comparison, folder copy and removal,
+// file names from free text, UTF-8 file reading and a recursive folder walk.
+//
+// No state and no locks: every function runs on the calling thread and blocks for as long as its
+// file work takes (rename_with_retry and atomic_write sleep up to 750 ms in total on a target that
+// stays locked). Two writers of one target must be kept apart by their callers. Failures come back
+// as CoreError::Io values naming the path stated at each function; nothing is logged here.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/core_error.h"
+#include "core/platform/os.h"
+#include "core/result.h"
+
+namespace tovrin {
+
+// Creates `path` or truncates it, writes all of `bytes`, syncs the data to the disk and closes the
+// file (closed in every case). Never creates folders. Fails with Io at `path` for the step that
+// failed; a partly written file stays behind.
+Status write_file_synced(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames the file or folder `from` to `to`, replacing an existing `to`. A failed attempt is
+// retried: after attempt k (1 to 5) fails the thread sleeps k × 50 ms, so five failures sleep
+// 750 ms in total before the last attempt's error is returned as Io at `to`. `from` stays in place
+// when every attempt fails.
+Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The atomic update every writer of a manager-owned or edited file uses: writes `bytes` to a new
+// temporary file beside `target` whose name no other writer (in this or another process) can
+// share, syncs it, gives it the old target's permission bits when the target exists (else 0644,
+// or `mode` when given), then renames it onto `target` with rename_with_retry. A reader sees the
+// old file or the new one, never a part. Every failure names `target`; the temporary file is then
+// removed and the target left as it was.
+Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
+                    std::optional<std::filesystem::perms> mode = std::nullopt);
+
+// Whether two paths name the same place: first compared component by component (repeated and
+// trailing separators and "." components do not matter; on Windows "\" and "/" are one separator
+// and a drive letter ignores letter case), then, when that differs, by their canonical absolute
+// forms with links followed. A path that cannot be resolved (it does not exist) is never the same
+// as a path that differs from it lexically.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+// The same with the lexical rules of `os`; the canonical step always asks this system.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b, Os os);
+
+// Copies the folder tree `source` into `target` (created with missing parents; an existing folder
+// is fine), in listing order. Regular files replace files of the same name in the target; links to
+// files or folders, and entries that are neither files nor folders, are skipped. The first error
+// ends the copy and what was copied stays: Io at `target` when it cannot be created, at the folder
+// being listed when listing or reading its next entry fails, at the source file when a file copy
+// fails.
+Status copy_folder_tree(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Deletes a file, a link (the link itself, never its target) or a whole folder tree without
+// following any link inside it. A missing path is success. Fails with Io at the entry that could
+// not be removed or listed; what was removed before stays removed.
+Status remove_path(const std::filesystem::path& path);
+
+// `name` made usable as a Windows file name: Unicode white space trimmed from both ends, the
+// characters " * / : < > ? \ | and every control character (below U+0020 and U+007F to U+009F)
+// replaced by "_", white space trimmed again and then trailing dots removed. When nothing is left
+// the result is `fallback`, unchanged. No length limit and no check of reserved device names.
+// Bytes of `name` that are not UTF-8 come out as U+FFFD.
+std::string sanitize_file_name(std::string_view name, std::string_view fallback);
+
+// The whole file as UTF-8 text. A missing or unreadable file fails with the system's error at
+// `path`; content that is not well-formed UTF-8 fails with Io of kind InvalidData at `path`.
+Result<std::string> read_text_file(const std::filesystem::path& path);
+
+// A recursive walk below `root` (the root itself is not an entry), in listing order, each
+// subfolder walked where it is met: a folder's entry comes first, then everything below it, then
+// the folder's next sibling. An entry that cannot be read, or a folder that cannot be listed, is
+// skipped without a report (an unlistable folder's own entry is still returned). Links are
+// returned as entries but never followed into folders. One walk belongs to one thread.
+class FolderWalk {
+public:
+    explicit FolderWalk(std::filesystem::path root);
+    FolderWalk(FolderWalk&&) = default;
+    FolderWalk& operator=(FolderWalk&&) = default;
+    FolderWalk(const FolderWalk&) = delete;  // listings cannot be shared between two walks
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // The next entry, or none when the walk is over.
+    std::optional<std::filesystem::directory_entry> next_walk_entry();
+
+private:
+    void open_folder(const std::filesystem::path& folder);
+
+    std::optional<std::filesystem::path> pending_folder_;  // listed on the next call
+    std::vector<std::filesystem::directory_iterator> open_folders_;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,145 @@
+// The durable write, the replacing rename with retries and the atomic update made of the two.
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <thread>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/fsutil.h"
+#include "core/fsutil/rename_retry.h"
+#include "core/text/utf8.h"
+
+namespace tovrin {
+
+namespace {
+
+constexpr int kRenameAttempts = 5;
+constexpr std::chrono::milliseconds kPauseStep{50};
+constexpr mode_t kNewFileMode = 0644;
+
+std::error_code last_os_error() { return std::error_code(errno, std::generic_category()); }
+
+// Writes every byte to `fd`, resuming after short writes and interrupted calls.
+std::error_code write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_os_error();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+// Writes, optionally sets the mode, syncs and closes `fd` (closed whatever happens). Returns the
+// first failure.
+std::error_code finish_file(int fd, std::string_view bytes, std::optional<mode_t> mode) {
+    std::error_code error = write_all(fd, bytes);
+    if (!error && mode && ::fchmod(fd, *mode) != 0) error = last_os_error();
+    if (!error && ::fsync(fd) != 0) error = last_os_error();
+    if (::close(fd) != 0 && !error) error = last_os_error();
+    return error;
+}
+
+// The permission bits the new file of an atomic update gets.
+Result<mode_t> mode_for_update(const std::filesystem::path& target,
+                               std::optional<std::filesystem::perms> requested) {
+    struct stat old_file {};
+    if (::stat(target.c_str(), &old_file) == 0) return static_cast<mode_t>(old_file.st_mode & 0777);
+    if (errno != ENOENT) return Err{path_io_error(target, last_os_error())};
+    if (requested) return static_cast<mode_t>(*requested & std::filesystem::perms::mask);
+    return kNewFileMode;
+}
+
+// A name for a temporary file beside `target` that no concurrent writer picks: the process id
+// keeps processes apart, the counter keeps threads apart, and random bits keep apart processes of
+// other machines writing into a shared folder. Creation with O_EXCL settles any remaining clash.
+std::filesystem::path temporary_name_beside(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint32_t random_bits = 0;
+    if (::getrandom(&random_bits, sizeof random_bits, GRND_NONBLOCK) != sizeof random_bits)
+        random_bits =
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // A short prefix of the target's name tells a person whose leftover it is, while the whole
+    // name stays well inside the system's limit for one component.
+    const std::string name =
+        fmt::format(".{}.{}-{}-{:08x}.tmp", take_chars(target.filename().native(), 64), ::getpid(),
+                    counter.fetch_add(1), random_bits);
+    return target.parent_path() / name;
+}
+
+struct TemporaryFile {
+    int fd;
+    std::filesystem::path path;
+};
+
+Result<TemporaryFile> create_temporary_beside(const std::filesystem::path& target) {
+    for (;;) {
+        auto path = temporary_name_beside(target);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) return TemporaryFile{fd, std::move(path)};
+        if (errno == EINTR || errno == EEXIST) continue;
+        return Err{path_io_error(target, last_os_error())};
+    }
+}
+
+}  // namespace
+
+Status write_file_synced(const std::filesystem::path& path, std::string_view bytes) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Err{path_io_error(path, last_os_error())};
+    if (auto error = finish_file(fd, bytes, std::nullopt)) return Err{path_io_error(path, error)};
+    return ok_status;
+}
+
+RenameRetryEffects system_rename_effects() {
+    return RenameRetryEffects{
+        [](const std::filesystem::path& from, const std::filesystem::path& to) {
+            return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : last_os_error();
+        },
+        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+    };
+}
+
+Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to,
+                         const RenameRetryEffects& effects) {
+    std::error_code last_error;
+    for (int attempt = 1; attempt <= kRenameAttempts; ++attempt) {
+        last_error = effects.rename(from, to);
+        if (!last_error) return ok_status;
+        effects.pause(attempt * kPauseStep);
+    }
+    return Err{path_io_error(to, last_error)};
+}
+
+Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return rename_with_retry(from, to, system_rename_effects());
+}
+
+Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
+                    std::optional<std::filesystem::perms> mode) {
+    auto new_mode = mode_for_update(target, mode);
+    if (!new_mode) return Err{std::move(new_mode).error()};
+    auto temporary = create_temporary_beside(target);
+    if (!temporary) return Err{std::move(temporary).error()};
+
+    if (auto error = finish_file(temporary->fd, bytes, *new_mode)) {
+        ::unlink(temporary->path.c_str());
+        return Err{path_io_error(target, error)};
+    }
+    auto renamed = rename_with_retry(temporary->path, target);
+    if (!renamed) ::unlink(temporary->path.c_str());
+    return renamed;
+}
+
+}  // namespace tovrin

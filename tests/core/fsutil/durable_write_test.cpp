@@ -1,0 +1,200 @@
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "core/fsutil.h"
+#include "core/fsutil/rename_retry.h"
+#include "support/temp_dir.h"
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+
+unsigned mode_of(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & 0777;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(WriteFileSynced, CreatesAndTruncates) {
+    TempDir dir;
+    const auto path = dir / "out.txt";
+    ASSERT_TRUE(write_file_synced(path, "a longer first content").ok());
+    EXPECT_EQ(read_file(path), "a longer first content");
+    ASSERT_TRUE(write_file_synced(path, "short").ok());
+    EXPECT_EQ(read_file(path), "short");
+    ASSERT_TRUE(write_file_synced(path, "").ok());
+    EXPECT_EQ(read_file(path), "");
+}
+
+TEST(WriteFileSynced, NeverCreatesFolders) {
+    TempDir dir;
+    const auto path = dir / "missing" / "out.txt";
+    const auto written = write_file_synced(path, "x");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().io_kind(), IoKind::NotFound);
+    EXPECT_EQ(written.error().text(),
+              "I/O error at " + path.string() + ": No such file or directory (os error 2)");
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A renamer that fails a given number of times with the given errors, then succeeds.
+struct ScriptedRename {
+    explicit ScriptedRename(std::vector<int> errors) : failures(std::move(errors)) {}
+
+    std::vector<int> failures;  // errno values, one per failing attempt
+    int attempts = 0;
+    std::vector<std::chrono::milliseconds> pauses;
+
+    RenameRetryEffects effects() {
+        return RenameRetryEffects{
+            [this](const fs::path&, const fs::path&) {
+                const int attempt = attempts++;
+                if (attempt < static_cast<int>(failures.size()))
+                    return std::error_code(failures[attempt], std::generic_category());
+                return std::error_code{};
+            },
+            [this](std::chrono::milliseconds pause) { pauses.push_back(pause); },
+        };
+    }
+};
+
+TEST(RenameWithRetry, SucceedsOnTheThirdAttemptAfterTwoPauses) {
+    ScriptedRename rename({EBUSY, EACCES});
+    ASSERT_TRUE(rename_with_retry("from", "to", rename.effects()).ok());
+    EXPECT_EQ(rename.attempts, 3);
+    EXPECT_EQ(rename.pauses, (std::vector<std::chrono::milliseconds>{
+                                 std::chrono::milliseconds(50), std::chrono::milliseconds(100)}));
+}
+
+TEST(RenameWithRetry, GivesUpAfterFiveAttemptsWithTheLastErrorAtTheTarget) {
+    ScriptedRename rename({EACCES, EACCES, EACCES, EACCES, EBUSY, EACCES});
+    const auto renamed = rename_with_retry("from.tmp", "target.json", rename.effects());
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(rename.attempts, 5);
+    using std::chrono::milliseconds;
+    EXPECT_EQ(rename.pauses,
+              (std::vector<milliseconds>{milliseconds(50), milliseconds(100), milliseconds(150),
+                                         milliseconds(200), milliseconds(250)}));
+    EXPECT_EQ(renamed.error().text(),
+              "I/O error at target.json: Device or resource busy (os error 16)");
+}
+
+TEST(RenameWithRetry, RealRenameReplacesTheTarget) {
+    TempDir dir;
+    const auto from = dir.write("new.tmp", "new");
+    const auto to = dir.write("target.json", "old");
+    ASSERT_TRUE(rename_with_retry(from, to).ok());
+    EXPECT_EQ(read_file(to), "new");
+    EXPECT_FALSE(fs::exists(from));
+}
+
+TEST(RenameWithRetry, RealFailureLeavesBothFilesInPlace) {
+    TempDir dir;
+    const auto from = dir.write("new.tmp", "new");
+    const auto blocked = dir / "target";
+    dir.write("target/inside", "kept");  // a folder that is not empty cannot be replaced
+    std::vector<std::chrono::milliseconds> pauses;
+    RenameRetryEffects effects = system_rename_effects();
+    effects.pause = [&](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+
+    const auto renamed = rename_with_retry(from, blocked, effects);
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(pauses.size(), 5u);
+    EXPECT_EQ(std::get<CoreError::Io>(renamed.error().detail).path, blocked);
+    EXPECT_EQ(read_file(from), "new");
+    EXPECT_EQ(read_file(blocked / "inside"), "kept");
+}
+
+TEST(AtomicWrite, NewFileGetsDefaultOrRequestedMode) {
+    TempDir dir;
+    const auto plain = dir / "settings.json";
+    ASSERT_TRUE(atomic_write(plain, "{}").ok());
+    EXPECT_EQ(read_file(plain), "{}");
+    EXPECT_EQ(mode_of(plain), 0644u);
+
+    const auto secret = dir / "token.json";
+    ASSERT_TRUE(atomic_write(secret, "key", fs::perms::owner_read | fs::perms::owner_write).ok());
+    EXPECT_EQ(mode_of(secret), 0600u);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"settings.json", "token.json"}));
+}
+
+TEST(AtomicWrite, ReplacementKeepsTheOldPermissionBits) {
+    TempDir dir;
+    const auto target = dir.write("identity.json", "old content that is longer");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    ASSERT_TRUE(atomic_write(target, "new").ok());
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(mode_of(target), 0600u);
+
+    // An explicit mode is for new files only; the existing file's bits still win.
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(atomic_write(target, "newer", fs::perms::owner_read | fs::perms::owner_write).ok());
+    EXPECT_EQ(mode_of(target), 0640u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"identity.json"});
+}
+
+TEST(AtomicWrite, MissingFolderFailsAtTheTarget) {
+    TempDir dir;
+    const auto target = dir / "missing" / "settings.json";
+    const auto written = atomic_write(target, "{}");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().io_kind(), IoKind::NotFound);
+    EXPECT_EQ(std::get<CoreError::Io>(written.error().detail).path, target);
+}
+
+TEST(AtomicWrite, FailedRenameRemovesTheTemporaryFileAndKeepsTheTarget) {
+    TempDir dir;
+    const auto target = dir / "target";
+    dir.write("target/inside", "kept");
+    const auto written = atomic_write(target, "new");  // sleeps through the five attempts
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(std::get<CoreError::Io>(written.error().detail).path, target);
+    EXPECT_EQ(read_file(target / "inside"), "kept");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"target"});
+}
+
+TEST(AtomicWrite, ConcurrentWritersNeverShareATemporaryFile) {
+    TempDir dir;
+    const auto target = dir / "shared.json";
+    constexpr int kThreads = 8;
+    constexpr int kWritesEach = 25;
+    std::vector<std::string> contents;
+    for (int t = 0; t < kThreads; ++t) contents.push_back(std::string(4096 + t, 'a' + t));
+
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < kWritesEach; ++i)
+                if (!atomic_write(target, contents[t]).ok()) ++failures[t];
+        });
+    }
+    for (auto& writer : writers) writer.join();
+
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    const std::string final_content = read_file(target);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), final_content), contents.end());
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"shared.json"});
+}
+
+}  // namespace
+}  // namespace tovrin
