@@ -1,0 +1,77 @@
+import { describe, expect, it } from "vitest";
+import {
+    gridTemplate,
+    parseColumnLayout,
+    serializeColumnLayout,
+    tableMinWidth,
+    toggleColumnHidden,
+    visibleColumns,
+    withColumnWidth,
+    withoutColumnWidth,
+    type ColumnDef,
+} from "./columnLayout";
+
+const COLUMNS: ColumnDef[] = [
+    { id: "active", label: "Active", sort: null, width: 70, min: 70, hideable: false, resizable: false },
+    { id: "name", label: "Name", sort: "name", width: 260, min: 160, hideable: false, resizable: true },
+    { id: "version", label: "Version", sort: "version", width: 110, min: 80, hideable: true, resizable: true },
+    { id: "side", label: "Side", sort: null, width: 90, min: 60, hideable: true, resizable: false },
+];
+
+const byId = (id: string) => COLUMNS.find((column) => column.id === id)!;
+
+describe("parseColumnLayout", () => {
+    it.each([
+        ["not json", { widths: {}, hidden: [] }],
+        ["[1,2]", { widths: {}, hidden: [] }],
+        ["null", { widths: {}, hidden: [] }],
+        ['{"widths":{"name":5000}}', { widths: { name: 800 }, hidden: [] }],
+        ['{"widths":{"name":12}}', { widths: { name: 160 }, hidden: [] }],
+        ['{"widths":{"version":99.6}}', { widths: { version: 100 }, hidden: [] }],
+        ['{"widths":{"active":300,"side":200}}', { widths: {}, hidden: [] }], // not resizable
+        ['{"widths":{"name":"300","version":null,"ghost":200}}', { widths: {}, hidden: [] }],
+        ['{"hidden":["name","version","ghost",3]}', { widths: {}, hidden: ["version"] }], // name is not hideable
+        ['{"widths":[300],"hidden":"side"}', { widths: {}, hidden: [] }],
+    ])("%s reads as %j", (text, expected) => {
+        expect(parseColumnLayout(text, COLUMNS)).toEqual(expected);
+    });
+
+    it("round-trips through the stored text", () => {
+        const layout = { widths: { name: 300, version: 90 }, hidden: ["side"] };
+        const text = serializeColumnLayout(layout);
+        expect(text).toBe('{"widths":{"name":300,"version":90},"hidden":["side"]}');
+        expect(parseColumnLayout(text, COLUMNS)).toEqual(layout);
+        expect(serializeColumnLayout({ widths: {}, hidden: [] })).toBe('{"widths":{},"hidden":[]}');
+    });
+});
+
+describe("visible columns and the grid", () => {
+    it("drops hidden columns, uses stored widths and lets the flexible column take the rest", () => {
+        const visible = visibleColumns(COLUMNS, { widths: { name: 300 }, hidden: ["version"] });
+        expect(visible.map((column) => [column.def.id, column.width])).toEqual([
+            ["active", 70],
+            ["name", 300],
+            ["side", 90],
+        ]);
+        expect(gridTemplate(visible, "name")).toBe("70px minmax(300px, 1fr) 90px");
+        expect(tableMinWidth(visible)).toBe(460);
+    });
+});
+
+describe("changing the layout", () => {
+    it("toggles only hideable columns, and toggles add up", () => {
+        const empty = { widths: {}, hidden: [] };
+        expect(toggleColumnHidden(empty, byId("name"))).toBe(empty);
+        const once = toggleColumnHidden(empty, byId("version"));
+        const twice = toggleColumnHidden(once, byId("side"));
+        expect(twice.hidden).toEqual(["version", "side"]);
+        expect(toggleColumnHidden(twice, byId("version")).hidden).toEqual(["side"]);
+    });
+
+    it("clamps a stored width and removes it again on reset", () => {
+        const wide = withColumnWidth({ widths: {}, hidden: [] }, byId("version"), 1200);
+        expect(wide.widths).toEqual({ version: 800 });
+        expect(withColumnWidth(wide, byId("side"), 200)).toBe(wide);
+        expect(withoutColumnWidth(wide, "version").widths).toEqual({});
+    });
+});

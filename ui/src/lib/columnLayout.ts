@@ -1,0 +1,132 @@
+// Column layouts of the mod tables: which columns are shown and how wide they are, stored as one
+// layout value per table, the JSON text of {"widths": {id: pixels}, "hidden": [ids]}.
+//
+// Reading is forgiving: widths are taken only for resizable columns and only when finite, rounded
+// and kept between the column's minimum and 800; hidden ids only for hideable columns; text that
+// does not parse is the empty layout. Every function returns a new layout.
+
+export interface ColumnDef {
+    id: string;
+    label: string;
+    /** The sort key the column sets, or null when it does not sort. */
+    sort: string | null;
+    /** Default width in pixels. */
+    width: number;
+    /** Smallest width in pixels. */
+    min: number;
+    hideable: boolean;
+    resizable: boolean;
+}
+
+export interface ColumnLayoutState {
+    widths: Record<string, number>;
+    hidden: string[];
+}
+
+export interface VisibleColumn {
+    def: ColumnDef;
+    width: number;
+}
+
+export const MAX_COLUMN_WIDTH = 800;
+
+export function emptyColumnLayout(): ColumnLayoutState {
+    return { widths: {}, hidden: [] };
+}
+
+export function clampColumnWidth(column: ColumnDef, width: number): number {
+    return Math.max(column.min, Math.min(MAX_COLUMN_WIDTH, Math.round(width)));
+}
+
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+    return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+export function parseColumnLayout(text: string, columns: readonly ColumnDef[]): ColumnLayoutState {
+    let parsed: unknown;
+    try {
+        parsed = JSON.parse(text);
+    } catch {
+        return emptyColumnLayout();
+    }
+    if (!isPlainObject(parsed)) {
+        return emptyColumnLayout();
+    }
+    const layout = emptyColumnLayout();
+    const storedWidths = isPlainObject(parsed.widths) ? parsed.widths : {};
+    for (const column of columns) {
+        const width = Object.hasOwn(storedWidths, column.id) ? storedWidths[column.id] : undefined;
+        if (column.resizable && typeof width === "number" && Number.isFinite(width)) {
+            layout.widths[column.id] = clampColumnWidth(column, width);
+        }
+    }
+    const storedHidden = Array.isArray(parsed.hidden) ? parsed.hidden : [];
+    for (const column of columns) {
+        if (column.hideable && storedHidden.includes(column.id)) {
+            layout.hidden.push(column.id);
+        }
+    }
+    return layout;
+}
+
+export function serializeColumnLayout(layout: ColumnLayoutState): string {
+    return JSON.stringify({ widths: layout.widths, hidden: layout.hidden });
+}
+
+/** The defined columns in their order, less the hidden, each with its stored or default width. */
+export function visibleColumns(
+    columns: readonly ColumnDef[],
+    layout: ColumnLayoutState,
+): VisibleColumn[] {
+    return columns
+        .filter((column) => !layout.hidden.includes(column.id))
+        .map((column) => ({ def: column, width: layout.widths[column.id] ?? column.width }));
+}
+
+/** Fixed pixel widths, except the flexible column, which takes at least its width and the rest. */
+export function gridTemplate(visible: readonly VisibleColumn[], flexibleId: string): string {
+    return visible
+        .map((column) =>
+            column.def.id === flexibleId ? `minmax(${column.width}px, 1fr)` : `${column.width}px`,
+        )
+        .join(" ");
+}
+
+export function tableMinWidth(visible: readonly VisibleColumn[]): number {
+    return visible.reduce((sum, column) => sum + column.width, 0);
+}
+
+/** Shows a hidden column or hides a shown one; a column that is not hideable stays shown. */
+export function toggleColumnHidden(
+    layout: ColumnLayoutState,
+    column: ColumnDef,
+): ColumnLayoutState {
+    if (!column.hideable) {
+        return layout;
+    }
+    const hidden = layout.hidden.includes(column.id)
+        ? layout.hidden.filter((id) => id !== column.id)
+        : [...layout.hidden, column.id];
+    return { widths: layout.widths, hidden };
+}
+
+/** Stores a width for a resizable column (clamped); others are left as they are. */
+export function withColumnWidth(
+    layout: ColumnLayoutState,
+    column: ColumnDef,
+    width: number,
+): ColumnLayoutState {
+    if (!column.resizable) {
+        return layout;
+    }
+    return {
+        widths: { ...layout.widths, [column.id]: clampColumnWidth(column, width) },
+        hidden: layout.hidden,
+    };
+}
+
+/** Removes the stored width of one column, so it goes back to its default. */
+export function withoutColumnWidth(layout: ColumnLayoutState, columnId: string): ColumnLayoutState {
+    const { [columnId]: _removed, ...widths } = layout.widths;
+    return { widths, hidden: layout.hidden };
+}

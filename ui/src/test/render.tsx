@@ -1,0 +1,45 @@
+// Mounts a React tree into the test document and removes it again after each test.
+
+import { act, type ReactNode } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach } from "vitest";
+
+const mounted: { root: Root; container: HTMLElement }[] = [];
+
+afterEach(() => {
+    for (const { root, container } of mounted.splice(0)) {
+        act(() => root.unmount());
+        container.remove();
+    }
+    document.body.innerHTML = "";
+});
+
+export function render(tree: ReactNode): HTMLElement {
+    const container = document.createElement("div");
+    document.body.append(container);
+    const root = createRoot(container);
+    act(() => root.render(tree));
+    mounted.push({ root, container });
+    return container;
+}
+
+export function rerender(container: HTMLElement, tree: ReactNode): void {
+    const entry = mounted.find((candidate) => candidate.container === container);
+    if (entry) {
+        act(() => entry.root.render(tree));
+    }
+}
+
+export function fire(target: EventTarget, event: Event): void {
+    act(() => {
+        target.dispatchEvent(event);
+    });
+}
+
+/** Lets pending promises (an awaited menu item, a clipboard read) settle inside act(). */
+export async function settle(): Promise<void> {
+    await act(async () => {
+        await Promise.resolve();
+        await Promise.resolve();
+    });
+}

@@ -1,0 +1,27 @@
+// Builds the page into dist/: index.html, one script and one style sheet, with nothing inline, so
+// the window's content policy (scripts and styles from the page's own origin) holds.
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+    base: "/",
+    build: {
+        outDir: "dist",
+        emptyOutDir: true,
+        cssCodeSplit: false,
+        // The preload polyfill is an inline script; the web views we run in support module preload.
+        modulePreload: { polyfill: false },
+        assetsInlineLimit: 0,
+        rolldownOptions: {
+            output: {
+                // One script: everything is bundled into the entry chunk.
+                codeSplitting: false,
+            },
+        },
+    },
+    test: {
+        environment: "happy-dom",
+        include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+        restoreMocks: true,
+        setupFiles: ["src/test/setup.ts"],
+    },
+});
