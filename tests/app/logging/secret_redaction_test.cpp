@@ -1,0 +1,51 @@
+#include "app/logging/secret_redaction.h"
+
+#include <gtest/gtest.h>
+
+namespace tovrin::log {
+namespace {
+
+TEST(SecretRedaction, MasksKeysTokensAndAuthorization) {
+    struct Case {
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // Query parameters in addresses.
+        {"POST https://auth.example/v1/token?key=AIzaSyABC123",
+         "POST https://auth.example/v1/token?key=<redacted>"},
+        {"GET https://db.example/a/b.json?auth=eyJh.eyJz.sig&print=silent",
+         "GET https://db.example/a/b.json?auth=<redacted>&print=silent"},
+        {"grant_type=refresh_token&refresh_token=AMf-vBx",
+         "grant_type=refresh_token&refresh_token=<redacted>"},
+        {"url 'https://x/?Token=abc' failed", "url 'https://x/?Token=<redacted>' failed"},
+        {"access_token=\"a b\" id_token=c", "access_token=\"<redacted>\" id_token=<redacted>"},
+        // JSON members with string values.
+        {R"({"idToken":"eyJ","refreshToken":"AMf","localId":"u1"})",
+         R"({"idToken":"<redacted>","refreshToken":"<redacted>","localId":"u1"})"},
+        {R"({"id_token": "a\"b", "user_id": "u"})",
+         R"({"id_token": "<redacted>", "user_id": "u"})"},
+        {R"({"api_key":"AIza","database_url":"https://db"})",
+         R"({"api_key":"<redacted>","database_url":"https://db"})"},
+        // Headers, to the end of their line.
+        {"Authorization: Bearer abc.def\r\nAccept: */*",
+         "Authorization: <redacted>\r\nAccept: */*"},
+        {"proxy-authorization:Basic dXNlcg==", "proxy-authorization:<redacted>"},
+        {R"({"headers":"Authorization: Bearer x\r\n"})",
+         R"({"headers":"Authorization: <redacted>\r\n"})"},
+        // Left alone: innocent names, names inside longer names, empty and non-string values.
+        {R"(Command reveal_mod {"key":"abc123"})", R"(Command reveal_mod {"key":"abc123"})"},
+        {"monkey=3 keyboard=us tokens=5 mod_key=x", "monkey=3 keyboard=us tokens=5 mod_key=x"},
+        {"?key=&a=1", "?key=&a=1"},
+        {R"({"token":null,"idToken":{"x":1}})", R"({"token":null,"idToken":{"x":1}})"},
+        {"the token was refused", "the token was refused"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(redact_secrets(c.text), c.logged) << c.text;
+        EXPECT_EQ(redact_secrets(redact_secrets(c.text)), c.logged) << "twice: " << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace tovrin::log
