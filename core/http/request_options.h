@@ -1,0 +1,40 @@
+// RequestOptions: everything a request needs besides its address — identity, time-outs, headers,
+// redirect handling, the address policy and the body cap. Plain values, copied per request; a
+// client keeps one set as its defaults and a caller may adjust a copy for a single request.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovrin::http {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+};
+
+struct RequestOptions {
+    std::string user_agent;
+    // Longest wait for the connection (TCP and TLS) to be set up.
+    std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
+    // Limit on the whole exchange, from the start of connecting to the end of the body, redirects
+    // included. None: no limit.
+    std::optional<std::chrono::milliseconds> total_timeout;
+    // Longest stretch without receiving anything once connected. None: no limit. Whole seconds.
+    std::optional<std::chrono::seconds> read_timeout;
+    // Sent besides the user agent. Names and values must not contain line breaks.
+    std::vector<HttpHeader> headers;
+    // Followed redirects obey the address policy; off, a redirect reply is the answer itself.
+    bool follow_redirects = true;
+    // Addresses one request may visit, the first included (10: at most 9 redirects in a row).
+    int max_addresses = 10;
+    // Plain http is refused except, when this is set, to a loopback host (tests' fake servers).
+    bool allow_loopback_http = false;
+    // Largest body a request may hold in memory; a longer reply fails with TooLarge.
+    std::size_t max_body_bytes = std::size_t{32} << 20;
+};
+
+}  // namespace tovrin::http

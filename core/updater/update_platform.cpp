@@ -1,0 +1,13 @@
+#include "core/updater/update_platform.h"
+
+#include <string>
+
+namespace tovrin::updater {
+
+std::optional<PlatformEntry> platform_entry(const Manifest& manifest) {
+    const auto it = manifest.platforms.find(std::string(update_platform_key));
+    if (it == manifest.platforms.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace tovrin::updater
