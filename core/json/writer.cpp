@@ -1,0 +1,176 @@
+// write_compact and write_pretty: our own walk over the value rather than nlohmann's dump, which
+// writes doubles in another form ("1e+100" for 1e100) and throws on bytes that are not UTF-8.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/json/double_text.h"
+#include "core/json/json.h"
+#include "core/text/utf8.h"
+
+namespace tovrin::json {
+
+namespace {
+
+void append_escaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b != '"' && b != '\\') continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (b) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+        }
+    }
+    out.append(text.substr(run));
+}
+
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    if (is_valid_utf8(text)) {
+        append_escaped(out, text);
+    } else {
+        append_escaped(out, valid_utf8(text));
+    }
+    out += '"';
+}
+
+template <class Integer>
+void append_integer(std::string& out, Integer value) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, written.ptr);
+}
+
+class Writer {
+public:
+    explicit Writer(bool pretty) : pretty_(pretty) {}
+
+    std::string take() { return std::move(out_); }
+
+    void write(const Json& value, std::size_t level) {
+        switch (value.type()) {
+            case Json::value_t::object:
+                return write_object(value, level);
+            case Json::value_t::array:
+                return write_array(value, level);
+            case Json::value_t::string:
+                return append_string(out_, value.get_ref<const Json::string_t&>());
+            case Json::value_t::boolean:
+                out_ += value.get<bool>() ? "true" : "false";
+                return;
+            case Json::value_t::number_integer:
+                return append_integer(out_, value.get<Json::number_integer_t>());
+            case Json::value_t::number_unsigned:
+                return append_integer(out_, value.get<Json::number_unsigned_t>());
+            case Json::value_t::number_float: {
+                const double number = value.get<double>();
+                // JSON has no Infinity or NaN.
+                out_ += std::isfinite(number) ? detail::double_text(number) : "null";
+                return;
+            }
+            case Json::value_t::binary:
+                return write_binary(value.get_binary(), level);
+            case Json::value_t::null:
+            case Json::value_t::discarded:
+            default:
+                out_ += "null";
+                return;
+        }
+    }
+
+private:
+    void line_break(std::size_t level) {
+        if (!pretty_) return;
+        out_ += '\n';
+        out_.append(level * 2, ' ');
+    }
+
+    void write_object(const Json& object, std::size_t level) {
+        if (object.empty()) {
+            out_ += "{}";
+            return;
+        }
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, member] : object.get_ref<const Json::object_t&>()) {
+            if (!first) out_ += ',';
+            first = false;
+            line_break(level + 1);
+            append_string(out_, key);
+            out_ += pretty_ ? ": " : ":";
+            write(member, level + 1);
+        }
+        line_break(level);
+        out_ += '}';
+    }
+
+    void write_array(const Json& array, std::size_t level) {
+        if (array.empty()) {
+            out_ += "[]";
+            return;
+        }
+        out_ += '[';
+        bool first = true;
+        for (const auto& element : array) {
+            if (!first) out_ += ',';
+            first = false;
+            line_break(level + 1);
+            write(element, level + 1);
+        }
+        line_break(level);
+        out_ += ']';
+    }
+
+    // The readers never make binary values; should one be built in code, it is written as the
+    // array of its bytes.
+    void write_binary(const Json::binary_t& bytes, std::size_t level) {
+        Json array = Json::array();
+        for (const auto byte : bytes) array.push_back(byte);
+        write_array(array, level);
+    }
+
+    bool pretty_;
+    std::string out_;
+};
+
+std::string write_with(const Json& value, bool pretty) {
+    Writer writer(pretty);
+    writer.write(value, 0);
+    return writer.take();
+}
+
+}  // namespace
+
+std::string write_compact(const Json& value) { return write_with(value, false); }
+
+std::string write_pretty(const Json& value) { return write_with(value, true); }
+
+}  // namespace tovrin::json
