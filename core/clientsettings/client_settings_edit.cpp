@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/clientsettings/ascii_case.h"
+#include "core/text/ascii.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/text/white_space.h"
 
@@ -12,7 +12,6 @@ namespace tovrin {
 
 namespace {
 
-using clientsettings_detail::equals_ignoring_ascii_case;
 
 // "id@version" when a non-blank version is given, else nothing.
 std::optional<std::string> versioned_entry(std::string_view id,

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/clientsettings/ascii_case.h"
+#include "core/text/ascii.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/fsutil.h"
 #include "core/text/white_space.h"
@@ -12,7 +12,6 @@ namespace tovrin {
 
 namespace {
 
-using clientsettings_detail::equals_ignoring_ascii_case;
 using json::Json;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

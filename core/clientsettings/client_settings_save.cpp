@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/clientsettings/ascii_case.h"
+#include "core/text/ascii.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/fsutil.h"
 
@@ -17,7 +17,6 @@ namespace tovrin {
 
 namespace {
 
-using clientsettings_detail::equals_ignoring_ascii_case;
 using json::Json;
 
 // Serialises every write of the file in this process (see the header).

@@ -13,7 +13,7 @@
 #include "core/environment/game_version.h"
 #include "core/legacy_config/legacy_config.h"
 #include "core/platform/manager_dir.h"
-#include "core/settings/ascii_text.h"
+#include "core/text/ascii.h"
 #include "core/settings/settings_edit.h"
 
 namespace tovrin {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/environment/pe_version.h"
-#include "core/settings/ascii_text.h"
+#include "core/text/ascii.h"
 
 namespace tovrin {
 

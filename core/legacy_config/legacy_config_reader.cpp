@@ -9,7 +9,7 @@
 #include "core/fsutil.h"
 #include "core/legacy_config/legacy_config.h"
 #include "core/legacy_config/legacy_palette.h"
-#include "core/settings/ascii_text.h"
+#include "core/text/ascii.h"
 #include "core/text/white_space.h"
 
 namespace tovrin {

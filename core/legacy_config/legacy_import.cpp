@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/legacy_config/legacy_config.h"
-#include "core/settings/ascii_text.h"
+#include "core/text/ascii.h"
 #include "core/settings/settings_edit.h"
 
 namespace tovrin {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/settings/ascii_text.h"
+#include "core/text/ascii.h"
 #include "core/text/white_space.h"
 
 namespace tovrin {

@@ -1,7 +1,9 @@
-// ASCII letter case for the settings module and the previous-version import: only A to Z fold
-// onto a to z, every other byte stays as it is. Pure functions; any thread.
+// ASCII-only case folding: only A to Z fold onto a to z, every other byte (UTF-8 sequences
+// included) must match exactly. The manager's file formats and the game compare ids and keys this
+// way, so full Unicode folding would give different answers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
