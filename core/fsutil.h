@@ -49,6 +49,12 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 // The same with the lexical rules of `os`; the canonical step always asks this system.
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b, Os os);
 
+// The text the lexical step of same_path compares: the root (a lower-cased drive letter on
+// Windows, then "/" for a rooted path or "//" for a Windows network path) and the components that
+// are neither empty nor ".", joined by "/". Two paths are lexically the same exactly when their
+// keys are equal; letter case counts except in a drive letter.
+std::string path_comparison_key(const std::filesystem::path& path, Os os);
+
 // Copies the folder tree `source` into `target` (created with missing parents; an existing folder
 // is fine), in listing order. Regular files replace files of the same name in the target; links to
 // files or folders, and entries that are neither files nor folders, are skipped. The first error

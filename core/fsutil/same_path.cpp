@@ -11,22 +11,21 @@ namespace tovrin {
 
 namespace {
 
-// A path reduced to what the lexical comparison looks at.
-struct LexicalPath {
-    std::string root;  // drive (lower case), then "/" for a rooted path or "//" for a network path
-    std::vector<std::string_view> components;  // no empty and no "." components
-
-    bool operator==(const LexicalPath&) const = default;
-};
-
 bool is_separator(char c, Os os) { return c == '/' || (os == Os::Windows && c == '\\'); }
 
-LexicalPath lexical_form(std::string_view text, Os os) {
-    LexicalPath result;
+bool same_lexically(const std::filesystem::path& a, const std::filesystem::path& b, Os os) {
+    return path_comparison_key(a, os) == path_comparison_key(b, os);
+}
+
+}  // namespace
+
+std::string path_comparison_key(const std::filesystem::path& path, Os os) {
+    std::string_view text = path.native();
+    std::string key;
     if (os == Os::Windows && text.size() >= 2 && text[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(text[0]))) {
-        result.root += static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-        result.root += ':';
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+        key += ':';
         text.remove_prefix(2);
     }
     std::size_t leading = 0;
@@ -34,26 +33,25 @@ LexicalPath lexical_form(std::string_view text, Os os) {
     // On Windows two or more leading separators start a network path (\\server\share), which
     // differs from a path on the current drive's root; the POSIX systems treat them all as one.
     if (leading >= 2 && os == Os::Windows)
-        result.root += "//";
+        key += "//";
     else if (leading >= 1)
-        result.root += "/";
+        key += "/";
     text.remove_prefix(leading);
 
+    bool first = true;
     while (!text.empty()) {
         std::size_t end = 0;
         while (end < text.size() && !is_separator(text[end], os)) ++end;
         const std::string_view component = text.substr(0, end);
-        if (!component.empty() && component != ".") result.components.push_back(component);
+        if (!component.empty() && component != ".") {
+            if (!first) key += '/';
+            key += component;
+            first = false;
+        }
         text.remove_prefix(end < text.size() ? end + 1 : end);
     }
-    return result;
+    return key;
 }
-
-bool same_lexically(const std::filesystem::path& a, const std::filesystem::path& b, Os os) {
-    return lexical_form(a.native(), os) == lexical_form(b.native(), os);
-}
-
-}  // namespace
 
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b, Os os) {
     if (same_lexically(a, b, os)) return true;
