@@ -1,0 +1,42 @@
+// ModList: the reply of every command that lists or changes the installed mods — the records,
+// the folders that were searched and the data folder — and its compact JSON form.
+//
+// A plain value; any thread. Declared once for JSON, the type registry and the page's TypeScript.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/describe/describe.h"
+#include "core/mods/installed_mod.h"
+
+namespace tovrin::mods {
+
+struct ModList {
+    std::vector<InstalledMod> mods;        // in the order the scan produced them
+    std::vector<std::string> searchPaths;  // the folders the game searches, in search order
+    std::string dataDir;
+    bool clientSettingsFound = false;  // false until the game has written clientsettings.json
+
+    bool operator==(const ModList&) const = default;
+};
+
+// The list as compact JSON (no blanks, no line breaks), keys in field order, every key written
+// (absent optionals as null), sizes and times as doubles in their shortest exact form.
+std::string write_mod_list(const ModList& list);
+
+}  // namespace tovrin::mods
+
+namespace tovrin {
+
+template <>
+inline constexpr auto describe<mods::ModList> = desc::record(
+    "ModList", desc::doc("The installed mods with the folders that were searched."),
+    desc::field("mods", &mods::ModList::mods),
+    desc::field("searchPaths", &mods::ModList::searchPaths),
+    desc::field("dataDir", &mods::ModList::dataDir),
+    desc::field("clientSettingsFound", &mods::ModList::clientSettingsFound,
+                desc::doc("False when clientsettings.json is missing (the game hasn't been started "
+                          "yet).")));
+
+}  // namespace tovrin

@@ -1,0 +1,56 @@
+// The status of installed mods: which are switched on, and the problems the game would meet
+// loading them (several copies of one mod id, missing or too old dependencies, dependencies that
+// are broken or switched off). Also the small rules other subsystems share: the game's own mod
+// ids, the dependency ids that mean the game itself, when an installed version satisfies a
+// required one, and when `disabledMods` switches a mod off.
+//
+// Mod ids are compared ignoring letter case (full Unicode lower-casing), never trimmed. Pure
+// functions over their arguments; any thread; nothing is logged.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/mods/installed_mod.h"
+
+namespace tovrin::mods {
+
+inline constexpr std::string_view kDuplicateLoadError = "Unable to load mod. Check log files.";
+inline constexpr std::string_view kDependencyErrorLoadError =
+    "Unable to load mod. A dependency has an error. Make sure they all load correctly.";
+
+// "VSCreativeMod", "VSEssentials" or "VSSurvivalMod", whole, ignoring ASCII case.
+bool is_builtin_game_mod_id(std::string_view mod_id);
+
+// "game", "creative" or "survival", whole, ignoring ASCII case: always met.
+bool is_builtin_dependency_id(std::string_view dependency_id);
+
+// Whether `installed` meets the minimum `required`. A blank or "*" requirement, or one without
+// digits (or whose numbers do not read), is met by anything, an absent version included; else an
+// absent version, or one without digits, is not. Versions are compared number by number, a
+// missing number counting as 0.
+bool version_satisfies(std::string_view required, const std::optional<std::string>& installed);
+
+// Whether an entry of `disabled_entries`, whole and untrimmed, equals the trimmed id or
+// "id@version" (trimmed version, when not blank), ignoring ASCII case. A blank id is never
+// disabled.
+bool is_mod_disabled(const std::vector<std::string>& disabled_entries, std::string_view mod_id,
+                     const std::optional<std::string>& version);
+
+// The paths of a duplicate group other than `own_path` (byte for byte), in group order.
+std::vector<std::string> other_copies(const std::vector<std::string>& group_paths,
+                                      std::string_view own_path);
+
+// Sets `loadError`, `missingDependencies`, `dependencyHasErrors` and `duplicates` of every mod,
+// from scratch. Of the copies of one id the first without a read error loads (the first of all
+// when every copy has one); the others get the duplicate message. A mod that loads and has no
+// read error is checked against the loading copies of its dependencies; a dependency that has an
+// error or is switched off (by `disabled_entries`) gives the dependency-error message and no
+// missing list; otherwise the dependencies not installed at a high enough version are listed,
+// with "Unable to load mod. Requires dependency {}" or "... dependencies {}".
+void work_out_mod_status(std::vector<InstalledMod>& mods,
+                         const std::vector<std::string>& disabled_entries);
+
+}  // namespace tovrin::mods

@@ -1,0 +1,98 @@
+// The zip scan cache: unchanged zips are not reopened, changed ones are, and pruning forgets
+// zips that are gone.
+#include "core/mods/zip_scan_cache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/mods/mod_entry.h"
+#include "support/temp_dir.h"
+#include "zip_builder.h"
+
+namespace tovrin::mods {
+namespace {
+
+namespace fs = std::filesystem;
+using tovrin::testing::TempDir;
+
+// Replaces the file's bytes while keeping its size and last-write time, so that only a reopened
+// archive can see the change.
+void swap_content_unnoticed(const fs::path& path, const std::string& bytes) {
+    const struct timespec before = testing::modified_of(path);
+    ASSERT_EQ(fs::file_size(path), bytes.size());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    testing::set_modified(path, before.tv_sec, before.tv_nsec);
+}
+
+// Two valid zips of the same size whose manifests differ.
+struct SameSizeZips {
+    std::string first;
+    std::string second;
+};
+
+SameSizeZips same_size_zips(const TempDir& dir) {
+    const auto a = testing::write_zip(dir / "a.tmp",
+                                      {{"modinfo.json", R"({"modid": "first"})", ZIP_CM_STORE}});
+    const auto b = testing::write_zip(dir / "b.tmp",
+                                      {{"modinfo.json", R"({"modid": "secnd"})", ZIP_CM_STORE}});
+    SameSizeZips zips{tovrin::testing::read_file(a), tovrin::testing::read_file(b)};
+    fs::remove(a);
+    fs::remove(b);
+    return zips;
+}
+
+TEST(ZipScanCache, UnchangedZipIsNotReopened) {
+    const TempDir dir;
+    const SameSizeZips zips = same_size_zips(dir);
+    ASSERT_EQ(zips.first.size(), zips.second.size());
+    const auto path = dir.write("Mods/m.zip", zips.first);
+
+    EXPECT_EQ(scan_mod_entry(path)->mod.modId, "first");
+    swap_content_unnoticed(path, zips.second);
+    EXPECT_EQ(scan_mod_entry(path)->mod.modId, "first");  // served from the cache
+
+    testing::set_modified(path, 1'600'000'000);
+    EXPECT_EQ(scan_mod_entry(path)->mod.modId, "secnd");  // a new time: read again
+
+    // A broken zip keeps its error until it changes.
+    const std::string garbage(zips.first.size(), 'g');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+    testing::set_modified(path, 1'600'000'100);
+    EXPECT_EQ(scan_mod_entry(path)->mod.error, "Not a zip archive");
+    swap_content_unnoticed(path, zips.first);
+    EXPECT_EQ(scan_mod_entry(path)->mod.error, "Not a zip archive");
+}
+
+TEST(ZipScanCache, PruningForgetsZipsThatAreGone) {
+    const TempDir dir;
+    const SameSizeZips zips = same_size_zips(dir);
+    const auto kept = testing::write_mod_zip(dir / "kept.zip", R"({"modid": "kept"})");
+    const auto gone = dir.write("gone.zip", zips.first);
+    testing::set_modified(gone, 1'600'000'000);
+    ASSERT_TRUE(scan_mod_entry(kept).has_value());
+    ASSERT_EQ(scan_mod_entry(gone)->mod.modId, "first");
+
+    fs::remove(gone);
+    // Paths compare component by component: a doubled separator is the same zip.
+    lock_zip_scan_cache()->retain_only({dir.path() / "" / "kept.zip"});
+    EXPECT_TRUE(lock_zip_scan_cache()->contains(kept));
+    EXPECT_FALSE(lock_zip_scan_cache()->contains(gone));
+
+    // The same size and time come back with other content: it is read, not remembered.
+    dir.write("gone.zip", zips.second);
+    testing::set_modified(gone, 1'600'000'000);
+    EXPECT_EQ(scan_mod_entry(gone)->mod.modId, "secnd");
+}
+
+TEST(ZipScanCache, KeysCompareComponents) {
+    EXPECT_EQ(zip_cache_key("/a//b/./c.zip"), zip_cache_key("/a/b/c.zip"));
+    EXPECT_EQ(zip_cache_key("/a/b/"), zip_cache_key("/a/b"));
+    EXPECT_NE(zip_cache_key("/a/B.zip"), zip_cache_key("/a/b.zip"));
+    EXPECT_NE(zip_cache_key("/a/b.zip"), zip_cache_key("a/b.zip"));
+}
+
+}  // namespace
+}  // namespace tovrin::mods
