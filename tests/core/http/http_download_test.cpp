@@ -44,10 +44,12 @@ protected:
         feed_.start();
     }
 
-    LoopbackServer feed_;
-    TempDir dir_;
+    // The handlers read piece_ and pieces_ on the server's threads: declared first, they are
+    // destroyed after the server has stopped.
     std::string piece_ = std::string(64 * 1024, 'p');
-    std::size_t pieces_ = 4;
+    std::atomic<std::size_t> pieces_ = 4;
+    TempDir dir_;
+    LoopbackServer feed_;
 };
 
 TEST_F(DownloadFeed, StreamsToTheFileAndReportsProgress) {
