@@ -1,7 +1,10 @@
 #include "app/bindings_export.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "app/events.h"
+#include "app/registry.h"
 #include "core/describe/naming.h"
 #include "core/describe/register.h"
 #include "core/describe/typescript.h"
@@ -22,11 +25,60 @@ constexpr std::string_view kHeader =
 
 constexpr std::string_view kShellImport =
     "import { desktopShell } from \"./shell/desktopShell\";\n";
+constexpr std::string_view kShellImportWithEvents =
+    "import { desktopShell, type ShellEvent, type Unlisten } from \"./shell/desktopShell\";\n";
 
 constexpr std::string_view kCommandResult =
     "/** What the binding of a command that can fail resolves to: its value, or its error. */\n"
     "export type CommandResult<T, E> = { status: \"ok\"; data: T } | { status: \"error\"; error: E "
     "};\n";
+
+constexpr std::string_view kUnwrapResult =
+    "/**\n"
+    " * The value of a command that succeeded. For one that failed, throws an Error whose message\n"
+    " * is the error's `message`.\n"
+    " */\n"
+    "export async function unwrapResult<T, E extends { message: string }>(\n"
+    "    result: Promise<CommandResult<T, E>>,\n"
+    "): Promise<T> {\n"
+    "    const outcome = await result;\n"
+    "    if (outcome.status === \"error\") {\n"
+    "        const error: unknown = outcome.error;\n"
+    "        throw new Error(typeof error === \"string\" ? error : outcome.error.message);\n"
+    "    }\n"
+    "    return outcome.data;\n"
+    "}\n";
+
+constexpr std::string_view kEventHandle =
+    "/** One event of the back end, by name. */\n"
+    "export type EventHandle<T> = {\n"
+    "    /** Calls `handler` for every event of this name; resolves to the unsubscribe. */\n"
+    "    listen(handler: (event: ShellEvent<T>) => void): Promise<Unlisten>;\n"
+    "    /** Like `listen`, but the subscription ends before the handler's first and only run. */\n"
+    "    once(handler: (event: ShellEvent<T>) => void): Promise<Unlisten>;\n"
+    "    /** Sends the event; the page itself never needs to. */\n"
+    "    emit(payload: T): Promise<void>;\n"
+    "};\n"
+    "\n"
+    "function eventHandle<T>(name: string): EventHandle<T> {\n"
+    "    return {\n"
+    "        listen: (handler) => desktopShell().listen<T>(name, handler),\n"
+    "        async once(handler) {\n"
+    "            let fired = false;\n"
+    "            let unlisten: Unlisten | undefined = undefined;\n"
+    "            const stop = await desktopShell().listen<T>(name, (event) => {\n"
+    "                if (fired) return;\n"
+    "                fired = true;\n"
+    "                unlisten?.();\n"
+    "                handler(event);\n"
+    "            });\n"
+    "            unlisten = stop;\n"
+    "            if (fired) stop();\n"
+    "            return stop;\n"
+    "        },\n"
+    "        emit: (payload) => desktopShell().emit<T>(name, payload),\n"
+    "    };\n"
+    "}\n";
 
 // The types the page uses that no command reaches yet; the command registry adds the others.
 void register_page_types(TypeCollection& types) {
@@ -105,19 +157,54 @@ std::string command_bindings(const std::vector<CommandBinding>& commands) {
     return out + "};\n";
 }
 
+std::string event_bindings(std::vector<EventBinding> events) {
+    std::sort(events.begin(), events.end(),
+              [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::string out = "export const eventBindings = {\n";
+    for (const auto& event : events) {
+        out += "    " + event.key + ": eventHandle<" + typescript_type(event.payload, 1) + ">(" +
+               json_string(event.name) + "),\n";
+    }
+    return out + "};\n";
+}
+
+// "ModsChanged" → "modsChanged".
+std::string lower_first_letter(std::string name) {
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+        name[0] = static_cast<char>(name[0] + 32);
+    return name;
+}
+
+void add_events(BindingsSource& source) {
+    const EventTable table = register_app_events(source.types);
+    for (const auto& entry : table.entries()) {
+        const NamedType* payload = source.types.find(entry.payload);
+        if (payload == nullptr) continue;
+        source.events.push_back(
+            EventBinding{lower_first_letter(payload->name), entry.name,
+                         DataType{ReferenceType{payload->name, entry.payload}}});
+    }
+}
+
 }  // namespace
 
 BindingsSource exported_bindings_source() {
     BindingsSource source;
+    for (auto& record : export_command_types(source.types)) {
+        source.commands.push_back(std::move(record.binding));
+    }
+    add_events(source);
     register_page_types(source.types);
     return source;
 }
 
 std::string render_bindings(const BindingsSource& source) {
     std::string out(kHeader);
-    if (!source.commands.empty()) {
+    if (!source.commands.empty() || !source.events.empty()) {
         out += "\n";
-        out += kShellImport;
+        out += source.events.empty() ? kShellImport : kShellImportWithEvents;
+    }
+    if (!source.commands.empty()) {
         out += "\n";
         out += kCommandResult;
         out += "\n";
@@ -125,6 +212,16 @@ std::string render_bindings(const BindingsSource& source) {
     }
     const std::string declarations = typescript_declarations(source.types);
     if (!declarations.empty()) out += "\n" + declarations;
+    if (!source.commands.empty()) {
+        out += "\n";
+        out += kUnwrapResult;
+    }
+    if (!source.events.empty()) {
+        out += "\n";
+        out += kEventHandle;
+        out += "\n";
+        out += event_bindings(source.events);
+    }
     return out;
 }
 

@@ -5,6 +5,14 @@
 // Numbers: integers and fractions alike are `number`. Values that the back end keeps as
 // 64-bit integers (sizes, times, revisions) are exact here up to 2 to the power 53.
 
+import { desktopShell, type ShellEvent, type Unlisten } from "./shell/desktopShell";
+
+/** Progress of a data folder backup or restore. */
+export type BackupProgress = {
+    percent: number;
+    label: string;
+};
+
 /** A folder as detected. */
 export type DetectedPath = {
     path: string;
@@ -12,6 +20,47 @@ export type DetectedPath = {
     /** The path exists (at the moment of detection). */
     exists: boolean;
 };
+
+/** What a game launch is doing, for the launch dialog. */
+export type LaunchProgress = {
+    stage: LaunchStage;
+    stepKind: LaunchStep;
+    step: number;
+    total: number;
+    label: string;
+    /** The world being started, if any. */
+    world: string | null;
+    percent: number | null;
+    /** Cancelling is still possible (until the game itself is started). */
+    canCancel: boolean;
+};
+
+export type LaunchStage =
+    /** Getting ready; `step` of `total` is running. */
+    | "running"
+    /** The game was started. */
+    | "started"
+    /** Stopped by the user before the game was started; nothing was left half done. */
+    | "cancelled"
+    /** Something went wrong (the error is returned by the command too). */
+    | "failed";
+
+export type LaunchStep =
+    | "checkingMods"
+    /** Data folder backup ("Back up before every launch"); its percent comes as `BackupProgress`. */
+    | "dataBackup"
+    | "worldBackup"
+    | "starting";
+
+/** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
+export type ModlistProgress = {
+    step: number;
+    total: number;
+    label: string;
+};
+
+/** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
+export type ModsChanged = null;
 
 /** The operating system the manager runs on. */
 export type Os = "windows" | "macos" | "linux";
@@ -28,3 +77,55 @@ export type PathSource =
     | "detected"
     /** Nothing found; where it would normally be. */
     | "default";
+
+/**
+ * Progress of one mod during `update_mods` / `install_mod`. `key` is the installed mod key,
+ * or `install:<mod id>` for fresh installs.
+ */
+export type UpdateProgress = {
+    key: string;
+    stage: UpdateStage;
+    percent: number | null;
+    message: string | null;
+};
+
+/** Stage of one mod's update, for [`UpdateProgress`]. */
+export type UpdateStage = "queued" | "downloading" | "installing" | "done" | "failed";
+
+/** One event of the back end, by name. */
+export type EventHandle<T> = {
+    /** Calls `handler` for every event of this name; resolves to the unsubscribe. */
+    listen(handler: (event: ShellEvent<T>) => void): Promise<Unlisten>;
+    /** Like `listen`, but the subscription ends before the handler's first and only run. */
+    once(handler: (event: ShellEvent<T>) => void): Promise<Unlisten>;
+    /** Sends the event; the page itself never needs to. */
+    emit(payload: T): Promise<void>;
+};
+
+function eventHandle<T>(name: string): EventHandle<T> {
+    return {
+        listen: (handler) => desktopShell().listen<T>(name, handler),
+        async once(handler) {
+            let fired = false;
+            let unlisten: Unlisten | undefined = undefined;
+            const stop = await desktopShell().listen<T>(name, (event) => {
+                if (fired) return;
+                fired = true;
+                unlisten?.();
+                handler(event);
+            });
+            unlisten = stop;
+            if (fired) stop();
+            return stop;
+        },
+        emit: (payload) => desktopShell().emit<T>(name, payload),
+    };
+}
+
+export const eventBindings = {
+    backupProgress: eventHandle<BackupProgress>("backup-progress"),
+    launchProgress: eventHandle<LaunchProgress>("launch-progress"),
+    modlistProgress: eventHandle<ModlistProgress>("modlist-progress"),
+    modsChanged: eventHandle<ModsChanged>("mods-changed"),
+    updateProgress: eventHandle<UpdateProgress>("update-progress"),
+};

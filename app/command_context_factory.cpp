@@ -1,0 +1,18 @@
+#include "app/command_context_factory.h"
+
+#include <utility>
+
+#include "app/events.h"
+#include "core/describe/type_collection.h"
+
+namespace tovrin::app {
+
+std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<EventSink> events) {
+    auto context = std::make_shared<CommandContext>();
+    context->app = std::make_shared<AppHandle>(PackageInfo{"Tovrin", "3.0.2"}, std::move(events));
+    TypeCollection event_types;  // the types matter only to the page's bindings
+    context->app->mount_event_table(register_app_events(event_types));
+    return context;
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,44 @@
+#include "app/registry.h"
+
+#include "app/command_runtime.h"
+
+namespace tovrin::app {
+
+std::vector<Command> declared_commands() {
+    // One entry per command, in registry order. Each module declares its commands in its own
+    // file (app/commands.cpp, app/moddb_commands.cpp, …) as functions returning a Command made
+    // by `command(...)` (app/command_declaration.h); this list only calls them.
+    return {
+        // Module `commands`: settings and environment, installed mods, the launch and the
+        // shell commands.
+        // Module `moddb_commands`.
+        // Module `updater`.
+        // Shell command `open_url`.
+        // Module `modlist_commands`.
+        // Module `cloud_commands`.
+        // Module `m5_commands`.
+        // Module `cloud_commands`: `answer_play_sessions`.
+        // Module `world_commands`.
+        // Module `logging`: `log_from_ui`.
+    };
+}
+
+std::vector<CommandRecord> export_command_types(const std::vector<Command>& commands,
+                                                TypeCollection& types) {
+    std::vector<CommandRecord> records;
+    records.reserve(commands.size());
+    for (const auto& command : commands) records.push_back(command.record(types));
+    return records;
+}
+
+std::vector<CommandRecord> export_command_types(TypeCollection& types) {
+    return export_command_types(declared_commands(), types);
+}
+
+const Dispatcher& app_dispatcher() {
+    // Never destroyed: tasks it started may still run while the process exits.
+    static const auto* const dispatcher = new Dispatcher(declared_commands(), command_pool());
+    return *dispatcher;
+}
+
+}  // namespace tovrin::app

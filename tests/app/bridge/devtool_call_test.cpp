@@ -1,0 +1,39 @@
+// `tovrin-devtool call` as a real process: the shell's answer for an unknown command, and the
+// refusals of a wrong call.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the devtool with `arguments` (shell words); its standard output and exit status.
+std::pair<std::string, int> run_devtool(const std::string& arguments) {
+    const std::string command = std::string("'") + TOVRIN_DEVTOOL + "' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"", -1};
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(DevtoolCall, AnUnknownCommandIsRefusedAsTheShellRefusesIt) {
+    EXPECT_EQ(run_devtool("call no_such_command '{}'"),
+              std::make_pair(std::string("\"Command no_such_command not found\"\n"), 1));
+    EXPECT_EQ(run_devtool("call 'List_mods '"),
+              std::make_pair(std::string("\"Command List_mods  not found\"\n"), 1));
+}
+
+TEST(DevtoolCall, AWrongCallExitsWithTwo) {
+    EXPECT_EQ(run_devtool("call get_environment '{not json' 2>/dev/null"),
+              std::make_pair(std::string(), 2));
+    EXPECT_EQ(run_devtool("call 2>/dev/null"), std::make_pair(std::string(), 2));
+    EXPECT_EQ(run_devtool("call a '{}' extra 2>/dev/null"), std::make_pair(std::string(), 2));
+}
+
+}  // namespace

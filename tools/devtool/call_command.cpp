@@ -1,0 +1,54 @@
+// `tovrin-devtool call NAME [JSON]`: runs one command through the manager's own command handler
+// and dispatcher, as the window would, with a headless shell. Every event the command sends is
+// printed as one line {"event":…,"payload":…}; then the answer is printed as one line of
+// compact JSON: the value (exit 0), or the rejection value (exit 1), which is an AppError's
+// {"message":…} object or the bridge's plain string, such as "Command NAME not found". The
+// arguments default to {}; text that is not JSON, or a wrong call, exits 2.
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_context_factory.h"
+#include "app/command_handler.h"
+#include "app/events_line_sink.h"
+#include "app/registry.h"
+#include "core/json/json.h"
+#include "tools/devtool/subcommand.h"
+
+namespace tovrin::devtool {
+namespace {
+
+int call_command(const std::vector<std::string>& args) {
+    if (args.empty() || args.size() > 2) {
+        std::fputs("usage: tovrin-devtool call NAME [JSON]\n", stderr);
+        return 2;
+    }
+    auto arguments = json::parse_json(args.size() == 2 ? args[1] : "{}");
+    if (!arguments.ok()) {
+        std::fprintf(stderr, "tovrin-devtool: the arguments are not JSON: %s\n",
+                     arguments.error().text().c_str());
+        return 2;
+    }
+
+    auto sink = std::make_shared<app::LineEventSink>(1);
+    std::promise<app::Reply> answered;
+    auto reply = answered.get_future();
+    app::CommandCall call{
+        args[0], std::move(arguments).value(), app::make_headless_context(sink),
+        app::Responder([&answered](app::Reply r) { answered.set_value(std::move(r)); })};
+    if (!app::handle_command_call(app::app_dispatcher(), std::move(call))) {
+        app::reject_unknown_command(call);
+    }
+    const app::Reply answer = reply.get();
+    if (!sink->write_line(json::write_compact(answer.value)).ok()) return 1;
+    return answer.ok ? 0 : 1;
+}
+
+const DevtoolSubcommand call_subcommand{
+    {"call", "call NAME [JSON]", "runs one command as the window would; prints events and answer",
+     call_command}};
+
+}  // namespace
+}  // namespace tovrin::devtool
