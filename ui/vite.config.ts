@@ -12,6 +12,13 @@ export default defineConfig({
         modulePreload: { polyfill: false },
         assetsInlineLimit: 0,
         rolldownOptions: {
+            // React Query marks its modules "use client" for server-rendering bundlers; a page
+            // bundle has no server part, so the notice that the marks are dropped says nothing.
+            onwarn(warning, warn) {
+                if (warning.code !== "MODULE_LEVEL_DIRECTIVE") {
+                    warn(warning);
+                }
+            },
             output: {
                 // One script: everything is bundled into the entry chunk.
                 codeSplitting: false,

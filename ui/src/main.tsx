@@ -1,24 +1,11 @@
-// Starts the page. For now it mounts the shared controls around a placeholder; the application
-// frame takes the placeholder's place.
+// Starts the page in the window's `root` element.
 
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { ActionMenuProvider } from "./controls/ActionMenu";
-import { ToastView } from "./controls/ToastView";
+import { bootstrap } from "./app/bootstrap";
+import "./styles/palette.css";
 import "./styles/base.css";
-
-function Placeholder() {
-    return <main className="app-placeholder">Tovrin</main>;
-}
+import "./styles/iconFont.css";
 
 const root = document.getElementById("root");
 if (root) {
-    createRoot(root).render(
-        <StrictMode>
-            <ActionMenuProvider>
-                <Placeholder />
-            </ActionMenuProvider>
-            <ToastView />
-        </StrictMode>,
-    );
+    bootstrap(root);
 }

@@ -43,3 +43,23 @@ export async function settle(): Promise<void> {
         await Promise.resolve();
     });
 }
+
+/** Lets queued work run, timers of zero delay included (the query library batches with those). */
+export async function flush(): Promise<void> {
+    await act(async () => {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+    });
+}
+
+/** Flushes until `condition` holds; fails after a bounded number of rounds. */
+export async function flushUntil(condition: () => boolean, rounds = 50): Promise<void> {
+    for (let round = 0; round < rounds; round += 1) {
+        if (condition()) {
+            return;
+        }
+        await flush();
+    }
+    if (!condition()) {
+        throw new Error("The condition never held.");
+    }
+}

@@ -1,0 +1,88 @@
+// The window's frame: sidebar, header and page area, and outside them the help dialog and the
+// toasts. It reads the environment, the manager's version and the offered update, keeps the
+// document's theme in step with the settings, turns dropped modlist files into a visit to the
+// Modlists page, and keeps the sidebar's collapsed state as a layout value.
+
+import { useQuery } from "@tanstack/react-query";
+import { useCallback, useEffect, useMemo, useReducer } from "react";
+import { ToastView } from "../controls/ToastView";
+import { useLayoutValue } from "../lib/useLayoutValue";
+import { listenForModlistDrops } from "./fileDrop";
+import { frameReducer, INITIAL_FRAME_STATE } from "./frameState";
+import { AppHeader } from "./AppHeader";
+import { HelpDialogPlaceholder } from "./HelpDialogPlaceholder";
+import { useLaunchInProgress } from "./launchActivity";
+import { useManagerUpdateNotice } from "./managerUpdateNotice";
+import { PAGE_COMPONENTS } from "./pageComponents";
+import type { PageComponents } from "./pageProps";
+import { PageArea } from "./PageArea";
+import type { PageCallbacks } from "./PageHost";
+import type { PageKey } from "./pages";
+import { appInfoQuery, environmentQuery, managerUpdateQuery } from "./shellQueries";
+import { Sidebar } from "./Sidebar";
+import { useDocumentTheme } from "./theme";
+import "./frame.css";
+
+export interface AppShellProps {
+    /** The page components; the window's own unless a test gives others. */
+    pages?: PageComponents;
+}
+
+export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
+    const environment = useQuery(environmentQuery());
+    const appInfo = useQuery(appInfoQuery());
+    const managerUpdate = useQuery(managerUpdateQuery());
+    const [frame, dispatch] = useReducer(frameReducer, INITIAL_FRAME_STATE);
+    const [collapsed, setCollapsed] = useLayoutValue("sidebar", false);
+    const launchInProgress = useLaunchInProgress();
+
+    const settings = environment.data?.settings;
+    useDocumentTheme(settings?.theme, settings?.customPalette);
+    useManagerUpdateNotice(managerUpdate.data);
+    useEffect(() => listenForModlistDrops((path) => dispatch({ type: "fileDropped", path })), []);
+
+    const select = useCallback((page: PageKey) => dispatch({ type: "select", page }), []);
+    const openSettings = useCallback(() => select("settings"), [select]);
+    const callbacks = useMemo<PageCallbacks>(
+        () => ({
+            select,
+            editConfig: (modId) => dispatch({ type: "editConfig", modId }),
+            droppedPathTaken: () => dispatch({ type: "droppedPathTaken" }),
+        }),
+        [select],
+    );
+
+    return (
+        <>
+            <div className={collapsed ? "app-frame app-frame--collapsed" : "app-frame"}>
+                <Sidebar
+                    current={frame.current}
+                    inert={launchInProgress}
+                    onSelect={select}
+                    onHelp={() => dispatch({ type: "help", open: true })}
+                />
+                <div className="app-main">
+                    <AppHeader
+                        environment={environment.data}
+                        appInfo={appInfo.data}
+                        sidebarCollapsed={collapsed}
+                        onToggleSidebar={() => setCollapsed((current) => !current)}
+                        onOpenSettings={openSettings}
+                    />
+                    {/* The play-session prompt goes here once it is built. */}
+                    <PageArea
+                        environment={environment}
+                        frame={frame}
+                        pages={pages}
+                        callbacks={callbacks}
+                        inert={launchInProgress}
+                    />
+                </div>
+            </div>
+            {frame.helpOpen ? (
+                <HelpDialogPlaceholder onClose={() => dispatch({ type: "help", open: false })} />
+            ) : null}
+            <ToastView />
+        </>
+    );
+}

@@ -1,0 +1,54 @@
+// The sidebar: the manager's icon and name, one button per page (the current one marked), and in
+// the bottom group Settings and Help. Collapsed, it shows the icons only; the titles stay as
+// tooltips and as the buttons' names.
+
+import { Icon } from "../controls/Icon";
+import { PAGES, TOP_PAGES, type PageKey } from "./pages";
+
+export interface SidebarProps {
+    current: PageKey;
+    inert: boolean;
+    onSelect: (page: PageKey) => void;
+    onHelp: () => void;
+}
+
+function PageButton({ page, current, onSelect }: { page: PageKey; current: PageKey; onSelect: (page: PageKey) => void }) {
+    const entry = PAGES[page];
+    return (
+        <button
+            type="button"
+            className="sidebar__button"
+            title={entry.title}
+            aria-current={page === current ? "page" : undefined}
+            onClick={() => onSelect(page)}
+        >
+            <Icon name={entry.icon} size={20} />
+            <span className="sidebar__label">{entry.title}</span>
+        </button>
+    );
+}
+
+export function Sidebar({ current, inert, onSelect, onHelp }: SidebarProps) {
+    return (
+        <aside className="sidebar" inert={inert}>
+            <div className="sidebar__brand">
+                <img className="sidebar__logo" src="/manager-icon.png" alt="" width={32} height={32} />
+                <span className="sidebar__name">Tovrin</span>
+            </div>
+            <nav className="sidebar__nav" aria-label="Main navigation">
+                <div className="sidebar__group">
+                    {TOP_PAGES.map((page) => (
+                        <PageButton key={page} page={page} current={current} onSelect={onSelect} />
+                    ))}
+                </div>
+                <div className="sidebar__group sidebar__group--bottom">
+                    <PageButton page="settings" current={current} onSelect={onSelect} />
+                    <button type="button" className="sidebar__button" title="Help" onClick={onHelp}>
+                        <Icon name="help" size={20} />
+                        <span className="sidebar__label">Help</span>
+                    </button>
+                </div>
+            </nav>
+        </aside>
+    );
+}

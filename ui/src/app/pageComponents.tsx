@@ -1,0 +1,21 @@
+// The page components of the window. A page that is not built yet shows a plain notice in its
+// place, with no data of its own.
+
+import type { PageComponents } from "./pageProps";
+
+function PageNotBuilt() {
+    return (
+        <div className="page-not-built">
+            <p>This page is not built yet.</p>
+        </div>
+    );
+}
+
+export const PAGE_COMPONENTS: PageComponents = {
+    mods: PageNotBuilt,
+    modlists: PageNotBuilt,
+    worlds: PageNotBuilt,
+    browse: PageNotBuilt,
+    configs: PageNotBuilt,
+    settings: PageNotBuilt,
+};
