@@ -1,0 +1,38 @@
+// The file moves of installing and updating mods: a copy put into place through a temporary file,
+// a move that falls back to copy-and-delete across file systems, and a rename that never replaces
+// what is already at the target.
+//
+// No state and no lock: the callers (installs and updates, which run one at a time under the
+// application's operation lock) keep concurrent writers apart. Blocks on file work. Failures are
+// CoreError::Io naming the path stated at each function.
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/core_error.h"
+#include "core/result.h"
+
+namespace tovrin::mods {
+
+// Puts a copy of `source` at `target` and leaves the source alone: creates the target's parent
+// folders (error at the parent), copies the source to the target's path followed by ".tmp" and
+// syncs it (error at that temporary path; a partial temporary file then stays), and renames it
+// over `target` with rename_with_retry (its error at `target`; the temporary file is removed). A
+// link at the temporary path is replaced, never written through.
+Status move_file(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Moves `source` to `target`: creates the target's parent folders (error at the parent) and
+// renames; when the rename fails (another file system, for example) copies with move_file and
+// then deletes the source (a failed delete is an error at `source`).
+Status move_into_library(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Renames `from` to `to` only when nothing (not even a dangling link) is at `to`; EEXIST when
+// something is. The check and the rename are one step where the file system supports it.
+std::error_code rename_no_replace(const std::filesystem::path& from,
+                                  const std::filesystem::path& to);
+
+// Whether anything, a dangling link included, is at `path`. A failed query counts as nothing.
+bool something_exists_at(const std::filesystem::path& path);
+
+}  // namespace tovrin::mods

@@ -1,0 +1,210 @@
+// The three ways an archive lands on disk: a fresh zip, a replaced zip, a replaced folder.
+
+#include "core/mods/install/install_archive.h"
+
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/core_error.h"
+#include "core/fsutil.h"
+#include "core/mods/install/archive_check.h"
+#include "core/mods/install/archive_unpack.h"
+#include "core/mods/install/file_moves.h"
+#include "core/mods/install/file_names.h"
+#include "core/mods/install/mod_library.h"
+#include "core/mods/install/zip_file.h"
+#include "core/text/ascii.h"
+
+namespace tovrin::mods {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code last_os_error() { return std::error_code(errno, std::generic_category()); }
+
+// Deletes a file we wrote; never a folder, whatever is there now.
+void remove_file_quietly(const fs::path& path) { ::unlink(path.c_str()); }
+
+bool same_file_name(const fs::path& a, const fs::path& b, Os os) {
+    if (os == Os::Linux) return a.native() == b.native();
+    return equals_ignoring_ascii_case(a.native(), b.native());
+}
+
+Result<fs::path> parent_of(const fs::path& path) {
+    fs::path parent = path.parent_path();
+    if (parent.empty() || !path.has_filename()) return Err{io_error_at(path, "no parent folder")};
+    return parent;
+}
+
+Result<fs::path> install_fresh(const ArchiveInstallRequest& request, const fs::path& archive,
+                               const fs::path& folder) {
+    const fs::path target = folder / release_file_name(request, std::nullopt);
+    if (something_exists_at(target))
+        return Err{io_error_at(target, std::string(kNameTakenInModsFolder), IoKind::AlreadyExists)};
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return Err{path_io_error(folder, error)};
+    if (auto copied = move_file(archive, target); !copied) return Err{std::move(copied).error()};
+    return target;
+}
+
+// Where the replaced zip went while the new one is put in place.
+struct SetAside {
+    enum class Kind { Nothing, Backup, Library } kind = Kind::Nothing;
+    fs::path path;
+};
+
+Result<SetAside> set_old_zip_aside(const ArchiveInstallRequest& request, const fs::path& old_path,
+                                   const fs::path& library_root) {
+    if (!something_exists_at(old_path)) return SetAside{};
+    const std::optional<std::string> old_name = old_path.filename().string();
+    if (request.old_version && request.keep_replaced_in_library &&
+        !find_cached_release_file(library_root, request.mod_id, *request.old_version, old_name)) {
+        const fs::path kept =
+            mod_library_path(library_root, request.mod_id, *request.old_version, old_name);
+        if (auto moved = move_into_library(old_path, kept); !moved)
+            return Err{std::move(moved).error()};
+        return SetAside{SetAside::Kind::Library, kept};
+    }
+    const fs::path backup = unique_sibling_path(old_path, kBackupSuffix);
+    if (auto error = rename_no_replace(old_path, backup))
+        return Err{path_io_error(old_path, error)};
+    return SetAside{SetAside::Kind::Backup, backup};
+}
+
+void put_old_zip_back(const SetAside& aside, const fs::path& old_path) {
+    switch (aside.kind) {
+        case SetAside::Kind::Nothing:
+            break;
+        case SetAside::Kind::Backup:
+            (void)rename_no_replace(aside.path, old_path);
+            break;
+        case SetAside::Kind::Library:
+            // It went into the library only for this update: moving it back restores the state
+            // before; a copy is the fallback when the library lies on another file system.
+            if (rename_no_replace(aside.path, old_path)) (void)move_file(aside.path, old_path);
+            break;
+    }
+}
+
+Result<fs::path> replace_zip(const ArchiveInstallRequest& request, const fs::path& archive,
+                             const fs::path& old_path, const fs::path& library_root, Os os) {
+    auto parent = parent_of(old_path);
+    if (!parent) return Err{std::move(parent).error()};
+    const fs::path new_path = *parent / release_file_name(request, old_path);
+    const bool same = same_file_name(new_path, old_path, os);
+    if (!same && something_exists_at(new_path))
+        return Err{io_error_at(new_path, std::string(kNewNameTaken), IoKind::AlreadyExists)};
+
+    auto aside = set_old_zip_aside(request, old_path, library_root);
+    if (!aside) return Err{std::move(aside).error()};
+    auto copied = move_file(archive, new_path);
+    if (!copied) {
+        remove_file_quietly(new_path);
+        put_old_zip_back(*aside, old_path);
+        return Err{std::move(copied).error()};
+    }
+    if (aside->kind == SetAside::Kind::Backup) remove_file_quietly(aside->path);
+    return new_path;
+}
+
+// The folder that becomes the mod: the single top folder of the unpacked tree, or the tree.
+Result<fs::path> unpacked_root(const fs::path& extraction) {
+    std::error_code error;
+    fs::directory_iterator entries(extraction, error);
+    if (error) return Err{path_io_error(extraction, error)};
+    std::vector<fs::path> top;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (error) break;
+        top.push_back(entries->path());
+    }
+    struct stat status {};
+    if (top.size() == 1 && ::lstat(top.front().c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return top.front();
+    return extraction;
+}
+
+// Unpacks into `extraction`, which it creates; `created` tells the caller whether the folder is
+// ours to remove afterwards.
+Status unpack_into(const fs::path& archive_path, const fs::path& extraction, bool& created) {
+    auto archive = open_zip_for_install(archive_path, true);
+    if (!archive) return Err{path_io_error(archive_path, archive.error().source)};
+    if (auto broken = unpack_limit_broken(archive->get()))
+        return Err{io_error_at(archive_path, std::string(*broken), IoKind::InvalidData)};
+
+    std::error_code error;
+    fs::create_directories(extraction.parent_path(), error);
+    if (error) return Err{path_io_error(extraction, error)};
+    // Made here and now, never taken over: nobody else's files are in the unpacked tree.
+    if (::mkdir(extraction.c_str(), 0755) != 0)
+        return Err{path_io_error(extraction, last_os_error())};
+    created = true;
+    if (auto unpacked = unpack_archive(archive->get(), extraction); !unpacked)
+        return Err{io_error_at(extraction, std::move(unpacked).error(), IoKind::InvalidData)};
+    return ok_status;
+}
+
+Result<fs::path> swap_in_folder(const fs::path& extraction, const fs::path& old_path) {
+    auto root = unpacked_root(extraction);
+    if (!root) return Err{std::move(root).error()};
+    const fs::path backup = unique_sibling_path(old_path, kBackupSuffix);
+    const bool had_old = something_exists_at(old_path);
+    if (had_old) {
+        if (auto error = rename_no_replace(old_path, backup))
+            return Err{path_io_error(old_path, error)};
+    }
+    if (auto error = rename_no_replace(*root, old_path)) {
+        if (had_old) (void)rename_no_replace(backup, old_path);
+        return Err{path_io_error(old_path, error)};
+    }
+    if (had_old) (void)remove_path(backup);
+    return old_path;
+}
+
+Result<fs::path> replace_folder(const fs::path& archive, const fs::path& old_path) {
+    auto parent = parent_of(old_path);
+    if (!parent) return Err{std::move(parent).error()};
+    const fs::path extraction =
+        unique_sibling_path(*parent / ("." + old_path.filename().native()), kExtractSuffix);
+
+    bool created = false;
+    Result<fs::path> result = [&]() -> Result<fs::path> {
+        if (auto unpacked = unpack_into(archive, extraction, created); !unpacked)
+            return Err{std::move(unpacked).error()};
+        return swap_in_folder(extraction, old_path);
+    }();
+    // Best effort; already gone when the whole tree became the mod folder.
+    if (created) (void)remove_path(extraction);
+    return result;
+}
+
+}  // namespace
+
+Result<fs::path> install_mod_archive(const ArchiveInstallRequest& request, const fs::path& archive,
+                                     const fs::path& library_root, Os os) {
+    if (auto checked = check_mod_archive(archive); !checked) return Err{std::move(checked).error()};
+    struct Visitor {
+        const ArchiveInstallRequest& request;
+        const fs::path& archive;
+        const fs::path& library_root;
+        Os os;
+        Result<fs::path> operator()(const ReplaceZip& target) const {
+            return replace_zip(request, archive, target.path, library_root, os);
+        }
+        Result<fs::path> operator()(const ReplaceFolder& target) const {
+            return replace_folder(archive, target.path);
+        }
+        Result<fs::path> operator()(const IntoModsFolder& target) const {
+            return install_fresh(request, archive, target.folder);
+        }
+    };
+    return std::visit(Visitor{request, archive, library_root, os}, request.target);
+}
+
+}  // namespace tovrin::mods

@@ -1,0 +1,43 @@
+// Installing one downloaded mod archive into the game's mod folders: copied in unchanged as a zip
+// file, or unpacked into a folder when the copy it replaces is an unpacked folder. A replaced copy
+// is first set aside (renamed to ".tovrinbackup", or moved into the mod library) and put back if
+// the new copy cannot be put in place, so a failed update never leaves the mod missing. Leftovers
+// of a crash carry names that clean_interrupted_installs recognises.
+//
+// Every check that can refuse (the archive check, a name collision, the unpacking limits, the
+// unpacking itself) runs before anything installed is touched. Names that differ only in letter
+// case are different files where the file system says so (Linux), so nothing is replaced or
+// deleted because its name looks alike.
+//
+// Synchronous, on the calling thread, without locks of its own: every caller (install, update,
+// fixing dependencies, applying a modlist) holds the application's operation lock, so two archive
+// installs never overlap. It neither downloads, reports progress nor logs.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/core_error.h"
+#include "core/mods/install/archive_request.h"
+#include "core/platform/os.h"
+#include "core/result.h"
+
+namespace tovrin::mods {
+
+inline constexpr std::string_view kNameTakenInModsFolder =
+    "A file with this name already exists in the Mods folder.";
+inline constexpr std::string_view kNewNameTaken =
+    "Another file in the Mods folder already has the new release's name.";
+
+// Installs `archive` (read, never moved or deleted) as `request` says; `library_root` is the mod
+// library, used only to keep a replaced zip. The result is the path that now holds the mod: the
+// new zip file, or the replaced folder's own path. Failures are CoreError::Io naming the path in
+// question (the archive, the target, the unpacking folder or the old copy); the texts of the
+// refusals are the constants above, kArchiveTooLarge and kArchiveTooManyEntries. `os` decides
+// whether a new zip name equal to the old one apart from letter case is the same file.
+Result<std::filesystem::path> install_mod_archive(const ArchiveInstallRequest& request,
+                                                  const std::filesystem::path& archive,
+                                                  const std::filesystem::path& library_root,
+                                                  Os os = current_os());
+
+}  // namespace tovrin::mods

@@ -1,0 +1,36 @@
+// Where the mod library ("Temp Cache/Cached Mods" in the manager folder) keeps a version of a mod:
+// one folder per mod id, in it one folder per version, in it the release file. An update that
+// keeps the replaced zip files it here under the old version.
+//
+// Only looks at the file system (never writes); a folder that cannot be read counts as empty.
+// Any thread.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovrin::mods {
+
+// The library's folder for a mod: library/sanitize_file_name(mod_id, "mod") when that is a
+// folder, else the first folder of the library whose name equals it ignoring ASCII case, else the
+// first candidate (existing or not).
+std::filesystem::path library_mod_folder(const std::filesystem::path& library,
+                                         std::string_view mod_id);
+
+// The path where the library keeps that version's file: library_mod_folder / the cleaned version
+// ("version" when nothing is left) / the cleaned file name with ".zip" appended when it has no
+// extension, or "{mod id}-{version}.zip" without a usable file name.
+std::filesystem::path mod_library_path(const std::filesystem::path& library,
+                                       std::string_view mod_id, std::string_view version,
+                                       const std::optional<std::string>& file_name);
+
+// A file that holds that version: mod_library_path when it is a file; else the first file of the
+// version's folder whose name does not end in ".tmp"; else library_mod_folder / "{version}.zip"
+// when that is a file; else none.
+std::optional<std::filesystem::path> find_cached_release_file(
+    const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
+    const std::optional<std::string>& file_name);
+
+}  // namespace tovrin::mods
