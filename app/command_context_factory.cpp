@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "app/events.h"
+#include "app/state/app_state.h"
 #include "core/describe/type_collection.h"
+#include "core/platform/platform_folders.h"
 
 namespace tovrin::app {
 
@@ -12,6 +14,7 @@ std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<Even
     context->app = std::make_shared<AppHandle>(PackageInfo{"Tovrin", "3.0.2"}, std::move(events));
     TypeCollection event_types;  // the types matter only to the page's bindings
     context->app->mount_event_table(register_app_events(event_types));
+    context->state = make_app_state(snapshot_platform_folders(), {}, {});
     return context;
 }
 

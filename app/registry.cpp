@@ -1,26 +1,42 @@
 #include "app/registry.h"
 
 #include "app/command_runtime.h"
+#include "app/commands/environment_commands.h"
+#include "app/commands/folder_commands.h"
+#include "app/commands/manager_folder_command.h"
+#include "app/commands/preferences_command.h"
+#include "app/commands/profile_command.h"
 
 namespace tovrin::app {
 
 std::vector<Command> declared_commands() {
     // One entry per command, in registry order. Each module declares its commands in its own
-    // file (app/commands.cpp, app/moddb_commands.cpp, …) as functions returning a Command made
-    // by `command(...)` (app/command_declaration.h); this list only calls them.
+    // files (app/commands/*.cpp, …) as functions returning a Command made by `command(...)`
+    // (app/command_declaration.h); this list only calls them, one per line.
+    // clang-format off
     return {
         // Module `commands`: settings and environment, installed mods, the launch and the
         // shell commands.
+        get_environment_command(),
+        refresh_environment_command(),
+        set_game_directory_command(),
+        set_data_directory_command(),
+        set_close_after_launch_command(),
+        set_custom_shortcut_command(),
+        move_manager_folder_command(),
         // Module `moddb_commands`.
         // Module `updater`.
         // Shell command `open_url`.
         // Module `modlist_commands`.
         // Module `cloud_commands`.
         // Module `m5_commands`.
+        change_profile_command(),
+        update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.
         // Module `world_commands`.
         // Module `logging`: `log_from_ui`.
     };
+    // clang-format on
 }
 
 std::vector<CommandRecord> export_command_types(const std::vector<Command>& commands,

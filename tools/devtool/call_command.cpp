@@ -4,21 +4,43 @@
 // compact JSON: the value (exit 0), or the rejection value (exit 1), which is an AppError's
 // {"message":…} object or the bridge's plain string, such as "Command NAME not found". The
 // arguments default to {}; text that is not JSON, or a wrong call, exits 2.
+//
+// The manager folder, the data folder and the settings come from the usual environment (HOME,
+// XDG_*), and logging starts in that manager folder as the manager's start-up starts it, so the
+// log file gets the same lines. The log's console lines go to standard error, leaving standard
+// output to the events and the answer.
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/command_context_factory.h"
 #include "app/command_handler.h"
 #include "app/events_line_sink.h"
 #include "app/registry.h"
+#include "app/startup_logging.h"
 #include "core/json/json.h"
+#include "core/platform/platform_folders.h"
 #include "tools/devtool/subcommand.h"
 
 namespace tovrin::devtool {
 namespace {
+
+// A copy of standard output for the answer, after which standard output itself points at
+// standard error (where the logger's console lines then go); -1 when that fails.
+int set_standard_output_aside() {
+    std::fflush(stdout);
+    const int answer_fd = ::dup(STDOUT_FILENO);
+    if (answer_fd < 0) return -1;
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        ::close(answer_fd);
+        return -1;
+    }
+    return answer_fd;
+}
 
 int call_command(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2) {
@@ -32,7 +54,14 @@ int call_command(const std::vector<std::string>& args) {
         return 2;
     }
 
-    auto sink = std::make_shared<app::LineEventSink>(1);
+    const int answer_fd = set_standard_output_aside();
+    if (answer_fd < 0) {
+        std::perror("tovrin-devtool: standard output");
+        return 2;
+    }
+    app::start_process_logging(snapshot_platform_folders());
+
+    auto sink = std::make_shared<app::LineEventSink>(answer_fd);
     std::promise<app::Reply> answered;
     auto reply = answered.get_future();
     app::CommandCall call{

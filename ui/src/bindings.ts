@@ -7,10 +7,142 @@
 
 import { desktopShell, type ShellEvent, type Unlisten } from "./shell/desktopShell";
 
+/** What the binding of a command that can fail resolves to: its value, or its error. */
+export type CommandResult<T, E> = { status: "ok"; data: T } | { status: "error"; error: E };
+
+export const commandBindings = {
+    /** Returns the detected folders and game version (cached after the first call). */
+    async getEnvironment(): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("get_environment", {})) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Runs detection again, e.g. after the user installs the game. */
+    async refreshEnvironment(): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("refresh_environment", {})) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Sets (or with `null`, clears back to auto-detect) the game folder. */
+    async setGameDirectory(path: string | null): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_game_directory", { path })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Sets (or with `null`, clears back to auto-detect) the data folder. */
+    async setDataDirectory(path: string | null): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_data_directory", { path })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async setCloseAfterLaunch(enabled: boolean): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_close_after_launch", { enabled })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Sets (or with `None` clears) the custom shortcut used to start the game. */
+    async setCustomShortcut(path: string | null): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_custom_shortcut", { path })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Moves the manager's settings and cache folder into `<parent>/Tovrin`, or back to
+     * the default location when `parent` is `None`. Restart the app afterwards (`restart_app`).
+     */
+    async moveManagerFolder(parent: string | null): Promise<CommandResult<ManagerFolderMove, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("move_manager_folder", { parent })) as ManagerFolderMove;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Switches, creates (switching to a new name), renames or deletes a game profile. */
+    async changeProfile(change: ProfileChange): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("change_profile", { change })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async updateMorePreferences(patch: MorePreferences): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_more_preferences", { patch })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+};
+
+/** Any JSON value. */
+export type JsonValue =
+    | null
+    | boolean
+    | number
+    | string
+    | JsonValue[]
+    | { [key in string]: JsonValue };
+
+/**
+ * Error returned to the frontend. Kept as a plain message for now; add a `kind` field when the
+ * UI needs to branch on error types.
+ */
+export type AppError = {
+    message: string;
+};
+
 /** Progress of a data folder backup or restore. */
 export type BackupProgress = {
     percent: number;
     label: string;
+};
+
+/** Where everything is for the current settings; the reply of every settings command. */
+export type DetectedEnvironment = {
+    os: Os;
+    /** The settings after the one-time import of the previous version's configuration. */
+    settings: Settings;
+    managerDir: DetectedPath;
+    dataDir: DetectedPath | null;
+    gameDir: DetectedPath | null;
+    /** The executable in the game folder; null when no game folder was found. */
+    gameExecutable: string | null;
+    /** The installed game version; null when unknown. */
+    gameVersion: string | null;
+    /** Name of the active profile found in the previous major version's configuration. */
+    legacyProfile: string | null;
+    /** Problems worth showing that don't stop anything, such as an unreadable old configuration or a stale path. */
+    warnings: string[];
 };
 
 /** A folder as detected. */
@@ -52,6 +184,14 @@ export type LaunchStep =
     | "worldBackup"
     | "starting";
 
+/** The outcome of moving the manager folder. */
+export type ManagerFolderMove = {
+    /** The new manager folder. */
+    folder: string;
+    /** The old folder still exists: it was not removed, or files in use stayed behind. The copy is complete either way. */
+    oldFolderLeft: boolean;
+};
+
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
     step: number;
@@ -61,6 +201,17 @@ export type ModlistProgress = {
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
 export type ModsChanged = null;
+
+/** Theme, logging and data-backup preferences; null leaves a setting unchanged. */
+export type MorePreferences = {
+    /** One of "darkVs", "dark", "light", "custom". */
+    theme: string | null;
+    verboseLogging: boolean | null;
+    autoDataBackups: boolean | null;
+    maxDataBackups: number | null;
+    /** A folder that must exist; the empty text returns to the default location. */
+    dataBackupLocation: string | null;
+};
 
 /** The operating system the manager runs on. */
 export type Os = "windows" | "macos" | "linux";
@@ -78,6 +229,78 @@ export type PathSource =
     /** Nothing found; where it would normally be. */
     | "default";
 
+/** A game profile; the active profile's values live in the top-level settings fields, the others are kept here and swapped in on a switch. */
+export type Profile = {
+    name: string;
+    gameDirectory: string | null;
+    dataDirectory: string | null;
+    targetGameVersion: string | null;
+    customShortcutPath: string | null;
+};
+
+/** A change to the game profiles. */
+export type ProfileChange =
+    /** Switch to a profile, creating it when no profile has that name. */
+    | { action: "switch"; name: string }
+    | { action: "rename"; from: string; to: string }
+    | { action: "delete"; name: string };
+
+/** The content of the settings file. */
+export type Settings = {
+    schemaVersion: number;
+    /** Game folder chosen by the user; null = detect. */
+    gameDirectory: string | null;
+    /** Data folder chosen by the user; null = detect. */
+    dataDirectory: string | null;
+    /** Close the manager after starting the game. */
+    closeAfterLaunch: boolean;
+    /** Never use the network. */
+    offlineMode: boolean;
+    /** Game version releases are matched against; null = the installed game version; "latest" = ignore compatibility and always offer the newest release. */
+    targetGameVersion: string | null;
+    /** A release counts as compatible only if it lists the exact game version. */
+    requireExactVersionMatch: boolean;
+    /** Size limit of the library of downloaded and replaced mod versions under `Temp Cache/Cached Mods`; 0 keeps nothing. */
+    modCacheLimitMb: number;
+    /** Lower-case mod id to the version the user skipped. */
+    skippedModVersions: { [key in string]: string };
+    /** Lower-case mod ids left out of updating all. */
+    updateExclusions: string[];
+    /** Lower-case mod ids starred in the browser. */
+    favouriteMods: string[];
+    /** The previous major version's preferences were copied over. */
+    legacyPreferencesImported: boolean;
+    /** Registry ids of online modlists the user hid. */
+    hiddenOnlineModlists: string[];
+    /** Lower-case uploader names the user hid. */
+    hiddenOnlineAuthors: string[];
+    /** Count long play sessions and ask which mods work. */
+    modUsageTracking: boolean;
+    /** The first log scan is done; earlier sessions don't count. */
+    modUsageScanned: boolean;
+    modUsage: UsageState;
+    /** Back up the data folder before every launch. */
+    autoDataBackups: boolean;
+    /** Data-folder backups kept per data folder and game version; 0 = all. */
+    maxDataBackups: number;
+    /** Where data-folder backups go; null = `Data Folder Backups` in the manager folder. */
+    dataBackupLocation: string | null;
+    /** One of "darkVs", "dark", "light", "custom". */
+    theme: string;
+    /** CSS variable name to colour, for the custom theme. */
+    customPalette: { [key in string]: string };
+    profiles: Profile[];
+    activeProfile: string;
+    /** More detailed logging from the next start. */
+    verboseLogging: boolean;
+    /** The previous major version's backups, theme and profiles were copied over. */
+    legacyM5Imported: boolean;
+    /** A file opened instead of the game executable to start the game; per profile. */
+    customShortcutPath: string | null;
+    /** The previous major version's custom shortcut was copied over. */
+    legacyShortcutImported: boolean;
+} & { [key in string]: JsonValue };
+
 /**
  * Progress of one mod during `update_mods` / `install_mod`. `key` is the installed mod key,
  * or `install:<mod id>` for fresh installs.
@@ -91,6 +314,31 @@ export type UpdateProgress = {
 
 /** Stage of one mod's update, for [`UpdateProgress`]. */
 export type UpdateStage = "queued" | "downloading" | "installing" | "done" | "failed";
+
+/** The play-session memory kept in the settings. */
+export type UsageState = {
+    /** Start times of sessions already counted, newest 100. */
+    counted: number[];
+    /** Long sessions since the last prompt. */
+    longSessions: number;
+    /** Key "modid|version|game version" to the number of long sessions the mod was active in. */
+    mods: { [key in string]: number };
+};
+
+/**
+ * The value of a command that succeeded. For one that failed, throws an Error whose message
+ * is the error's `message`.
+ */
+export async function unwrapResult<T, E extends { message: string }>(
+    result: Promise<CommandResult<T, E>>,
+): Promise<T> {
+    const outcome = await result;
+    if (outcome.status === "error") {
+        const error: unknown = outcome.error;
+        throw new Error(typeof error === "string" ? error : outcome.error.message);
+    }
+    return outcome.data;
+}
 
 /** One event of the back end, by name. */
 export type EventHandle<T> = {

@@ -1,0 +1,26 @@
+// ModsCache: the result of the last mods scan as the application state keeps it: the installed
+// mods in the scan's order, the folders the scan searched, and the icon store (icon key to the
+// icon's bytes). The bytes are shared, so a response that serves an icon keeps them alive while
+// a newer scan replaces the store.
+//
+// Empty until the first scan; written only by the mods refresh (and emptied by a profile change)
+// under the write lock of the state's `mods_cache`, read under its read lock. A plain value.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/icon_protocol.h"
+#include "core/mods/installed_mod.h"
+
+namespace tovrin::app {
+
+struct ModsCache {
+    std::vector<mods::InstalledMod> mods;
+    std::vector<std::filesystem::path> search_paths;
+    std::map<std::string, SharedIconBytes> icons;
+};
+
+}  // namespace tovrin::app

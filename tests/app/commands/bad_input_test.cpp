@@ -1,0 +1,105 @@
+// Calls the bridge refuses before a command runs (a missing key, a wrong type, a number out of
+// range, an unknown variant), each with its exact text and without touching the disk.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/state/state_fixture.h"
+
+namespace tovrin::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BadInput, IsRefusedWithTheBridgesTextAndChangesNothing) {
+    struct Case {
+        const char* command;
+        Json args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"set_close_after_launch", Json::object(),
+         "invalid args `enabled` for command `set_close_after_launch`: command "
+         "set_close_after_launch missing required key enabled"},
+        {"set_close_after_launch",
+         {{"enabled", "yes"}},
+         "invalid args `enabled` for command `set_close_after_launch`: invalid type: string "
+         "\"yes\", expected a boolean"},
+        {"set_game_directory",
+         {{"path", 5}},
+         "invalid args `path` for command `set_game_directory`: invalid type: integer `5`, "
+         "expected a string"},
+        {"set_data_directory",
+         {{"path", Json::array()}},
+         "invalid args `path` for command `set_data_directory`: invalid type: sequence, expected "
+         "a string"},
+        {"set_custom_shortcut",
+         {{"path", true}},
+         "invalid args `path` for command `set_custom_shortcut`: invalid type: boolean `true`, "
+         "expected a string"},
+        {"move_manager_folder",
+         {{"parent", 1.5}},
+         "invalid args `parent` for command `move_manager_folder`: invalid type: floating point "
+         "`1.5`, expected a string"},
+        {"update_more_preferences", Json::object(),
+         "invalid args `patch` for command `update_more_preferences`: command "
+         "update_more_preferences missing required key patch"},
+        {"update_more_preferences",
+         {{"patch", {{"maxDataBackups", -1}}}},
+         "invalid args `patch` for command `update_more_preferences`: invalid value: integer "
+         "`-1`, expected u32"},
+        {"update_more_preferences",
+         {{"patch", {{"maxDataBackups", 4294967296}}}},
+         "invalid args `patch` for command `update_more_preferences`: invalid value: integer "
+         "`4294967296`, expected u32"},
+        {"update_more_preferences",
+         {{"patch", {{"theme", 3}}}},
+         "invalid args `patch` for command `update_more_preferences`: invalid type: integer `3`, "
+         "expected a string"},
+        {"update_more_preferences",
+         {{"patch", {{"verboseLogging", "true"}}}},
+         "invalid args `patch` for command `update_more_preferences`: invalid type: string "
+         "\"true\", expected a boolean"},
+        {"change_profile",
+         {{"change", {{"action", "copy"}, {"name", "A"}}}},
+         "invalid args `change` for command `change_profile`: unknown variant `copy`, expected "
+         "one of `switch`, `rename`, `delete`"},
+        {"change_profile",
+         {{"change", {{"action", "rename"}, {"from", "A"}}}},
+         "invalid args `change` for command `change_profile`: missing field `to`"},
+        {"change_profile",
+         {{"change", {{"name", "A"}}}},
+         "invalid args `change` for command `change_profile`: missing field `action`"},
+        {"change_profile",
+         {{"change", {{"action", "switch"}, {"name", nullptr}}}},
+         "invalid args `change` for command `change_profile`: invalid type: null, expected a "
+         "string"},
+    };
+    TempHome home;
+    auto state = home.state();
+    for (const Case& c : cases) {
+        const Reply reply = call(state, c.command, c.args);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.value, c.text) << c.command << " " << c.args.dump();
+    }
+    EXPECT_FALSE(fs::exists(home.manager_dir())) << "no call reached the disk";
+}
+
+// Numbers written with a point or an exponent are not whole numbers on the wire.
+TEST(BadInput, ACountMustBeWrittenAsAWholeNumber) {
+    TempHome home;
+    auto state = home.state();
+    for (const char* text : {"2.0", "1e2"}) {
+        const Reply reply = call(state, "update_more_preferences",
+                                 {{"patch", {{"maxDataBackups", Json::parse(text)}}}});
+        EXPECT_FALSE(reply.ok) << text;
+        EXPECT_TRUE(error_message_of(reply).starts_with(
+            "invalid args `patch` for command `update_more_preferences`: "))
+            << reply.value.dump();
+    }
+    EXPECT_FALSE(fs::exists(home.manager_dir()));
+}
+
+}  // namespace
+}  // namespace tovrin::app::testing
