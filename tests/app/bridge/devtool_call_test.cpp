@@ -8,11 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 namespace {
 
-// Runs the devtool with `arguments` (shell words); its standard output and exit status.
+// Runs the devtool with `arguments` (shell words) in a home folder of its own, so the manager
+// folder and its log land in a temporary folder; its standard output and exit status.
 std::pair<std::string, int> run_devtool(const std::string& arguments) {
-    const std::string command = std::string("'") + TOVRIN_DEVTOOL + "' " + arguments;
+    const tovrin::testing::TempDir home;
+    const std::string h = home.path().string();
+    const std::string command = "HOME='" + h + "' XDG_CONFIG_HOME='" + h + "/.config' XDG_DATA_HOME='" +
+                                h + "/.local/share' '" + TOVRIN_DEVTOOL + "' " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {"", -1};
     std::string out;
