@@ -1,6 +1,6 @@
 # The two commands a player or developer needs: `make run` and `make test`.
 # Both install what is missing first (Debian packages, npm packages); `make build` builds only.
-.PHONY: all deps build run test test-unit fuzz bench clean
+.PHONY: all deps ui build run test test-unit fuzz bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -10,14 +10,18 @@ deps:
 	@scripts/install-deps.sh
 	@scripts/install-ui-deps.sh
 
-build: deps
+# The page's build output is embedded into the executables, so it is built first.
+ui: deps
+	@[ ! -f ui/package.json ] || (cd ui && npm run --silent build >/dev/null)
+
+build: deps ui
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
 run: build
 	./build/tovrin
 
-test: deps
+test: deps ui
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 	@ctest --preset debug -j $(JOBS)

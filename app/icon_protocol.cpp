@@ -18,8 +18,8 @@ bool starts_with_bytes(std::span<const std::uint8_t> bytes, std::size_t offset,
 
 std::optional<std::string_view> icon_key_from_path(std::string_view path) {
     const std::size_t first = path.find_first_not_of('/');
-    const std::string_view rest = first == std::string_view::npos ? std::string_view{}
-                                                                  : path.substr(first);
+    const std::string_view rest =
+        first == std::string_view::npos ? std::string_view{} : path.substr(first);
     if (rest.size() < icon_prefix.size() || !rest.starts_with(icon_prefix)) return std::nullopt;
     return rest.substr(icon_prefix.size());
 }

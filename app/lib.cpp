@@ -1,13 +1,137 @@
 #include "app/lib.h"
 
-#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include <pthread.h>
+
+#include "app/command_context.h"
+#include "app/command_handler.h"
+#include "app/config/app_context.h"
+#include "app/events.h"
+#include "app/logging/crash_hook.h"
+#include "app/logging/log.h"
+#include "app/registry.h"
+#include "app/restart.h"
+#include "app/shell/shell_event_sink.h"
+#include "app/startup_logging.h"
+#include "app/state/app_state.h"
+#include "app/state/environment_cache.h"
+#include "app/state/environment_summary.h"
+#include "core/platform/platform_folders.h"
 
 namespace tovrin::app {
 
-// Until the desktop shell exists the manager only says what it is.
-int run() {
-    std::puts("Tovrin 3.0.2: the window is not built yet; see tovrin-devtool --help.");
-    return 0;
+namespace {
+
+constexpr std::size_t configuration_stack_bytes = 8 * 1024 * 1024;
+constexpr std::string_view window_state_file_name = ".window-state.json";
+
+// The application configuration, built on a thread with an 8 MiB stack while this one waits.
+AppContext build_context_on_own_thread() {
+    struct Job {
+        std::optional<AppContext> context;
+    } job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, configuration_stack_bytes);
+    pthread_t thread;
+    const int started = pthread_create(
+        &thread, &attributes,
+        [](void* data) -> void* {
+            try {
+                static_cast<Job*>(data)->context.emplace(build_app_context(embedded_frontend()));
+            } catch (const std::exception& e) {
+                log::crash(std::string("the application configuration crashed while being "
+                                       "created: ") +
+                           e.what());
+            }
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    if (started != 0) log::crash("unable to create thread with 8MiB stack");
+    pthread_join(thread, nullptr);
+    return std::move(*job.context);
 }
+
+// Hands a call of the page to the logging hook and the dispatcher, answering through the shell.
+shell::CommandHandler command_handler(std::shared_ptr<const CommandContext> context) {
+    return [context = std::move(context)](shell::PageCall& page_call) {
+        auto responder = std::make_shared<shell::CallResponder>(std::move(page_call.responder));
+        CommandCall call{
+            std::move(page_call.name), std::move(page_call.args), context,
+            Responder([responder](Reply reply) { responder->answer(reply_envelope(reply)); })};
+        if (!handle_command_call(app_dispatcher(), std::move(call))) {
+            reject_unknown_command(call);
+        }
+        return true;
+    };
+}
+
+// The icons of the last mods scan, looked up under the mods cache's read lock.
+IconLookup mods_cache_icons(std::shared_ptr<AppState> state) {
+    return [state = std::move(state)](std::string_view key) {
+        return state->mods_cache.read([key](const ModsCache& cache) {
+            const auto it = cache.icons.find(std::string(key));
+            return it == cache.icons.end() ? SharedIconBytes{} : it->second;
+        });
+    };
+}
+
+int start(const StartupTestHooks* hooks) {
+    start_process_logging(snapshot_platform_folders());
+
+    // The command interface and the five events.
+    TypeCollection types;
+    export_command_types(types);
+    auto events = std::make_shared<EventTable>(register_app_events(types));
+
+    auto context = std::make_shared<CommandContext>();
+    // Never destroyed: command tasks may still emit events through it while the process exits.
+    static auto* const the_shell = new shell::Shell();
+    shell::Shell& shell = *the_shell;
+    shell.add_single_instance([context](shell::ShellServices&) {
+        if (context->state) focus_main_window(*context->state, {}, {});
+    });
+    shell.add_window_state(std::string(window_state_file_name));
+    shell.add_opener();
+    shell.add_dialogs();
+
+    const PackageDescription package;
+    context->app =
+        std::make_shared<AppHandle>(PackageInfo{std::string(package.name), package.version.text()},
+                                    std::make_shared<shell::ShellEventSink>(shell.services()));
+    context->state = make_app_state(snapshot_platform_folders(), {}, {});
+    context->state->focus_main_window_hook.replace(
+        [&services = shell.services()] { services.focus_main_window(); });
+
+    shell.set_icon_lookup(hooks && hooks->icons ? hooks->icons : mods_cache_icons(context->state));
+    shell::CommandHandler handler = command_handler(context);
+    if (hooks && hooks->commands) {
+        handler = [handler, hooks, &services = shell.services()](shell::PageCall& call) {
+            return hooks->commands(call, services) || handler(call);
+        };
+    }
+    shell.set_command_handler(std::move(handler));
+    shell.set_setup([context, events] {
+        context->app->mount_event_table(std::move(*events));
+        // The first call fills the cache (and logs the summary); the summary is logged again.
+        log_environment_summary(current_environment(*context->state));
+    });
+    if (hooks) shell.set_test_hooks(hooks->shell);
+
+    auto built = shell.build(build_context_on_own_thread());
+    if (!built) log::crash("error while running Tovrin: " + built.error());
+    if (*built == shell::Shell::Role::Secondary) return 0;
+    install_restarter([&services = shell.services()] { services.restart(); });
+    return shell.run();
+}
+
+}  // namespace
+
+int run() { return start(nullptr); }
+
+int run_with_test_hooks(const StartupTestHooks& hooks) { return start(&hooks); }
 
 }  // namespace tovrin::app

@@ -1,0 +1,147 @@
+#include "tools/devtool/serve_routes.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/shell/page_script.h"
+#include "core/json/json.h"
+#include "tools/devtool/serve_page.h"
+#include "tools/devtool/serve_shim.h"
+
+namespace tovrin::devtool {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// How long an idle event stream waits before it writes a comment, which is how a stream whose
+// reader has gone away finds out.
+constexpr std::chrono::seconds stream_heartbeat{15};
+
+void answer_text(httplib::Response& response, int status, const std::string& text) {
+    response.status = status;
+    response.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+bool is_bridge_path(const std::string& path) {
+    return path.starts_with("/ipc/") || path == "/events" || path.starts_with("/__test/");
+}
+
+httplib::Server::HandlerResponse check_access(const ServeAccess& access,
+                                              const httplib::Request& request,
+                                              httplib::Response& response) {
+    if (auto why = access.refusal(request)) {
+        answer_text(response, 403, "Forbidden: " + *why);
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    if (is_bridge_path(request.path) && !access.carries_token(request)) {
+        answer_text(response, 403, "Forbidden: the token is missing or wrong");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
+void answer_call(ServeBridge& bridge, const httplib::Request& request,
+                 httplib::Response& response) {
+    auto args = json::parse_json(request.body.empty() ? std::string_view("{}") : request.body);
+    if (!args.ok()) {
+        answer_text(response, 400, "The arguments are not JSON: " + args.error().text());
+        return;
+    }
+    const app::Reply reply = bridge.call(request.matches[1], std::move(args).value());
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(app::reply_envelope(reply), "application/json");
+}
+
+void open_event_stream(ServeEventSink& events, httplib::Response& response) {
+    std::shared_ptr<EventStream> stream = events.open_stream();
+    response.set_header("Cache-Control", "no-store");
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [stream](std::size_t, httplib::DataSink& sink) {
+            const std::optional<std::string> message = stream->next(stream_heartbeat);
+            const std::string text = message ? *message : std::string(":\n\n");
+            return sink.write(text.data(), text.size());
+        },
+        [&events, stream](bool) { events.close_stream(stream); });
+}
+
+void answer_drop(ServeBridge& bridge, const httplib::Request& request,
+                 httplib::Response& response) {
+    auto body = json::parse_json(request.body);
+    std::vector<std::string> paths;
+    bool valid =
+        body.ok() && body->is_object() && body->contains("paths") && (*body)["paths"].is_array();
+    if (valid) {
+        for (const Json& path : (*body)["paths"]) {
+            if (!path.is_string()) valid = false;
+            if (valid) paths.push_back(path.get<std::string>());
+        }
+    }
+    if (!valid) {
+        answer_text(response, 400, R"(The drop must be {"paths":["…"]}.)");
+        return;
+    }
+    if (auto sent = bridge.drop(paths); !sent.ok()) {
+        answer_text(response, 500, "The drop was not sent: " + sent.error());
+        return;
+    }
+    response.status = 204;
+}
+
+void answer_page(const ServeAccess& access, const app::EmbeddedFiles& page,
+                 const httplib::Request& request, httplib::Response& response) {
+    const app::EmbeddedFile* file = served_page_file(page, request.path);
+    if (!file) {
+        answer_text(response, 404, "Not found");
+        return;
+    }
+    const bool document = is_page_document(*file);
+    if (document && !access.carries_token(request)) {
+        answer_text(response, 403, "Forbidden: the token is missing or wrong");
+        return;
+    }
+    auto bytes = app::unpack(*file);
+    if (!bytes.ok()) {
+        answer_text(response, 500, bytes.error());
+        return;
+    }
+    if (!document) {
+        response.set_content(std::move(bytes).value(), std::string(file->content_type));
+        return;
+    }
+    const std::string nonce = shell::new_call_token();
+    response.set_header("Content-Security-Policy",
+                        serve_page_policy(page.inline_script_hashes, nonce));
+    response.set_header("Cache-Control", "no-store");  // it carries the token
+    response.set_content(with_shim(*bytes, serve_shim_script(access.token()), nonce),
+                         std::string(file->content_type));
+}
+
+}  // namespace
+
+void add_serve_routes(httplib::Server& server, const ServeAccess& access, ServeBridge& bridge,
+                      ServeEventSink& events, const app::EmbeddedFiles& page) {
+    server.set_pre_routing_handler(
+        [&access](const httplib::Request& request, httplib::Response& response) {
+            return check_access(access, request, response);
+        });
+    server.Post(R"(/ipc/(.*))",
+                [&bridge](const httplib::Request& request, httplib::Response& response) {
+                    answer_call(bridge, request, response);
+                });
+    server.Get("/events", [&events](const httplib::Request&, httplib::Response& response) {
+        open_event_stream(events, response);
+    });
+    server.Post("/__test/drop",
+                [&bridge](const httplib::Request& request, httplib::Response& response) {
+                    answer_drop(bridge, request, response);
+                });
+    server.Get(R"(/.*)",
+               [&access, &page](const httplib::Request& request, httplib::Response& response) {
+                   answer_page(access, page, request, response);
+               });
+}
+
+}  // namespace tovrin::devtool

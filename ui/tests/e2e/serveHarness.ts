@@ -1,0 +1,144 @@
+// What the end-to-end tests stand on: the real back end started as `tovrin-devtool serve` in a
+// home of its own, and Debian's chromium found on PATH, driven by playwright-core. The tests build
+// nothing: the devtool comes from TOVRIN_DEVTOOL (default ../build/debug/tools/tovrin-devtool,
+// where the debug preset of `make test` builds it), and a missing devtool or chromium makes them
+// skip with the reason.
+//
+// Every server runs with HOME and the XDG_* folders in a fresh temporary folder (the browser
+// too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
+// server and the browser and removes the folder.
+import { spawn, type ChildProcess } from "node:child_process";
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { delimiter, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium, type Browser } from "playwright-core";
+
+const uiFolder = fileURLToPath(new URL("../..", import.meta.url));
+
+function isExecutable(path: string): boolean {
+    try {
+        accessSync(path, constants.X_OK);
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+function findOnPath(name: string): string | null {
+    for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+        if (folder && isExecutable(join(folder, name))) return join(folder, name);
+    }
+    return null;
+}
+
+export const devtoolPath = process.env.TOVRIN_DEVTOOL
+    ? resolve(process.env.TOVRIN_DEVTOOL)
+    : resolve(uiFolder, "../build/debug/tools/tovrin-devtool");
+export const chromiumPath = findOnPath("chromium");
+
+/** Why the end-to-end tests cannot run here, or null when they can. */
+export function missingPrerequisite(): string | null {
+    if (!isExecutable(devtoolPath)) {
+        return `no tovrin-devtool at ${devtoolPath} (build it, or set TOVRIN_DEVTOOL)`;
+    }
+    if (!chromiumPath) return "no chromium on PATH (install Debian's chromium package)";
+    return null;
+}
+
+export interface ServeOptions {
+    /** Answers for the page's dialogs, in the order it opens them. */
+    dialogs?: unknown[];
+}
+
+export interface Served {
+    /** The printed address, token included. */
+    url: string;
+    origin: string;
+    token: string;
+    /** The temporary folder the back end and the browser use as their home. */
+    root: string;
+    browser: Browser;
+    stop(): Promise<void>;
+}
+
+function homeEnvironment(root: string): NodeJS.ProcessEnv {
+    const home = join(root, "home");
+    const folders = {
+        HOME: home,
+        XDG_CONFIG_HOME: join(home, ".config"),
+        XDG_DATA_HOME: join(home, ".local/share"),
+        XDG_CACHE_HOME: join(home, ".cache"),
+        XDG_STATE_HOME: join(home, ".local/state"),
+    };
+    for (const folder of Object.values(folders)) mkdirSync(folder, { recursive: true });
+    return { ...process.env, ...folders };
+}
+
+function firstLine(child: ChildProcess, log: () => string): Promise<string> {
+    return new Promise((resolveLine, reject) => {
+        const lines = createInterface({ input: child.stdout! });
+        const exited = (code: number | null) =>
+            reject(new Error(`tovrin-devtool serve ended (${code}) before serving:\n${log()}`));
+        child.once("exit", exited);
+        child.once("error", reject);
+        lines.once("line", (line) => {
+            child.off("exit", exited);
+            resolveLine(line);
+        });
+    });
+}
+
+function ended(child: ChildProcess): Promise<void> {
+    if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+    return new Promise((done) => child.once("exit", () => done()));
+}
+
+/** Starts `tovrin-devtool serve` and chromium, each in the same fresh home. */
+export async function startServe(options: ServeOptions = {}): Promise<Served> {
+    const root = mkdtempSync(join(tmpdir(), "tovrin-e2e-"));
+    const env = homeEnvironment(root);
+    const args = ["serve"];
+    if (options.dialogs) {
+        const file = join(root, "dialogs.json");
+        writeFileSync(file, JSON.stringify(options.dialogs));
+        args.push("--dialogs", file);
+    }
+    const child = spawn(devtoolPath, args, { env, cwd: root, stdio: ["ignore", "pipe", "pipe"] });
+    let stderr = "";
+    child.stderr!.setEncoding("utf8").on("data", (text: string) => (stderr += text));
+    const log = () => stderr;
+
+    let browser: Browser | null = null;
+    const stop = async () => {
+        await browser?.close();
+        child.kill("SIGTERM");
+        await ended(child);
+        rmSync(root, { recursive: true, force: true });
+    };
+    try {
+        const line = await firstLine(child, log);
+        const match = /^serving (http:\/\/127\.0\.0\.1:\d+)\/\?token=([0-9a-f]{32})$/.exec(line);
+        if (!match) throw new Error(`unexpected first line of tovrin-devtool serve: ${line}`);
+        const [url, origin, token] = [line.slice("serving ".length), match[1]!, match[2]!];
+        browser = await chromium.launch({
+            executablePath: chromiumPath!,
+            env,
+            args: [
+                "--disable-gpu",
+                "--disable-quic",
+                "--no-first-run",
+                "--disable-background-networking",
+                "--disable-component-update",
+                "--disable-sync",
+                // Chromium refuses to start as root without it; users are never root.
+                ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+            ],
+        });
+        return { url, origin, token, root, browser, stop };
+    } catch (error) {
+        await stop();
+        throw error;
+    }
+}
