@@ -6,6 +6,7 @@
 #include "app/commands/manager_folder_command.h"
 #include "app/commands/preferences_command.h"
 #include "app/commands/profile_command.h"
+#include "app/mods_commands.h"
 
 namespace tovrin::app {
 
@@ -22,6 +23,9 @@ std::vector<Command> declared_commands() {
         set_game_directory_command(),
         set_data_directory_command(),
         set_close_after_launch_command(),
+        list_mods_command(),
+        set_mods_active_command(),
+        delete_mods_command(),
         set_custom_shortcut_command(),
         move_manager_folder_command(),
         // Module `moddb_commands`.
@@ -30,6 +34,9 @@ std::vector<Command> declared_commands() {
         // Module `modlist_commands`.
         // Module `cloud_commands`.
         // Module `m5_commands`.
+        list_mod_configs_command(),
+        read_mod_config_command(),
+        save_mod_config_command(),
         change_profile_command(),
         update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.

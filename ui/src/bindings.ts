@@ -60,6 +60,36 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /** Scans the mod folders and returns the installed mods. */
+    async listMods(): Promise<CommandResult<ModList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_mods", {})) as ModList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Enables or disables mods (by key) in clientsettings.json, then rescans. */
+    async setModsActive(keys: string[], active: boolean): Promise<CommandResult<ModList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_mods_active", { keys, active })) as ModList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Moves mods to the system trash, then rescans. */
+    async deleteMods(keys: string[]): Promise<CommandResult<ModList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_mods", { keys })) as ModList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Sets (or with `None` clears) the custom shortcut used to start the game. */
     async setCustomShortcut(path: string | null): Promise<CommandResult<DetectedEnvironment, AppError>> {
         try {
@@ -77,6 +107,35 @@ export const commandBindings = {
     async moveManagerFolder(parent: string | null): Promise<CommandResult<ManagerFolderMove, AppError>> {
         try {
             const data = (await desktopShell().invoke("move_manager_folder", { parent })) as ManagerFolderMove;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Config files in `ModConfig`, matched to installed mods where possible. */
+    async listModConfigs(): Promise<CommandResult<ConfigCandidate[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_mod_configs", {})) as ConfigCandidate[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async readModConfig(relativePath: string): Promise<CommandResult<ConfigFile, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("read_mod_config", { relativePath })) as ConfigFile;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Saves a config file if it parses; the previous version is kept for undo. */
+    async saveModConfig(relativePath: string, text: string): Promise<CommandResult<ConfigFile, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_mod_config", { relativePath, text })) as ConfigFile;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -127,6 +186,44 @@ export type BackupProgress = {
     label: string;
 };
 
+/**  A config file that could go into a saved modlist. */
+export type ConfigCandidate = {
+    /** Path under ModConfig, with `/`. */
+    relativePath: string;
+    /** Installed mod it most likely belongs to. */
+    modId: string | null;
+    modName: string | null;
+    sizeBytes: number;
+};
+
+/** One mod configuration file. */
+export type ConfigDocument = {
+    /** Path under ModConfig, with `/`. */
+    relativePath: string;
+    format: ConfigFormat;
+    text: string;
+    /** Parsed JSON for the tree editor (`null` for YAML or when the file doesn't parse). */
+    tree: string | null;
+    parseError: string | null;
+};
+
+/** A mod configuration file with its undo copy. */
+export type ConfigFile = {
+    document: ConfigDocument;
+    /** The file as it was before the last save here (for undo). */
+    previous: string | null;
+};
+
+/** The syntax of a mod configuration file. */
+export type ConfigFormat = "json" | "yaml";
+
+/** A mod that another mod needs. */
+export type Dependency = {
+    modId: string;
+    /** Minimum version, `*` or empty for any. */
+    version: string;
+};
+
 /** Where everything is for the current settings; the reply of every settings command. */
 export type DetectedEnvironment = {
     os: Os;
@@ -151,6 +248,45 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+/** One installed mod as shown in the list. */
+export type InstalledMod = {
+    /** Stable key for the UI and for commands: the full source path. */
+    key: string;
+    modId: string;
+    name: string;
+    manifestName: string | null;
+    version: string | null;
+    networkVersion: string | null;
+    description: string | null;
+    website: string | null;
+    authors: string[];
+    contributors: string[];
+    dependencies: Dependency[];
+    side: string | null;
+    requiredOnClient: boolean | null;
+    requiredOnServer: boolean | null;
+    sourcePath: string;
+    sourceKind: ModSourceKind;
+    /** File name (zip / cs / dll) or folder name. */
+    fileName: string;
+    /** Size in bytes (zip and loose files; folders are not summed). */
+    sizeBytes: number | null;
+    /** Last modified, milliseconds since the Unix epoch. */
+    modifiedMs: number | null;
+    /** Key under which the icon protocol serves the mod's icon. */
+    iconKey: string | null;
+    /** Problem reading the mod itself (bad zip, missing modinfo.json, ...). */
+    error: string | null;
+    /** Problem the game will hit when loading (duplicate, missing/broken dependency). */
+    loadError: string | null;
+    missingDependencies: Dependency[];
+    dependencyHasErrors: boolean;
+    /** Other installed copies of the same mod id (source paths). */
+    duplicates: string[];
+    /** From clientsettings.json `disabledMods`. */
+    isActive: boolean;
 };
 
 /** What a game launch is doing, for the launch dialog. */
@@ -191,6 +327,26 @@ export type ManagerFolderMove = {
     /** The old folder still exists: it was not removed, or files in use stayed behind. The copy is complete either way. */
     oldFolderLeft: boolean;
 };
+
+/** The installed mods with the folders that were searched. */
+export type ModList = {
+    mods: InstalledMod[];
+    searchPaths: string[];
+    dataDir: string;
+    /** False when clientsettings.json is missing (the game hasn't been started yet). */
+    clientSettingsFound: boolean;
+};
+
+/** The form in which a mod is installed. */
+export type ModSourceKind =
+    /** A folder holding a modinfo.json. */
+    | "folder"
+    /** A zip file. */
+    | "zip"
+    /** Loose `.cs` file: can't be managed without a modinfo.json. */
+    | "sourceCode"
+    /** Loose `.dll` file: can't be managed without a modinfo.json. */
+    | "assembly";
 
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {

@@ -110,6 +110,12 @@ constexpr TableEntry command_table[] = {
 
 // The doc texts as stored, for the commands whose declaration is checked here.
 const std::map<std::string, std::string> command_docs = {
+    {"list_mods", " Scans the mod folders and returns the installed mods."},
+    {"set_mods_active", " Enables or disables mods (by key) in clientsettings.json, then rescans."},
+    {"delete_mods", " Moves mods to the system trash, then rescans."},
+    {"list_mod_configs", " Config files in `ModConfig`, matched to installed mods where possible."},
+    {"read_mod_config", ""},
+    {"save_mod_config", " Saves a config file if it parses; the previous version is kept for undo."},
     {"get_environment",
      " Returns the detected folders and game version (cached after the first call)."},
     {"refresh_environment", " Runs detection again, e.g. after the user installs the game."},
