@@ -78,7 +78,9 @@ bool executable_replaceable(const UpdaterSetup& setup) {
 
 bool installable(const std::optional<Manifest>& manifest, const ReleaseVersion& version,
                  const UpdaterSetup& setup) {
-    if (!manifest) return false;
+    // A build without an update key could verify no download: offering the install would only
+    // fetch a whole build to refuse it.
+    if (!manifest || setup.update_key.empty()) return false;
     const auto manifest_version = parse_release_version(manifest->version);
     return manifest_version && *manifest_version == version && platform_entry(*manifest) &&
            executable_replaceable(setup);

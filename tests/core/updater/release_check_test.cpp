@@ -137,6 +137,16 @@ TEST_F(ReleaseCheck, ExecutableThatCannotBeReplacedMakesTheUpdateUninstallable) 
     EXPECT_TRUE(answer->update->manifest);
 }
 
+TEST_F(ReleaseCheck, BuildWithoutAnUpdateKeyOffersNoInstall) {
+    publish_releases(Json::array({release("v3.1.0", {manifest_asset()})}));
+    publish_build("3.1.0", "new build");
+    auto s = setup();
+    s.update_key.clear();
+    const auto answer = check_for_update(s, cache_);
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_FALSE(answer->update->canInstall);
+}
+
 TEST_F(ReleaseCheck, FailuresAreReturnedAndNotCached) {
     const auto list_address = feed_.url("/repos/Kelpwood/Tovrin/releases");
     struct Case {
