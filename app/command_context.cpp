@@ -5,8 +5,27 @@
 
 namespace tovrin::app {
 
-AppHandle::AppHandle(PackageInfo package, std::shared_ptr<EventSink> events)
-    : package_(std::move(package)), events_(std::move(events)) {}
+namespace {
+
+class RefusingOpener final : public Opener {
+public:
+    StatusOf<std::string> open_path(const std::filesystem::path&) override { return refusal(); }
+    StatusOf<std::string> open_url(std::string_view) override { return refusal(); }
+    StatusOf<std::string> reveal_path(const std::filesystem::path&) override { return refusal(); }
+
+private:
+    static StatusOf<std::string> refusal() { return Err{std::string(no_desktop_opener_text)}; }
+};
+
+}  // namespace
+
+std::shared_ptr<Opener> refusing_opener() { return std::make_shared<RefusingOpener>(); }
+
+AppHandle::AppHandle(PackageInfo package, std::shared_ptr<EventSink> events,
+                     std::shared_ptr<Opener> opener)
+    : package_(std::move(package)),
+      events_(std::move(events)),
+      opener_(opener ? std::move(opener) : refusing_opener()) {}
 
 void AppHandle::mount_event_table(EventTable table) {
     std::unique_lock lock(table_lock_);

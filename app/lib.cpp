@@ -1,7 +1,10 @@
 #include "app/lib.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <pthread.h>
 
@@ -55,6 +58,23 @@ AppContext build_context_on_own_thread() {
     return std::move(*job.context);
 }
 
+// The commands' opener: the desktop shell's, which runs on the calling thread.
+class ShellOpener final : public Opener {
+public:
+    explicit ShellOpener(shell::ShellServices& shell) : shell_(shell) {}
+
+    StatusOf<std::string> open_path(const std::filesystem::path& path) override {
+        return shell_.open_path(path);
+    }
+    StatusOf<std::string> open_url(std::string_view url) override { return shell_.open_url(url); }
+    StatusOf<std::string> reveal_path(const std::filesystem::path& path) override {
+        return shell_.reveal_path(path);
+    }
+
+private:
+    shell::ShellServices& shell_;
+};
+
 // Hands a call of the page to the logging hook and the dispatcher, answering through the shell.
 shell::CommandHandler command_handler(std::shared_ptr<const CommandContext> context) {
     return [context = std::move(context)](shell::PageCall& page_call) {
@@ -101,7 +121,8 @@ int start(const StartupTestHooks* hooks) {
     const PackageDescription package;
     context->app =
         std::make_shared<AppHandle>(PackageInfo{std::string(package.name), package.version.text()},
-                                    std::make_shared<shell::ShellEventSink>(shell.services()));
+                                    std::make_shared<shell::ShellEventSink>(shell.services()),
+                                    std::make_shared<ShellOpener>(shell.services()));
     context->state = make_app_state(snapshot_platform_folders(), {}, {});
     context->state->focus_main_window_hook.replace(
         [&services = shell.services()] { services.focus_main_window(); });

@@ -7,6 +7,8 @@
 #include "app/commands/preferences_command.h"
 #include "app/commands/profile_command.h"
 #include "app/mods_commands.h"
+#include "app/shell_commands/shell_commands.h"
+#include "app/updater/update_commands.h"
 
 namespace tovrin::app {
 
@@ -18,19 +20,29 @@ std::vector<Command> declared_commands() {
     return {
         // Module `commands`: settings and environment, installed mods, the launch and the
         // shell commands.
+        app_info_command(),
         get_environment_command(),
         refresh_environment_command(),
         set_game_directory_command(),
         set_data_directory_command(),
         set_close_after_launch_command(),
+        open_known_folder_command(),
         list_mods_command(),
         set_mods_active_command(),
         delete_mods_command(),
+        reveal_mod_command(),
+        open_mod_website_command(),
+        cancel_launch_command(),
         set_custom_shortcut_command(),
         move_manager_folder_command(),
+        restart_app_command(),
         // Module `moddb_commands`.
+        cancel_updates_command(),
         // Module `updater`.
-        // Shell command `open_url`.
+        manager_update_command(),
+        install_manager_update_command(),
+        // Shell command.
+        open_url_command(),
         // Module `modlist_commands`.
         // Module `cloud_commands`.
         // Module `m5_commands`.
@@ -41,7 +53,8 @@ std::vector<Command> declared_commands() {
         update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.
         // Module `world_commands`.
-        // Module `logging`: `log_from_ui`.
+        // Module `logging`.
+        log_from_ui_command(),
     };
     // clang-format on
 }

@@ -11,6 +11,10 @@ import { desktopShell, type ShellEvent, type Unlisten } from "./shell/desktopShe
 export type CommandResult<T, E> = { status: "ok"; data: T } | { status: "error"; error: E };
 
 export const commandBindings = {
+    /** App name and version for the title bar and About box. */
+    async appInfo(): Promise<AppInfo> {
+        return (await desktopShell().invoke("app_info", {})) as AppInfo;
+    },
     /** Returns the detected folders and game version (cached after the first call). */
     async getEnvironment(): Promise<CommandResult<DetectedEnvironment, AppError>> {
         try {
@@ -60,6 +64,16 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /** Opens one of the detected folders in the system file manager. */
+    async openKnownFolder(folder: KnownFolder): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("open_known_folder", { folder })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Scans the mod folders and returns the installed mods. */
     async listMods(): Promise<CommandResult<ModList, AppError>> {
         try {
@@ -90,6 +104,30 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /** Shows a mod's file or folder in the system file manager. */
+    async revealMod(key: string): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("reveal_mod", { key })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Opens a mod's website. Only http(s) links are allowed. */
+    async openModWebsite(key: string): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("open_mod_website", { key })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Stops a launch that is still getting ready (backups). Too late once the game is starting. */
+    async cancelLaunch(): Promise<void> {
+        await desktopShell().invoke("cancel_launch", {});
+    },
     /** Sets (or with `None` clears) the custom shortcut used to start the game. */
     async setCustomShortcut(path: string | null): Promise<CommandResult<DetectedEnvironment, AppError>> {
         try {
@@ -107,6 +145,47 @@ export const commandBindings = {
     async moveManagerFolder(parent: string | null): Promise<CommandResult<ManagerFolderMove, AppError>> {
         try {
             const data = (await desktopShell().invoke("move_manager_folder", { parent })) as ManagerFolderMove;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Restarts the manager (after moving its folder). */
+    async restartApp(): Promise<void> {
+        await desktopShell().invoke("restart_app", {});
+    },
+    /** Stops queued updates after the current download chunk. */
+    async cancelUpdates(): Promise<void> {
+        await desktopShell().invoke("cancel_updates", {});
+    },
+    /**
+     * A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or
+     * when GitHub can't be reached (an update check must never get in the way).
+     */
+    async managerUpdate(): Promise<CommandResult<ManagerUpdate | null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("manager_update", {})) as ManagerUpdate | null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Downloads and installs the update found by [`manager_update`], then restarts the app. */
+    async installManagerUpdate(): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("install_manager_update", {})) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Opens an http(s) link (Mod DB pages, links inside descriptions) in the default browser. */
+    async openUrl(url: string): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("open_url", { url })) as null;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -161,6 +240,10 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /** Writes a message from the window's own code (script errors, crashes of a page) to the log. */
+    async logFromUi(level: UiLogLevel, message: string): Promise<void> {
+        await desktopShell().invoke("log_from_ui", { level, message });
+    },
 };
 
 /** Any JSON value. */
@@ -178,6 +261,12 @@ export type JsonValue =
  */
 export type AppError = {
     message: string;
+};
+
+/** Name and version of the manager, for the title bar and the About box. */
+export type AppInfo = {
+    name: string;
+    version: string;
 };
 
 /** Progress of a data folder backup or restore. */
@@ -289,6 +378,25 @@ export type InstalledMod = {
     isActive: boolean;
 };
 
+/** Which known folder to open. The frontend never passes raw paths to open. */
+export type KnownFolder =
+    | "manager"
+    | "data"
+    | "game"
+    | "mods"
+    | "logs"
+    | "modlists"
+    | "modConfig"
+    | "dataBackups"
+    /** `<data>/Saves`, where the worlds are. */
+    | "saves"
+    /** Copies of worlds taken before launches. */
+    | "worldBackups"
+    /** The manager's own log files. */
+    | "appLogs"
+    /** Today's log file of the manager (the newest one), opened in the default text viewer. */
+    | "appLogFile";
+
 /** What a game launch is doing, for the launch dialog. */
 export type LaunchProgress = {
     stage: LaunchStage;
@@ -326,6 +434,17 @@ export type ManagerFolderMove = {
     folder: string;
     /** The old folder still exists: it was not removed, or files in use stayed behind. The copy is complete either way. */
     oldFolderLeft: boolean;
+};
+
+/** A newer release of the manager. */
+export type ManagerUpdate = {
+    version: string;
+    /** The release page, for notes and manual downloads. */
+    pageUrl: string | null;
+    /** Release notes (Markdown), if any. */
+    notes: string | null;
+    /** True when "Update and restart" can do it in place; false means the user downloads it. */
+    canInstall: boolean;
 };
 
 /** The installed mods with the folders that were searched. */
@@ -456,6 +575,9 @@ export type Settings = {
     /** The previous major version's custom shortcut was copied over. */
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
+
+/** How bad a message from the window is. */
+export type UiLogLevel = "error" | "warn" | "info";
 
 /**
  * Progress of one mod during `update_mods` / `install_mod`. `key` is the installed mod key,

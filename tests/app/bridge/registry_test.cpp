@@ -110,12 +110,18 @@ constexpr TableEntry command_table[] = {
 
 // The doc texts as stored, for the commands whose declaration is checked here.
 const std::map<std::string, std::string> command_docs = {
+    {"manager_update",
+     " A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or\n when GitHub "
+     "can't be reached (an update check must never get in the way)."},
+    {"install_manager_update",
+     " Downloads and installs the update found by [`manager_update`], then restarts the app."},
     {"list_mods", " Scans the mod folders and returns the installed mods."},
     {"set_mods_active", " Enables or disables mods (by key) in clientsettings.json, then rescans."},
     {"delete_mods", " Moves mods to the system trash, then rescans."},
     {"list_mod_configs", " Config files in `ModConfig`, matched to installed mods where possible."},
     {"read_mod_config", ""},
-    {"save_mod_config", " Saves a config file if it parses; the previous version is kept for undo."},
+    {"save_mod_config",
+     " Saves a config file if it parses; the previous version is kept for undo."},
     {"get_environment",
      " Returns the detected folders and game version (cached after the first call)."},
     {"refresh_environment", " Runs detection again, e.g. after the user installs the game."},
@@ -130,6 +136,19 @@ const std::map<std::string, std::string> command_docs = {
     {"change_profile",
      " Switches, creates (switching to a new name), renames or deletes a game profile."},
     {"update_more_preferences", ""},
+    {"app_info", " App name and version for the title bar and About box."},
+    {"open_known_folder", " Opens one of the detected folders in the system file manager."},
+    {"reveal_mod", " Shows a mod's file or folder in the system file manager."},
+    {"open_mod_website", " Opens a mod's website. Only http(s) links are allowed."},
+    {"cancel_launch",
+     " Stops a launch that is still getting ready (backups). Too late once the game is starting."},
+    {"restart_app", " Restarts the manager (after moving its folder)."},
+    {"cancel_updates", " Stops queued updates after the current download chunk."},
+    {"open_url",
+     " Opens an http(s) link (Mod DB pages, links inside descriptions) in the default browser."},
+    {"log_from_ui",
+     " Writes a message from the window's own code (script errors, crashes of a page) to the "
+     "log."},
 };
 
 TEST(CommandRegistry, DeclaredCommandsFollowTheTableInOrder) {
