@@ -75,6 +75,10 @@ Status remove_path(const std::filesystem::path& path);
 // Bytes of `name` that are not UTF-8 come out as U+FFFD.
 std::string sanitize_file_name(std::string_view name, std::string_view fallback);
 
+// The whole file's bytes exactly as they are. A missing or unreadable file fails with the
+// system's error at `path`.
+Result<std::string> read_file_bytes(const std::filesystem::path& path);
+
 // The whole file as UTF-8 text. A missing or unreadable file fails with the system's error at
 // `path`; content that is not well-formed UTF-8 fails with Io of kind InvalidData at `path`.
 Result<std::string> read_text_file(const std::filesystem::path& path);

@@ -43,30 +43,6 @@ void put_disabled_mods(Json& document, const std::vector<std::string>& disabled)
     member_for_write(lists, "disabledMods") = std::move(array);
 }
 
-// The bytes of `file`; NotFound when it does not exist.
-Result<std::string> read_file_bytes(const std::filesystem::path& file) {
-    int fd;
-    do {
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Err{path_io_error(file, os_io_source(errno))};
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            return Err{path_io_error(file, os_io_source(saved))};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
-
 // Copies the current file, when there is one, to "clientsettings.bkp"; every failure is Io at the
 // backup's path.
 Status back_up_current_file(const std::filesystem::path& file,

@@ -1,4 +1,4 @@
-// Whole-file reading as UTF-8 text.
+// Whole-file reading: the bytes as they are, or checked as UTF-8 text.
 
 #include <cerrno>
 
@@ -10,14 +10,14 @@
 
 namespace tovrin {
 
-Result<std::string> read_text_file(const std::filesystem::path& path) {
+Result<std::string> read_file_bytes(const std::filesystem::path& path) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Err{path_io_error(path, os_io_source(errno))};
 
-    std::string text;
+    std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -28,10 +28,16 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
             ::close(fd);
             return Err{path_io_error(path, os_io_source(saved))};
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (!is_valid_utf8(text))
+    return bytes;
+}
+
+Result<std::string> read_text_file(const std::filesystem::path& path) {
+    auto text = read_file_bytes(path);
+    if (!text) return text;
+    if (!is_valid_utf8(*text))
         return Err{io_error_at(path, "the file is not valid UTF-8 text", IoKind::InvalidData)};
     return text;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/settings/settings_file.h"
 
 namespace tovrin {
@@ -19,29 +20,6 @@ namespace {
 
 constexpr int max_copies_per_second = 1000;
 
-// The file's bytes exactly, whatever they are (the copy must keep text that is not UTF-8 too).
-Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Err{path_io_error(path, os_io_source(errno))};
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            return Err{path_io_error(path, os_io_source(saved))};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
 
 enum class Created { Yes, NameTaken };
 
