@@ -6,16 +6,31 @@
 //
 // Every server runs with HOME and the XDG_* folders in a fresh temporary folder (the browser
 // too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
-// server and the browser and removes the folder.
+// server and the browser and removes the folder. Before the server starts, that home can be given
+// a Vintage Story data folder where detection finds it and a settings file in the manager folder.
+// The manager's update check never leaves the machine (TOVRIN_RELEASE_API points at loopback).
 import { spawn, type ChildProcess } from "node:child_process";
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import {
+    accessSync,
+    constants,
+    existsSync,
+    mkdirSync,
+    mkdtempSync,
+    readdirSync,
+    readFileSync,
+    rmSync,
+    writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
-import { chromium, type Browser } from "playwright-core";
+import { chromium, type Browser, type Page } from "playwright-core";
 
 const uiFolder = fileURLToPath(new URL("../..", import.meta.url));
+
+/** Where the tests leave their screenshots for review (ignored by git). */
+export const screenshotFolder = join(uiFolder, "test-results");
 
 function isExecutable(path: string): boolean {
     try {
@@ -47,9 +62,25 @@ export function missingPrerequisite(): string | null {
     return null;
 }
 
+/** The folders of the temporary home that the back end reads. */
+export interface HomeFolders {
+    home: string;
+    /** Where detection looks for the game's data folder on Linux. */
+    dataFolder: string;
+    /** The manager's own folder: its settings file and its "Logs". */
+    managerFolder: string;
+}
+
 export interface ServeOptions {
     /** Answers for the page's dialogs, in the order it opens them. */
     dialogs?: unknown[];
+    /** Creates the data folder (with an empty "Mods") so that detection finds it. */
+    dataFolder?: boolean;
+    /**
+     * Written as the manager's settings file before the start; keys left out take their
+     * defaults. A function gets the home's folders, for values that are paths.
+     */
+    settings?: Record<string, unknown> | ((folders: HomeFolders) => Record<string, unknown>);
 }
 
 export interface Served {
@@ -57,23 +88,65 @@ export interface Served {
     url: string;
     origin: string;
     token: string;
-    /** The temporary folder the back end and the browser use as their home. */
+    /** The temporary folder that holds the home of the back end and the browser. */
     root: string;
+    folders: HomeFolders;
     browser: Browser;
     stop(): Promise<void>;
 }
 
-function homeEnvironment(root: string): NodeJS.ProcessEnv {
+function homeEnvironment(root: string): { env: NodeJS.ProcessEnv; folders: HomeFolders } {
     const home = join(root, "home");
-    const folders = {
+    const xdg = {
         HOME: home,
         XDG_CONFIG_HOME: join(home, ".config"),
         XDG_DATA_HOME: join(home, ".local/share"),
         XDG_CACHE_HOME: join(home, ".cache"),
         XDG_STATE_HOME: join(home, ".local/state"),
     };
-    for (const folder of Object.values(folders)) mkdirSync(folder, { recursive: true });
-    return { ...process.env, ...folders };
+    for (const folder of Object.values(xdg)) mkdirSync(folder, { recursive: true });
+    const folders = {
+        home,
+        dataFolder: join(xdg.XDG_CONFIG_HOME, "VintagestoryData"),
+        managerFolder: join(xdg.XDG_DATA_HOME, "tovrin"),
+    };
+    // The manager's update check asks a closed port on loopback instead of the public release
+    // service: no test depends on the network, and no real release shows up as a notice.
+    const noReleases = { TOVRIN_RELEASE_API: "http://127.0.0.1:9" };
+    return { env: { ...process.env, ...xdg, ...noReleases }, folders };
+}
+
+function prepareHome(folders: HomeFolders, options: ServeOptions): void {
+    if (options.dataFolder) mkdirSync(join(folders.dataFolder, "Mods"), { recursive: true });
+    if (options.settings) {
+        const settings =
+            typeof options.settings === "function" ? options.settings(folders) : options.settings;
+        mkdirSync(folders.managerFolder, { recursive: true });
+        writeFileSync(
+            join(folders.managerFolder, "tovrin3-settings.json"),
+            JSON.stringify(settings),
+        );
+    }
+}
+
+/** Saves a picture of the page as test-results/NAME.png and prints where it went. */
+export async function keepScreenshot(page: Page, name: string): Promise<string> {
+    mkdirSync(screenshotFolder, { recursive: true });
+    const path = join(screenshotFolder, `${name}.png`);
+    await page.screenshot({ path });
+    console.log(`screenshot: ${path}`);
+    return path;
+}
+
+/** Everything the manager's log files in `folders` hold so far, oldest file first. */
+export function managerLog(folders: HomeFolders): string {
+    const logs = join(folders.managerFolder, "Logs");
+    if (!existsSync(logs)) return "";
+    return readdirSync(logs)
+        .filter((name) => name.startsWith("tovrin") && name.endsWith("log"))
+        .sort()
+        .map((name) => readFileSync(join(logs, name), "utf8"))
+        .join("");
 }
 
 function firstLine(child: ChildProcess, log: () => string): Promise<string> {
@@ -98,7 +171,8 @@ function ended(child: ChildProcess): Promise<void> {
 /** Starts `tovrin-devtool serve` and chromium, each in the same fresh home. */
 export async function startServe(options: ServeOptions = {}): Promise<Served> {
     const root = mkdtempSync(join(tmpdir(), "tovrin-e2e-"));
-    const env = homeEnvironment(root);
+    const { env, folders } = homeEnvironment(root);
+    prepareHome(folders, options);
     const args = ["serve"];
     if (options.dialogs) {
         const file = join(root, "dialogs.json");
@@ -136,7 +210,7 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
                 ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
             ],
         });
-        return { url, origin, token, root, browser, stop };
+        return { url, origin, token, root, folders, browser, stop };
     } catch (error) {
         await stop();
         throw error;
