@@ -2,17 +2,15 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "core/environment/pe_fixture.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_json.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -20,11 +18,7 @@ namespace {
 
 using testing::TempDir;
 
-struct Finished {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
+using Finished = testing::ProgramRun;
 
 // A user's home inside a temporary folder: the folders the devtool's snapshot finds through HOME
 // and XDG_*, and a working folder to start it in.
@@ -40,36 +34,11 @@ struct FakeHome {
 
     // Runs `tovrin-devtool detect` with only this home in its environment.
     Finished detect() const {
-        const std::string out_path = (root / "stdout").string();
-        const std::string err_path = (root / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        std::vector<std::string> args = {TOVRIN_DEVTOOL, "detect"};
-        std::vector<std::string> env = {"HOME=" + home.string(),
-                                        "XDG_CONFIG_HOME=" + config.string(),
-                                        "XDG_DATA_HOME=" + data.string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (auto& arg : args) argv.push_back(arg.data());
-        for (auto& entry : env) envp.push_back(entry.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        Finished finished;
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TOVRIN_DEVTOOL, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return finished;
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            finished.exit_code = WEXITSTATUS(status);
-        finished.out = testing::read_file(out_path);
-        finished.err = testing::read_file(err_path);
-        return finished;
+        return testing::run_program(
+            {TOVRIN_DEVTOOL, "detect"},
+            std::vector<std::string>{"HOME=" + home.string(), "XDG_CONFIG_HOME=" + config.string(),
+                                     "XDG_DATA_HOME=" + data.string(), "PATH=/usr/bin:/bin"},
+            root.path(), cwd);
     }
 
     // A game folder as the Linux release unpacks it: the executable and the API library whose

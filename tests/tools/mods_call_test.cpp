@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "core/mods/zip_builder.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -48,36 +46,19 @@ public:
 
     // Runs `tovrin-devtool call NAME ARGS` with only this home in its environment.
     Finished call(const std::string& name, const std::string& args = "{}") const {
-        const std::string out_path = (root / "stdout").string();
-        const std::string err_path = (root / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> argv_text = {TOVRIN_DEVTOOL, "call", name, args};
-        std::vector<std::string> env = {
-            "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-            "XDG_DATA_HOME=" + (home / ".local/share").string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (auto& arg : argv_text) argv.push_back(arg.data());
-        for (auto& entry : env) envp.push_back(entry.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
+        const auto run = testing::run_program(
+            {TOVRIN_DEVTOOL, "call", name, args},
+            std::vector<std::string>{"HOME=" + home.string(),
+                                     "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                     "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                     "PATH=/usr/bin:/bin"},
+            root.path());
         Finished finished;
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TOVRIN_DEVTOOL, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return finished;
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            finished.exit_code = WEXITSTATUS(status);
-        std::istringstream out(testing::read_file(out_path));
+        finished.exit_code = run.exit_code;
+        std::istringstream out(run.out);
         for (std::string line; std::getline(out, line);)
             finished.lines.push_back(Json::parse(line, nullptr, false));
-        finished.err = testing::read_file(err_path);
+        finished.err = run.err;
         return finished;
     }
 

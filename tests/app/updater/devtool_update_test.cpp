@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "core/settings/settings_file.h"
+#include "support/run_program.h"
 #include "tests/core/updater/feed_fixture.h"
 
 namespace tovrin {
@@ -33,32 +31,17 @@ class DevtoolUpdate : public testing::FeedFixture {
 protected:
     // Runs `tovrin-devtool call NAME {}` with only this home and the updater's variables.
     Finished call(const std::string& name) const {
-        const std::string out_path = (home_ / "stdout").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> argv_text = {TOVRIN_DEVTOOL, "call", name, "{}"};
-        std::vector<std::string> env = {
-            "HOME=" + home_.path().string(), "TOVRIN_RELEASE_API=" + release_api_,
-            "TOVRIN_UPDATE_KEY=" + key_.update_key(),
-            "TOVRIN_UPDATE_EXECUTABLE=" + executable_.string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (auto& arg : argv_text) argv.push_back(arg.data());
-        for (auto& entry : env) envp.push_back(entry.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
+        const auto run = tovrin::testing::run_program(
+            {TOVRIN_DEVTOOL, "call", name, "{}"},
+            std::vector<std::string>{"HOME=" + home_.path().string(),
+                                     "TOVRIN_RELEASE_API=" + release_api_,
+                                     "TOVRIN_UPDATE_KEY=" + key_.update_key(),
+                                     "TOVRIN_UPDATE_EXECUTABLE=" + executable_.string(),
+                                     "PATH=/usr/bin:/bin"},
+            home_.path());
         Finished finished;
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, TOVRIN_DEVTOOL, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return finished;
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            finished.exit_code = WEXITSTATUS(status);
-        std::istringstream out(read_file(out_path));
+        finished.exit_code = run.exit_code;
+        std::istringstream out(run.out);
         for (std::string line; std::getline(out, line);) finished.answer = line;
         return finished;
     }
