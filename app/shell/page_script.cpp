@@ -7,7 +7,8 @@ namespace tovrin::shell {
 
 namespace {
 
-// The shell object. "@TOKEN@" and "@LINKS@" are filled in per run.
+// The shell object. "@TOKEN@" and "@LINKS@" are filled in per run, "@SHELL_OBJECT@" with the
+// objects every page-side shell shares.
 constexpr std::string_view shell_script = R"js((function () {
     "use strict";
     if (window.__TOVRIN_SHELL__ || location.protocol !== "tovrin:" || location.host !== "localhost") {
@@ -81,7 +82,33 @@ constexpr std::string_view shell_script = R"js((function () {
         });
     }
 
-    function options(o) { return o && typeof o === "object" ? o : {}; }
+@SHELL_OBJECT@
+
+    Object.defineProperty(window, "__TOVRIN_SHELL__", { value: shell });
+    Object.defineProperty(window, "__TOVRIN_SHELL_DELIVER__", { value: deliver });
+
+    if (@LINKS@) {
+        // A click that would open a web link in a new window opens it in the browser instead.
+        var schemes = ["http:", "https:", "mailto:", "tel:"];
+        window.addEventListener("click", function (e) {
+            if (e.defaultPrevented || e.button !== 0 || e.altKey || e.metaKey) return;
+            var target = e.target;
+            var link = target && target.closest ? target.closest("a[href]") : null;
+            if (!link) return;
+            if (link.target !== "_blank" && !e.ctrlKey && !e.shiftKey) return;
+            var url;
+            try { url = new URL(link.href, location.href); } catch (err) { return; }
+            if (schemes.indexOf(url.protocol) < 0) return;
+            e.preventDefault();
+            call("open_url", { url: url.href }).catch(function () {});
+        });
+    }
+})();
+)js";
+
+// The `dialogs` and `shell` objects, the same for every transport: they need the transport's
+// `call(command, args)` and `listen(name, handler)` in scope.
+constexpr std::string_view shell_object_text = R"js(    function options(o) { return o && typeof o === "object" ? o : {}; }
 
     var dialogs = Object.freeze({
         ask: function (message, o) {
@@ -126,27 +153,6 @@ constexpr std::string_view shell_script = R"js((function () {
             return listen("@DRAGDROP@", function (e) { handler(e.payload); });
         }
     });
-
-    Object.defineProperty(window, "__TOVRIN_SHELL__", { value: shell });
-    Object.defineProperty(window, "__TOVRIN_SHELL_DELIVER__", { value: deliver });
-
-    if (@LINKS@) {
-        // A click that would open a web link in a new window opens it in the browser instead.
-        var schemes = ["http:", "https:", "mailto:", "tel:"];
-        window.addEventListener("click", function (e) {
-            if (e.defaultPrevented || e.button !== 0 || e.altKey || e.metaKey) return;
-            var target = e.target;
-            var link = target && target.closest ? target.closest("a[href]") : null;
-            if (!link) return;
-            if (link.target !== "_blank" && !e.ctrlKey && !e.shiftKey) return;
-            var url;
-            try { url = new URL(link.href, location.href); } catch (err) { return; }
-            if (schemes.indexOf(url.protocol) < 0) return;
-            e.preventDefault();
-            call("open_url", { url: url.href }).catch(function () {});
-        });
-    }
-})();
 )js";
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -166,10 +172,16 @@ std::string new_call_token() {
     return hex;
 }
 
+std::string shell_object_script() {
+    std::string script(shell_object_text);
+    replace_all(script, "@DRAGDROP@", drag_drop_event_name);
+    return script;
+}
+
 std::string page_shell_script(std::string_view call_token, bool take_over_links) {
     std::string script(shell_script);
+    replace_all(script, "@SHELL_OBJECT@", shell_object_script());
     replace_all(script, "@TOKEN@", call_token);
-    replace_all(script, "@DRAGDROP@", drag_drop_event_name);
     replace_all(script, "@LINKS@", take_over_links ? "true" : "false");
     return script;
 }

@@ -21,6 +21,11 @@ inline constexpr std::string_view drag_drop_event_name = "tovrin://drag-drop";
 // A fresh random call token (32 lower-case hexadecimal digits).
 std::string new_call_token();
 
+// The JavaScript that builds the `dialogs` and `shell` objects over a transport's `call` and
+// `listen` functions, which must be in scope; shared by every page-side shell (the window's user
+// script, the test server's shim).
+std::string shell_object_script();
+
 // The user script for this run.
 std::string page_shell_script(std::string_view call_token, bool take_over_links);
 

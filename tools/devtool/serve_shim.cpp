@@ -6,7 +6,8 @@ namespace tovrin::devtool {
 
 namespace {
 
-// "@TOKEN@" and "@DRAGDROP@" are filled in per run.
+// "@TOKEN@" is filled in per run, "@SHELL_OBJECT@" with the shell objects every page-side shell
+// shares.
 constexpr std::string_view shim_script = R"js((function () {
     "use strict";
     if (window.__TOVRIN_SHELL__) return;
@@ -98,51 +99,7 @@ constexpr std::string_view shim_script = R"js((function () {
         });
     }
 
-    function options(o) { return o && typeof o === "object" ? o : {}; }
-
-    var dialogs = Object.freeze({
-        ask: function (message, o) {
-            o = options(o);
-            return call("plugin:dialog|message", {
-                message: String(message), title: o.title, kind: o.kind,
-                okLabel: o.okLabel, cancelLabel: o.cancelLabel, question: true
-            }).then(function (answer) { return answer === true; });
-        },
-        message: function (message, o) {
-            o = options(o);
-            return call("plugin:dialog|message", {
-                message: String(message), title: o.title, kind: o.kind, okLabel: o.okLabel,
-                question: false
-            }).then(function () {});
-        },
-        open: function (o) {
-            o = options(o);
-            return call("plugin:dialog|open", {
-                title: o.title, defaultPath: o.defaultPath, filters: o.filters,
-                directory: o.directory === true
-            });
-        },
-        save: function (o) {
-            o = options(o);
-            return call("plugin:dialog|save", {
-                title: o.title, defaultPath: o.defaultPath, filters: o.filters
-            });
-        }
-    });
-
-    var shell = Object.freeze({
-        invoke: function (command, args) { return call(command, args); },
-        listen: listen,
-        emit: function (event, payload) {
-            return call("plugin:event|emit", {
-                event: String(event), payload: payload === undefined ? null : payload
-            }).then(function () {});
-        },
-        dialogs: dialogs,
-        onDragDrop: function (handler) {
-            return listen("@DRAGDROP@", function (e) { handler(e.payload); });
-        }
-    });
+@SHELL_OBJECT@
 
     Object.defineProperty(window, "__TOVRIN_SHELL__", { value: shell });
 })();
@@ -159,8 +116,8 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 std::string serve_shim_script(std::string_view token) {
     std::string script(shim_script);
+    replace_all(script, "@SHELL_OBJECT@", shell::shell_object_script());
     replace_all(script, "@TOKEN@", token);
-    replace_all(script, "@DRAGDROP@", shell::drag_drop_event_name);
     return script;
 }
 
