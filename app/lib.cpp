@@ -8,16 +8,16 @@
 
 #include <pthread.h>
 
-#include "app/command_context.h"
-#include "app/command_handler.h"
+#include "app/bridge/command_context.h"
+#include "app/bridge/command_handler.h"
 #include "app/config/app_context.h"
-#include "app/events.h"
+#include "app/bridge/events.h"
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
-#include "app/registry.h"
+#include "app/commands/registry.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
-#include "app/startup_logging.h"
+#include "app/logging/startup_logging.h"
 #include "app/state/app_state.h"
 #include "app/state/environment_cache.h"
 #include "app/state/environment_summary.h"

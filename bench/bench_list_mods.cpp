@@ -19,7 +19,7 @@
 #include <tbb/global_control.h>
 #include <zip.h>
 
-#include "app/mods_cache_refresh.h"
+#include "app/commands/mods/mods_cache_refresh.h"
 #include "app/state/app_state.h"
 #include "core/mods/mod_list.h"
 #include "core/mods/zip_scan_cache.h"

@@ -6,7 +6,7 @@
 
 #include <libsoup/soup.h>
 
-#include "app/icon_protocol.h"
+#include "app/shell/icon_protocol.h"
 #include "app/logging/log.h"
 #include "app/shell/shell_state.h"
 

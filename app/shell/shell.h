@@ -22,7 +22,7 @@
 #include <string>
 
 #include "app/config/app_context.h"
-#include "app/icon_protocol.h"
+#include "app/shell/icon_protocol.h"
 #include "app/shell/page_call.h"
 #include "app/shell/shell_services.h"
 #include "core/result.h"

@@ -3,7 +3,7 @@
 // here; an event nobody listens to is dropped by the shell. Any thread.
 #pragma once
 
-#include "app/events_sink.h"
+#include "app/bridge/events_sink.h"
 #include "app/shell/shell_services.h"
 
 namespace tovrin::shell {

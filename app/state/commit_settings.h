@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "app/error.h"
+#include "app/bridge/error.h"
 #include "app/state/app_state.h"
 #include "core/platform/os.h"
 #include "core/result.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/icon_protocol.h"
+#include "app/state/shared_icon_bytes.h"
 #include "core/mods/installed_mod.h"
 
 namespace tovrin::app {

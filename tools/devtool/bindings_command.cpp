@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bindings_export.h"
+#include "app/commands/bindings_export.h"
 #include "tools/devtool/subcommand.h"
 
 namespace tovrin::devtool {

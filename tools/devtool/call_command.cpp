@@ -17,11 +17,11 @@
 
 #include <unistd.h>
 
-#include "app/command_context_factory.h"
-#include "app/command_handler.h"
-#include "app/events_line_sink.h"
-#include "app/registry.h"
-#include "app/startup_logging.h"
+#include "app/state/command_context_factory.h"
+#include "app/bridge/command_handler.h"
+#include "app/bridge/events_line_sink.h"
+#include "app/commands/registry.h"
+#include "app/logging/startup_logging.h"
 #include "core/json/json.h"
 #include "core/platform/platform_folders.h"
 #include "tools/devtool/subcommand.h"

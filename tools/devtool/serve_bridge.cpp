@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/command_handler.h"
+#include "app/bridge/command_handler.h"
 #include "app/shell/page_script.h"
 #include "core/json/json.h"
 

@@ -19,9 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_call.h"
-#include "app/command_context.h"
-#include "app/dispatcher.h"
+#include "app/bridge/command_call.h"
+#include "app/bridge/command_context.h"
+#include "app/bridge/dispatcher.h"
 #include "tools/devtool/serve_dialogs.h"
 #include "tools/devtool/serve_event_stream.h"
 

@@ -29,11 +29,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/command_context_factory.h"
+#include "app/state/command_context_factory.h"
 #include "app/config/embedded_files.h"
-#include "app/registry.h"
+#include "app/commands/registry.h"
 #include "app/shell/page_script.h"
-#include "app/startup_logging.h"
+#include "app/logging/startup_logging.h"
 #include "core/platform/platform_folders.h"
 #include "tools/devtool/serve_access.h"
 #include "tools/devtool/serve_bridge.h"

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events_sink.h"
+#include "app/bridge/events_sink.h"
 
 namespace tovrin::devtool {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/error.h"
+#include "app/bridge/error.h"
 #include "bridge_test_support.h"
 #include "core/core_error.h"
 

@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_call.h"
-#include "app/command_context.h"
-#include "app/events.h"
-#include "app/events_sink.h"
+#include "app/bridge/command_call.h"
+#include "app/bridge/command_context.h"
+#include "app/bridge/events.h"
+#include "app/bridge/events_sink.h"
 #include "app/logging/log.h"
 #include "app/logging/logger.h"
 #include "support/temp_dir.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_declaration.h"
-#include "app/dispatcher.h"
+#include "app/bridge/command_declaration.h"
+#include "app/bridge/dispatcher.h"
 #include "bridge_test_support.h"
 
 namespace tovrin::app::testing {

@@ -1,7 +1,7 @@
 // Routing and answering: exact names only, quick commands in place on the calling thread, tasks
 // on the pool without holding up the caller, one answer per call in each result shape, and the
 // command-call log line in front of the dispatcher.
-#include "app/dispatcher.h"
+#include "app/bridge/dispatcher.h"
 
 #include <future>
 #include <string>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_declaration.h"
-#include "app/command_handler.h"
+#include "app/bridge/command_declaration.h"
+#include "app/bridge/command_handler.h"
 #include "bridge_test_support.h"
 
 namespace tovrin::app::testing {

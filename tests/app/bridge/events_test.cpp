@@ -1,6 +1,6 @@
 // The five events: registered once in their order, their payloads' JSON, emits from many threads
 // reaching the sink in each thread's order, and the headless sink's lines.
-#include "app/events.h"
+#include "app/bridge/events.h"
 
 #include <map>
 #include <sstream>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/events_line_sink.h"
+#include "app/bridge/events_line_sink.h"
 #include "bridge_test_support.h"
 #include "core/describe/register.h"
 

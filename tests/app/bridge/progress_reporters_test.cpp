@@ -1,5 +1,5 @@
 // How often each progress callback sends, and what it sends.
-#include "app/progress_reporters.h"
+#include "app/bridge/progress_reporters.h"
 
 #include <cstdint>
 #include <string>

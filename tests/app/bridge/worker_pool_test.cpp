@@ -1,6 +1,6 @@
 // The pools: they grow so that blocked tasks never hold up others, finish what was posted before
 // they go, and blocking work that ends without a result becomes the command's error.
-#include "app/worker_pool.h"
+#include "app/bridge/worker_pool.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_runtime.h"
+#include "app/bridge/command_runtime.h"
 #include "bridge_test_support.h"
 
 namespace tovrin::app::testing {

@@ -1,4 +1,4 @@
-#include "app/icon_protocol.h"
+#include "app/shell/icon_protocol.h"
 
 #include <map>
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bridge/bridge_test_support.h"
-#include "app/command_handler.h"
-#include "app/registry.h"
+#include "app/bridge/command_handler.h"
+#include "app/commands/registry.h"
 #include "app/state/app_state.h"
 #include "core/platform/platform_folders.h"
 #include "core/settings/settings_file.h"

@@ -16,7 +16,7 @@
 #include "core/updater/update_platform.h"
 #include "core/updater/updater_setup.h"
 #include "support/temp_dir.h"
-#include "tests/core/updater/fake_feed.h"
+#include "tools/devtool/fakes/fake_feed.h"
 #include "tests/core/updater/minisign_writer.h"
 
 namespace tovrin::testing {

@@ -1,0 +1,80 @@
+#include "app/bridge/worker_pool.h"
+
+#include <algorithm>
+
+namespace tovrin::app {
+
+WorkerPool::WorkerPool(std::chrono::milliseconds keep_alive) : keep_alive_(keep_alive) {}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    // A task still running may post more work, which may start another thread: join until no
+    // thread is left.
+    for (;;) {
+        std::list<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            threads.swap(threads_);
+            retired_.clear();
+        }
+        if (threads.empty()) return;
+        for (auto& thread : threads) thread.join();
+    }
+}
+
+void WorkerPool::post(Task task) {
+    std::unique_lock lock(mutex_);
+    join_retired_threads(lock);
+    queue_.push_back(std::move(task));
+    // Every queued task needs an idle thread of its own, or it would wait for a busy one.
+    if (idle_ < queue_.size()) {
+        threads_.emplace_back([this] { work_loop(); });
+    } else {
+        wake_.notify_one();
+    }
+}
+
+std::size_t WorkerPool::thread_count() const {
+    std::lock_guard lock(mutex_);
+    return threads_.size() - retired_.size();
+}
+
+void WorkerPool::work_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (!queue_.empty()) {
+            Task task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            task = Task{};  // what the task owned goes away outside the lock
+            lock.lock();
+            continue;
+        }
+        if (stopping_) return;
+        ++idle_;
+        const bool woken =
+            wake_.wait_for(lock, keep_alive_, [this] { return !queue_.empty() || stopping_; });
+        --idle_;
+        if (!woken) break;
+    }
+    // Idle for the whole keep-alive time: this thread ends, and the next post joins it.
+    retired_.push_back(std::this_thread::get_id());
+}
+
+void WorkerPool::join_retired_threads(std::unique_lock<std::mutex>&) {
+    for (const auto id : retired_) {
+        const auto it = std::find_if(threads_.begin(), threads_.end(),
+                                     [id](const std::thread& t) { return t.get_id() == id; });
+        if (it == threads_.end()) continue;
+        it->join();  // it only returns from its loop, which holds no lock any more
+        threads_.erase(it);
+    }
+    retired_.clear();
+}
+
+}  // namespace tovrin::app

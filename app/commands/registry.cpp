@@ -1,0 +1,80 @@
+#include "app/commands/registry.h"
+
+#include "app/bridge/command_runtime.h"
+#include "app/commands/environment/environment_commands.h"
+#include "app/commands/environment/folder_commands.h"
+#include "app/commands/environment/manager_folder_command.h"
+#include "app/commands/environment/preferences_command.h"
+#include "app/commands/environment/profile_command.h"
+#include "app/commands/mods/mods_commands.h"
+#include "app/commands/shell/shell_commands.h"
+#include "app/commands/updater/update_commands.h"
+
+namespace tovrin::app {
+
+std::vector<Command> declared_commands() {
+    // One entry per command, in registry order. Each module declares its commands in its own
+    // files (app/commands/*.cpp, …) as functions returning a Command made by `command(...)`
+    // (app/bridge/command_declaration.h); this list only calls them, one per line.
+    // clang-format off
+    return {
+        // Module `commands`: settings and environment, installed mods, the launch and the
+        // shell commands.
+        app_info_command(),
+        get_environment_command(),
+        refresh_environment_command(),
+        set_game_directory_command(),
+        set_data_directory_command(),
+        set_close_after_launch_command(),
+        open_known_folder_command(),
+        list_mods_command(),
+        set_mods_active_command(),
+        delete_mods_command(),
+        reveal_mod_command(),
+        open_mod_website_command(),
+        cancel_launch_command(),
+        set_custom_shortcut_command(),
+        move_manager_folder_command(),
+        restart_app_command(),
+        // Module `moddb_commands`.
+        cancel_updates_command(),
+        // Module `updater`.
+        manager_update_command(),
+        install_manager_update_command(),
+        // Shell command.
+        open_url_command(),
+        // Module `modlist_commands`.
+        // Module `cloud_commands`.
+        // Module `m5_commands`.
+        list_mod_configs_command(),
+        read_mod_config_command(),
+        save_mod_config_command(),
+        change_profile_command(),
+        update_more_preferences_command(),
+        // Module `cloud_commands`: `answer_play_sessions`.
+        // Module `world_commands`.
+        // Module `logging`.
+        log_from_ui_command(),
+    };
+    // clang-format on
+}
+
+std::vector<CommandRecord> export_command_types(const std::vector<Command>& commands,
+                                                TypeCollection& types) {
+    std::vector<CommandRecord> records;
+    records.reserve(commands.size());
+    for (const auto& command : commands) records.push_back(command.record(types));
+    return records;
+}
+
+std::vector<CommandRecord> export_command_types(TypeCollection& types) {
+    return export_command_types(declared_commands(), types);
+}
+
+const Dispatcher& app_dispatcher() {
+    // Never destroyed: tasks it started may still run while the process exits.
+    static const auto* const dispatcher = new Dispatcher(declared_commands(), command_pool());
+    return *dispatcher;
+}
+
+}  // namespace tovrin::app
