@@ -1,8 +1,9 @@
 // `list_mods` through `tovrin-devtool call` as a real process, in a home of its own whose data
 // folder lies where detection looks on Linux (~/.config/VintagestoryData): every mod with its
 // state and problems, and the failure without a data folder. (One call per process starts with an
-// empty cache, so the commands that take keys of a listing are tested in-process.)
+// empty cache, so the commands that take keys of a listing run in the same call as the listing.)
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +47,14 @@ public:
 
     // Runs `tovrin-devtool call NAME ARGS` with only this home in its environment.
     Finished call(const std::string& name, const std::string& args = "{}") const {
+        return call_all({name, args});
+    }
+
+    // Runs `tovrin-devtool call` with `words` (names and their JSON arguments) in one process.
+    Finished call_all(std::vector<std::string> words) const {
+        words.insert(words.begin(), {TOVRIN_DEVTOOL, "call"});
         const auto run = testing::run_program(
-            {TOVRIN_DEVTOOL, "call", name, args},
+            words,
             std::vector<std::string>{"HOME=" + home.string(),
                                      "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
@@ -116,6 +123,22 @@ TEST(DevtoolModsCall, ListsEveryModWithItsStateAndProblems) {
     EXPECT_EQ(dup2["duplicates"], Json::array({(fake.mods / "dup1.zip").string()}));
     EXPECT_EQ(dup2["loadError"], "Unable to load mod. Check log files.");
     EXPECT_EQ(listed(list, "dup1.zip")["loadError"], nullptr);
+}
+
+TEST(DevtoolModsCall, ASwitchInTheSameCallActsOnTheListing) {
+    const FakeHome fake;
+    write_zip(fake.mods / "good.zip", {{"modinfo.json", manifest("good", "1.0.0")}});
+    fake.root.write(".config/VintagestoryData/clientsettings.json",
+                    R"({"stringListSettings":{"disabledMods":[],"modPaths":[]}})");
+    const std::string key = (fake.mods / "good.zip").string();
+
+    const Finished run = fake.call_all(
+        {"list_mods", "{}", "set_mods_active", Json{{"keys", {key}}, {"active", false}}.dump()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(listed(run.answer(), "good.zip")["isActive"], false) << run.answer().dump();
+    std::ifstream settings(fake.data / "clientsettings.json");
+    const Json written = Json::parse(settings);
+    EXPECT_EQ(written["stringListSettings"]["disabledMods"], Json::array({"good@1.0.0"}));
 }
 
 TEST(DevtoolModsCall, WithoutADataFolderTheListingFails) {

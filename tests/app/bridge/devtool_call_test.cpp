@@ -1,5 +1,5 @@
-// `tovrin-devtool call` as a real process: the shell's answer for an unknown command, and the
-// refusals of a wrong call.
+// `tovrin-devtool call` as a real process: the shell's answer for an unknown command, a run of
+// several commands stopping at the first that fails, and the refusals of a wrong call.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -39,7 +39,19 @@ TEST(DevtoolCall, AWrongCallExitsWithTwo) {
     EXPECT_EQ(run_devtool("call get_environment '{not json' 2>/dev/null"),
               std::make_pair(std::string(), 2));
     EXPECT_EQ(run_devtool("call 2>/dev/null"), std::make_pair(std::string(), 2));
-    EXPECT_EQ(run_devtool("call a '{}' extra 2>/dev/null"), std::make_pair(std::string(), 2));
+    // Nothing runs when any argument is wrong, wherever it stands.
+    EXPECT_EQ(run_devtool("call '{}' 2>/dev/null"), std::make_pair(std::string(), 2));
+    EXPECT_EQ(run_devtool("call no_such_command '{}' list_mods '{not json' 2>/dev/null"),
+              std::make_pair(std::string(), 2));
+}
+
+TEST(DevtoolCall, SeveralCommandsRunInOrderAndStopAtTheFirstFailure) {
+    const auto [out, status] = run_devtool("call app_info no_such_command '{}' app_info");
+    EXPECT_EQ(status, 1);
+    const auto first_line_end = out.find('\n');
+    ASSERT_NE(first_line_end, std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, 1), "{") << out;  // app_info's answer, an object
+    EXPECT_EQ(out.substr(first_line_end + 1), "\"Command no_such_command not found\"\n");
 }
 
 }  // namespace

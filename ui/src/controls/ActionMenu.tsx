@@ -24,6 +24,7 @@ import { focusReturnTarget } from "../lib/focusReturn";
 import { isMenuKey } from "../lib/keyboard";
 import { MENU_EDGE_MARGIN, type Point } from "../lib/menuPlacement";
 import { normalizeMenuGroups, type MenuGroupInput, type MenuItem } from "../lib/menuModel";
+import type { MenuRequest } from "../lib/menuRequest";
 import { setMenuOpen } from "../lib/overlayState";
 import { isTextField } from "../lib/textFields";
 import { toast } from "../lib/toast";
@@ -53,15 +54,6 @@ export interface ActionMenuApi {
         options?: OpenMenuOptions,
     ): void;
     close(): void;
-}
-
-export interface MenuRequest {
-    /** Tells one opening from the next, so each gets a fresh popup. */
-    serial: number;
-    label: string;
-    groups: MenuItem[][];
-    point: Point;
-    focusReturn: HTMLElement | null;
 }
 
 export const ACTION_FAILED_MESSAGE = "Could not complete this action.";

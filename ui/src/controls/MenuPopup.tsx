@@ -10,7 +10,7 @@ import {
     type MenuItem,
 } from "../lib/menuModel";
 import { placeMenu, type Point } from "../lib/menuPlacement";
-import type { MenuRequest } from "./ActionMenu";
+import type { MenuRequest } from "../lib/menuRequest";
 import { Icon } from "./Icon";
 
 export interface MenuPopupProps {

@@ -1,0 +1,13 @@
+// One opening of an own menu, as the menu provider hands it to the popup that draws it.
+
+import type { MenuItem } from "./menuModel";
+import type { Point } from "./menuPlacement";
+
+export interface MenuRequest {
+    /** Tells one opening from the next, so each gets a fresh popup. */
+    serial: number;
+    label: string;
+    groups: MenuItem[][];
+    point: Point;
+    focusReturn: HTMLElement | null;
+}
