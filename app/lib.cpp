@@ -1,5 +1,6 @@
 #include "app/lib.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,14 @@ namespace tovrin::app {
 namespace {
 
 constexpr std::size_t configuration_stack_bytes = 8 * 1024 * 1024;
+constexpr std::string_view startup_log_target = "tovrin_app::lib";
+
+// Without a display there is no window to show: one plain line, logged too, and exit status 1.
+int refuse_without_display(const std::string& reason) {
+    log::error(startup_log_target, "Tovrin needs a graphical display: {}", reason);
+    std::fprintf(stderr, "Tovrin needs a graphical display: %s\n", reason.c_str());
+    return 1;
+}
 constexpr std::string_view window_state_file_name = ".window-state.json";
 
 // The application configuration, built on a thread with an 8 MiB stack while this one waits.
@@ -143,7 +152,8 @@ int start(const StartupTestHooks* hooks) {
     if (hooks) shell.set_test_hooks(hooks->shell);
 
     auto built = shell.build(build_context_on_own_thread());
-    if (!built) log::crash("error while running Tovrin: " + built.error());
+    if (!built && built.error().no_display) return refuse_without_display(built.error().reason);
+    if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
     install_restarter([&services = shell.services()] { services.restart(); });
     return shell.run();
