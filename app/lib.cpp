@@ -12,6 +12,7 @@
 #include "app/bridge/command_context.h"
 #include "app/bridge/command_handler.h"
 #include "app/config/app_context.h"
+#include "app/config/theme_background.h"
 #include "app/bridge/events.h"
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
@@ -23,6 +24,7 @@
 #include "app/state/environment_cache.h"
 #include "app/state/environment_summary.h"
 #include "core/platform/platform_folders.h"
+#include "core/settings/settings_file.h"
 
 namespace tovrin::app {
 
@@ -108,8 +110,15 @@ IconLookup mods_cache_icons(std::shared_ptr<AppState> state) {
     };
 }
 
+// The saved theme's page background; the default theme's when the settings do not load.
+std::string saved_theme_background(const std::filesystem::path& manager_dir) {
+    const auto settings = load_settings(manager_dir);
+    if (!settings.ok()) return theme_background("", {});
+    return theme_background(settings->theme, settings->custom_palette);
+}
+
 int start(const StartupTestHooks* hooks) {
-    start_process_logging(snapshot_platform_folders());
+    const StartedLogging logging = start_process_logging(snapshot_platform_folders());
 
     // The command interface and the five events.
     TypeCollection types;
@@ -126,6 +135,7 @@ int start(const StartupTestHooks* hooks) {
     shell.add_window_state(std::string(window_state_file_name));
     shell.add_opener();
     shell.add_dialogs();
+    shell.set_background(saved_theme_background(logging.manager_dir));
 
     const PackageDescription package;
     context->app =

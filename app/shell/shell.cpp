@@ -143,6 +143,7 @@ void Shell::add_window_state(std::string file_name) {
 void Shell::add_opener() { state_->opener = true; }
 void Shell::add_dialogs() { state_->dialogs = true; }
 void Shell::set_icon_lookup(app::IconLookup lookup) { state_->icon_lookup = std::move(lookup); }
+void Shell::set_background(std::string css_colour) { state_->background = std::move(css_colour); }
 void Shell::set_command_handler(CommandHandler handler) {
     state_->command_handler = std::move(handler);
 }

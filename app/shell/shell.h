@@ -61,6 +61,9 @@ public:
     void add_dialogs();  // native message, open and save dialogs for the page
 
     void set_icon_lookup(app::IconLookup lookup);
+    // The colour (CSS text) the window and the web view show until the page draws; when it does
+    // not parse, they keep the toolkit's own.
+    void set_background(std::string css_colour);
     void set_command_handler(CommandHandler handler);
     // Runs once on the main thread when the event loop has started (first start only).
     void set_setup(std::function<void()> setup);
