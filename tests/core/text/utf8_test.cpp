@@ -44,5 +44,28 @@ TEST(Utf8, EncodeDecodeRoundTrip) {
     }
 }
 
+// File names that valid_utf8 would give one text each keep texts of their own, and the bytes come
+// back from them exactly.
+TEST(Utf8, ReversibleFormKeepsEveryByteStringApart) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"mod.zip", "mod.zip"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"mod\xFF.zip", "mod\uFFFD" "FF.zip"},
+        {"mod\uFFFD.zip", "mod\uFFFD" "EF\uFFFD" "BF\uFFFD" "BD.zip"},
+        {"mod\uFFFD" "FF.zip", "mod\uFFFD" "EF\uFFFD" "BF\uFFFD" "BDFF.zip"},
+        {"\xE2\x82", "\uFFFD" "E2\uFFFD" "82"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reversible_utf8(c.bytes), c.text);
+        EXPECT_TRUE(is_valid_utf8(reversible_utf8(c.bytes)));
+        EXPECT_EQ(bytes_from_reversible_utf8(reversible_utf8(c.bytes)), c.bytes);
+    }
+    EXPECT_EQ(bytes_from_reversible_utf8("a\uFFFD" "Zb\uFFFD"), "a\uFFFD" "Zb\uFFFD");
+}
+
 }  // namespace
 }  // namespace tovrin
