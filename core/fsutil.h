@@ -42,11 +42,12 @@ Status rename_with_retry(const std::filesystem::path& from, const std::filesyste
 Result<std::filesystem::path> write_target_of(const std::filesystem::path& path);
 
 // The atomic update every writer of a manager-owned or edited file uses: writes `bytes` to a new
-// temporary file beside the write target of `target` (write_target_of: a link is written through)
-// whose name no other writer (in this or another process) can share, syncs it, gives it the old target's permission bits when the target exists (else 0644,
-// or `mode` when given), then renames it onto that file with rename_with_retry (which syncs the
-// folder). A reader sees the old file or the new one, never a part. Every failure names `target`; the temporary file is then
-// removed and the target left as it was.
+// temporary file beside the write target of `target` (write_target_of: a link is written
+// through) whose name no other writer (in this or another process) can share, syncs it, gives it
+// the old file's permission bits when it exists (else 0644, or `mode` when given), then renames
+// it onto that file with rename_with_retry, which syncs the folder. A reader sees the old file or
+// the new one, never a part. Every failure names `target`; the temporary file is then removed and
+// the file left as it was.
 Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
                     std::optional<std::filesystem::perms> mode = std::nullopt);
 

@@ -10,9 +10,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "core/text/ascii.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/fsutil.h"
+#include "core/text/ascii.h"
 
 namespace tovrin {
 

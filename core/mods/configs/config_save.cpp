@@ -61,7 +61,8 @@ Status keep_undo_copy(const fs::path& target, const fs::path& copy) {
     if (auto made = create_folders(copy.parent_path()); !made) return made;
     // The bytes as they are: a configuration file need not be UTF-8 to be kept.
     auto bytes = read_file_bytes(target);
-    if (!bytes) return Err{path_io_error(copy, std::get<CoreError::Io>(bytes.error().detail).source)};
+    if (!bytes)
+        return Err{path_io_error(copy, std::get<CoreError::Io>(bytes.error().detail).source)};
     return atomic_write(copy, *bytes);
 }
 

@@ -123,7 +123,8 @@ TEST(ReadClientSettings, ANamedPipeInPlaceOfTheFileIsAnIoErrorAtOnce) {
         std::chrono::seconds(5), [folder = dir.path()] { return read_client_settings(folder); });
     ASSERT_TRUE(read.has_value()) << "the read blocked";
     ASSERT_FALSE(read->ok());
-    EXPECT_EQ(read->error().text(), "I/O error at " + pipe.path().string() + ": not a regular file");
+    EXPECT_EQ(read->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
 }
 
 TEST(ReadClientSettings, UnreadableTextIsAnIoErrorAtTheFile) {

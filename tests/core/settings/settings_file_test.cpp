@@ -240,11 +240,12 @@ TEST(SettingsFile, LoadFailuresNameTheSettingsFile) {
 TEST(SettingsFile, ANamedPipeInPlaceOfTheFileFailsAtOnce) {
     TempDir dir;
     const testing::NamedPipe pipe(dir / "tovrin3-settings.json");
-    const auto loaded = testing::returns_within(std::chrono::seconds(5),
-                                                [folder = dir.path()] { return load_settings(folder); });
+    const auto loaded = testing::returns_within(
+        std::chrono::seconds(5), [folder = dir.path()] { return load_settings(folder); });
     ASSERT_TRUE(loaded.has_value()) << "the load blocked";
     ASSERT_FALSE(loaded->ok());
-    EXPECT_EQ(loaded->error().text(), "I/O error at " + pipe.path().string() + ": not a regular file");
+    EXPECT_EQ(loaded->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
 }
 
 TEST(SettingsFile, ALinkedFileStaysLinked) {

@@ -151,7 +151,8 @@ TEST_F(ReadModConfig, AFileOverTheCapOrNoFileAtAllFailsAtOnce) {
     });
     ASSERT_TRUE(piped.has_value()) << "the read blocked";
     ASSERT_FALSE(piped->ok());
-    EXPECT_EQ(piped->error().text(), "I/O error at " + pipe.path().string() + ": not a regular file");
+    EXPECT_EQ(piped->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
 }
 
 TEST_F(ReadModConfig, TravelsWithEveryKeyInOrder) {
