@@ -12,7 +12,10 @@
 //
 // Parameters, in the order the body takes them:
 //   arg<T>("snake_name")  a named argument, read from the call's JSON under its lower camel case
-//                         key (app/bridge/command_arguments.h); a std::optional T may be null or absent.
+//                         key (app/bridge/command_arguments.h); a std::optional T may be null or
+//                         absent.
+//   path_arg<T>("name")   the same for a text that names a file or folder: one holding a NUL
+//                         character is refused (nul_in_path_reason).
 //   state_param           the shared AppState: the body takes `AppState&` or
 //                         `std::shared_ptr<AppState>`.
 //   app_param             the application handle: `AppHandle&` or `std::shared_ptr<AppHandle>`
@@ -55,11 +58,23 @@ template <class T>
 struct Arg {
     std::string name;  // snake_case, as the registry lists it
     std::string key;   // lower camel case, as the page sends it
+    bool is_path = false;
 };
 
 template <class T>
 Arg<T> arg(std::string_view name) {
     return Arg<T>{std::string(name), lower_camel_case(name)};
+}
+
+// A text argument that names a file or folder. The system would cut it at a NUL character and
+// act on another path, so a text holding one is refused as an argument error.
+template <class T>
+Arg<T> path_arg(std::string_view name) {
+    static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>,
+                  "a path argument is a text");
+    Arg<T> declared = arg<T>(name);
+    declared.is_path = true;
+    return declared;
 }
 
 struct StateParam {};
@@ -127,6 +142,13 @@ struct ResultShape<Result<T, AppError>> {
 
 // --- decoding one parameter: the value, or the text that rejects the call ---
 
+inline bool holds_nul(const std::string& text) { return text.find('\0') != std::string::npos; }
+inline bool holds_nul(const std::optional<std::string>& text) { return text && holds_nul(*text); }
+template <class T>
+bool holds_nul(const T&) {
+    return false;
+}
+
 template <class T>
 Result<T, std::string> decode(const Arg<T>& arg, const CommandCall& call) {
     if (std::holds_alternative<RawBytes>(call.args)) {
@@ -140,6 +162,8 @@ Result<T, std::string> decode(const Arg<T>& arg, const CommandCall& call) {
     }
     auto value = from_json<T>(*member);
     if (!value.ok()) return Err{invalid_args_text(arg.key, call.name, value.error())};
+    if (arg.is_path && holds_nul(*value))
+        return Err{invalid_args_text(arg.key, call.name, nul_in_path_reason)};
     return std::move(value).value();
 }
 

@@ -39,11 +39,14 @@ Status save_settings(const std::filesystem::path& manager_dir, const Settings& s
     std::filesystem::create_directories(manager_dir, error);
     if (error) return Err{path_io_error(manager_dir, error)};
 
-    const std::filesystem::path temporary = manager_dir / settings_temp_file_name;
+    // A linked settings file is written through the link, so that it stays linked.
+    const auto target = write_target_of(settings_file_path(manager_dir));
+    if (!target) return Err{target.error()};
+    const std::filesystem::path temporary = target->parent_path() / settings_temp_file_name;
     if (auto written = write_file_synced(temporary, settings_file_text(settings)); !written.ok()) {
         return written;
     }
-    return rename_with_retry(temporary, settings_file_path(manager_dir));
+    return rename_with_retry(temporary, *target);
 }
 
 }  // namespace tovrin

@@ -87,14 +87,15 @@ Command list_mod_configs_command() {
 
 Command read_mod_config_command() {
     return command("read_mod_config", "", Runs::task, log::Level::Debug, state_param,
-                   arg<std::string>("relative_path"), &read_mod_config);
+                   path_arg<std::string>("relative_path"), &read_mod_config);
 }
 
 Command save_mod_config_command() {
     return command("save_mod_config",
                    " Saves a config file if it parses; the previous version is kept for undo.",
-                   Runs::task, log::Level::Info, state_param, arg<std::string>("relative_path"),
-                   arg<std::string>("text"), &save_mod_config);
+                   Runs::task, log::Level::Info, state_param,
+                   path_arg<std::string>("relative_path"), arg<std::string>("text"),
+                   &save_mod_config);
 }
 
 }  // namespace tovrin::app

@@ -9,6 +9,7 @@
 #include "app/state/environment_cache.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/install/leftover_cleanup.h"
 #include "core/mods/scan.h"
@@ -45,6 +46,11 @@ bool is_inside(const fs::path& folder, const fs::path& ancestor) {
 void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
                              const std::optional<fs::path>& game_folder, mods::ModScan& scan) {
     if (state.extract_cleanup_done.exchange(true)) return;
+    // A process killed while it wrote clientsettings.json leaves its temporary file behind.
+    const std::vector<std::string> written = {std::string(kClientSettingsFileName),
+                                              std::string(kClientSettingsBackupName)};
+    for (const fs::path& removed : remove_leftover_temporaries(settings.data_folder, written))
+        log::warn(state_target, "Removed the leftover {}", path_text(removed));
     const auto messages =
         mods::clean_interrupted_installs(folders_to_clean(scan.search_paths, game_folder));
     if (messages.empty()) return;

@@ -5,6 +5,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace tovrin::mods {
 
 inline constexpr std::string_view kModConfigFolder = "ModConfig";
 inline constexpr std::string_view kNotInsideModConfig = "not inside the ModConfig folder";
+// The largest configuration file read: real ones are a few KiB, and the reply that carries one
+// (its text and its checked tree) is several times its size.
+inline constexpr std::uint64_t kMaxConfigFileBytes = 4 * 1024 * 1024;
 
 // The text trimmed, "\" read as "/", split at "/", empty and "." segments dropped, each segment
 // made a safe file name (sanitize_file_name, fallback "_"). None for a ".." segment, a segment
