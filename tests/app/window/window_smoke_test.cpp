@@ -33,6 +33,13 @@ nlohmann::json main_window_state(const WindowScenario& scenario) {
     return state.is_object() && state.contains("main") ? state["main"] : nlohmann::json();
 }
 
+// Whether the scenario listed the X windows (xwininfo, of x11-utils); in CI it must have.
+bool listed_windows(const WindowScenario& scenario) {
+    const bool listed = fs::exists(scenario.out() / "windows-after");
+    if (!listed && in_ci()) ADD_FAILURE() << "xwininfo (x11-utils) is needed in CI";
+    return listed;
+}
+
 #define SKIP_WITHOUT_DISPLAY(with_bus)                                                  \
     do {                                                                                \
         if (auto missing = missing_display_tools(with_bus)) {                           \
@@ -73,13 +80,15 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     EXPECT_NE(log.find("Environment: profile"), std::string::npos) << log;
     EXPECT_EQ(log.find("Environment: profile", second_start), std::string::npos) << log;
 
-    if (fs::exists(scenario.out() / "windows-after")) {
+    if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-before")), 1u);
         EXPECT_EQ(manager_windows(scenario.file("windows-after")), 1u)
             << scenario.file("windows-after");
         EXPECT_NE(scenario.file("windows-before").find("1280x800+"), std::string::npos);
     }
-    if (fs::exists(scenario.out() / "shot.png") && find_program("convert")) {
+    const bool pictured = fs::exists(scenario.out() / "shot.png") && find_program("convert");
+    if (!pictured && in_ci()) ADD_FAILURE() << "import and convert (imagemagick) are needed in CI";
+    if (pictured) {
         // A page that rendered is more than one flat colour.
         const std::string command = "convert " +
                                     WindowScenario::quoted((scenario.out() / "shot.png").string()) +
@@ -123,7 +132,7 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     EXPECT_EQ(count_of(log, "The manager is already running; showing its window"), 1u) << log;
     EXPECT_EQ(scenario.file("second.rc"), "0\n");
     EXPECT_EQ(scenario.file("first.rc"), "0\n");
-    if (fs::exists(scenario.out() / "windows-after")) {
+    if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-after")), 1u);
         EXPECT_NE(scenario.file("windows-before").find("720x900+60+40"), std::string::npos)
             << scenario.file("windows-before");
