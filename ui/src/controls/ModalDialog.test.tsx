@@ -87,10 +87,6 @@ describe("ModalDialog", () => {
         expect(document.activeElement).toBe(first);
         expect(tab(false)).toBe(false); // in between, the browser moves on by itself
 
-        // Focus sent outside comes back into the box.
-        opener.focus();
-        expect(box.contains(document.activeElement)).toBe(true);
-
         rerender(container, null);
         expect(frame.inert).toBe(false);
         expect(document.activeElement).toBe(opener);

@@ -30,8 +30,11 @@ function tabStops(box: HTMLElement): HTMLElement[] {
 
 /** Tab from the last control goes to the first, Shift+Tab from the first to the last. */
 function keepTabInside(box: HTMLElement, event: KeyboardEvent) {
-    const stops = tabStops(box);
     const active = document.activeElement;
+    const inside = active instanceof Node && box.contains(active);
+    // Focus in something opened over the dialog (its own menu) is that one's to move.
+    if (!inside && active && active !== document.body) return;
+    const stops = tabStops(box);
     if (stops.length === 0) {
         event.preventDefault();
         box.focus();
@@ -39,8 +42,8 @@ function keepTabInside(box: HTMLElement, event: KeyboardEvent) {
     }
     const first = stops[0]!;
     const last = stops[stops.length - 1]!;
-    const inside = active instanceof Node && box.contains(active);
-    if (event.shiftKey ? !inside || active === first || active === box : !inside || active === last) {
+    const wraps = event.shiftKey ? !inside || active === first || active === box : !inside || active === last;
+    if (wraps) {
         event.preventDefault();
         (event.shiftKey ? last : first).focus();
     }
@@ -95,18 +98,9 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
                 closeRequest.current();
             }
         };
-        // Focus that lands outside (a click on the backdrop, a script) comes back into the box.
-        const onFocusIn = (event: FocusEvent) => {
-            const target = event.target as Node | null;
-            if (isTopModal(modal.token) && box.current && target && !box.current.contains(target)) {
-                box.current.focus();
-            }
-        };
         window.addEventListener("keydown", onKeyDown);
-        document.addEventListener("focusin", onFocusIn);
         return () => {
             window.removeEventListener("keydown", onKeyDown);
-            document.removeEventListener("focusin", onFocusIn);
             modal.release();
             restoreBehind();
             if (previouslyFocused?.isConnected) {
