@@ -1,5 +1,6 @@
 #include "app/lib.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/bridge/command_context.h"
 #include "app/bridge/command_handler.h"
 #include "app/config/app_context.h"
+#include "app/config/theme_background.h"
 #include "app/bridge/events.h"
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
@@ -22,12 +24,21 @@
 #include "app/state/environment_cache.h"
 #include "app/state/environment_summary.h"
 #include "core/platform/platform_folders.h"
+#include "core/settings/settings_file.h"
 
 namespace tovrin::app {
 
 namespace {
 
 constexpr std::size_t configuration_stack_bytes = 8 * 1024 * 1024;
+constexpr std::string_view startup_log_target = "tovrin_app::lib";
+
+// Without a display there is no window to show: one plain line, logged too, and exit status 1.
+int refuse_without_display(const std::string& reason) {
+    log::error(startup_log_target, "Tovrin needs a graphical display: {}", reason);
+    std::fprintf(stderr, "Tovrin needs a graphical display: %s\n", reason.c_str());
+    return 1;
+}
 constexpr std::string_view window_state_file_name = ".window-state.json";
 
 // The application configuration, built on a thread with an 8 MiB stack while this one waits.
@@ -99,8 +110,15 @@ IconLookup mods_cache_icons(std::shared_ptr<AppState> state) {
     };
 }
 
+// The saved theme's page background; the default theme's when the settings do not load.
+std::string saved_theme_background(const std::filesystem::path& manager_dir) {
+    const auto settings = load_settings(manager_dir);
+    if (!settings.ok()) return theme_background("", {});
+    return theme_background(settings->theme, settings->custom_palette);
+}
+
 int start(const StartupTestHooks* hooks) {
-    start_process_logging(snapshot_platform_folders());
+    const StartedLogging logging = start_process_logging(snapshot_platform_folders());
 
     // The command interface and the five events.
     TypeCollection types;
@@ -117,6 +135,7 @@ int start(const StartupTestHooks* hooks) {
     shell.add_window_state(std::string(window_state_file_name));
     shell.add_opener();
     shell.add_dialogs();
+    shell.set_background(saved_theme_background(logging.manager_dir));
 
     const PackageDescription package;
     context->app =
@@ -143,7 +162,8 @@ int start(const StartupTestHooks* hooks) {
     if (hooks) shell.set_test_hooks(hooks->shell);
 
     auto built = shell.build(build_context_on_own_thread());
-    if (!built) log::crash("error while running Tovrin: " + built.error());
+    if (!built && built.error().no_display) return refuse_without_display(built.error().reason);
+    if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
     install_restarter([&services = shell.services()] { services.restart(); });
     return shell.run();

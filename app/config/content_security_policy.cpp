@@ -42,7 +42,10 @@ std::string policy_with_script_hashes(std::string_view policy,
                                       std::span<const std::string_view> hashes) {
     if (hashes.empty()) return std::string(policy);
     std::string hash_sources;
-    for (std::string_view hash : hashes) hash_sources += " " + std::string(hash);
+    for (std::string_view hash : hashes) {
+        hash_sources += ' ';
+        hash_sources += hash;
+    }
 
     std::vector<std::string> directives;
     std::string default_sources;
@@ -55,7 +58,9 @@ std::string policy_with_script_hashes(std::string_view policy,
             text += hash_sources;
         } else if (words.front() == "default-src") {
             for (std::size_t i = 1; i < words.size(); ++i) {
-                if (words[i] != "'none'") default_sources += " " + std::string(words[i]);
+                if (words[i] == "'none'") continue;
+                default_sources += ' ';
+                default_sources += words[i];
             }
         }
         directives.push_back(std::move(text));

@@ -143,6 +143,7 @@ void Shell::add_window_state(std::string file_name) {
 void Shell::add_opener() { state_->opener = true; }
 void Shell::add_dialogs() { state_->dialogs = true; }
 void Shell::set_icon_lookup(app::IconLookup lookup) { state_->icon_lookup = std::move(lookup); }
+void Shell::set_background(std::string css_colour) { state_->background = std::move(css_colour); }
 void Shell::set_command_handler(CommandHandler handler) {
     state_->command_handler = std::move(handler);
 }
@@ -150,7 +151,7 @@ void Shell::set_setup(std::function<void()> setup) { state_->setup = std::move(s
 void Shell::set_test_hooks(ShellTestHooks hooks) { state_->test_hooks = std::move(hooks); }
 ShellServices& Shell::services() { return *state_; }
 
-Result<Shell::Role, std::string> Shell::build(app::AppContext context) {
+Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
     ShellState& state = *state_;
     state.context = std::move(context);
     state.page_policy = app::policy_with_script_hashes(
@@ -164,7 +165,9 @@ Result<Shell::Role, std::string> Shell::build(app::AppContext context) {
 
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = g_getenv("DISPLAY");
-        return Err{std::string("cannot open the display ") + (display ? display : "(none set)")};
+        std::string reason = display && *display ? "cannot open the display " + std::string(display)
+                                                 : std::string("no display is set (DISPLAY is empty)");
+        return Err{BuildFailure{true, std::move(reason)}};
     }
     const bool bus = state.single_instance && session_bus_available();
     if (state.single_instance && !bus) {
@@ -191,7 +194,7 @@ Result<Shell::Role, std::string> Shell::build(app::AppContext context) {
     if (!g_application_register(application, nullptr, &error)) {
         std::string reason = error ? error->message : "unknown error";
         g_clear_error(&error);
-        return Err{std::move(reason)};
+        return Err{BuildFailure{false, std::move(reason)}};
     }
     if (g_application_get_is_remote(application)) {
         log::info(shell_log_target, "The manager is already running; showing its window");

@@ -10,7 +10,7 @@
 // checked against the context's access table. Navigation away from our origin is refused, no new
 // window is ever opened, downloads are refused.
 //
-// `build` fails with a reason when the display cannot be opened. When another manager already
+// `build` fails with a reason, marked as such when the display cannot be opened. When another manager already
 // runs for this user, `build` asks it to bring its window forward and reports Secondary: the
 // caller then ends the process without running anything else. `run` returns the exit code once
 // the window has closed or the shell was told to quit; after `services().restart()` it starts the
@@ -41,6 +41,13 @@ class Shell {
 public:
     enum class Role { Primary, Secondary };
 
+    // Why `build` failed: no display could be opened (the manager cannot run here at all, which
+    // is no crash), or another reason.
+    struct BuildFailure {
+        bool no_display = false;
+        std::string reason;
+    };
+
     Shell();
     ~Shell();
     Shell(const Shell&) = delete;
@@ -54,6 +61,9 @@ public:
     void add_dialogs();  // native message, open and save dialogs for the page
 
     void set_icon_lookup(app::IconLookup lookup);
+    // The colour (CSS text) the window and the web view show until the page draws; when it does
+    // not parse, they keep the toolkit's own.
+    void set_background(std::string css_colour);
     void set_command_handler(CommandHandler handler);
     // Runs once on the main thread when the event loop has started (first start only).
     void set_setup(std::function<void()> setup);
@@ -62,7 +72,7 @@ public:
     // Usable from construction on; see shell_services.h.
     ShellServices& services();
 
-    Result<Role, std::string> build(app::AppContext context);
+    Result<Role, BuildFailure> build(app::AppContext context);
     int run();
 
 private:

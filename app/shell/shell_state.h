@@ -48,6 +48,7 @@ struct ShellState final : ShellServices {
     bool opener = false;
     bool dialogs = false;
     app::IconLookup icon_lookup;
+    std::string background;  // CSS colour text; empty for the toolkit's own
     CommandHandler command_handler;
     std::function<void()> setup;
     ShellTestHooks test_hooks;

@@ -162,7 +162,12 @@ std::string missing_field(std::string_view key) {
 
 std::string unknown_variant(std::string_view got, std::span<const std::string_view> expected) {
     std::string text = "unknown variant `" + std::string(got) + "`, ";
-    auto quote = [](std::string_view name) { return "`" + std::string(name) + "`"; };
+    auto quote = [](std::string_view name) {
+        std::string quoted(1, '`');
+        quoted.append(name);
+        quoted += '`';
+        return quoted;
+    };
     switch (expected.size()) {
         case 0:
             return text + "there are no variants";

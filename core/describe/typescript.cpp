@@ -152,7 +152,8 @@ std::string union_type(const std::vector<Member>& alternatives, int indent, std:
     if (!documented && fits) return one_line;
     std::string out;
     for (const auto& a : alternatives) {
-        out += "\n" + typescript_doc_comment(a.doc, indent + 1);
+        out += '\n';
+        out += typescript_doc_comment(a.doc, indent + 1);
         out += spaces(indent + 1) + "| " + a.type;
     }
     return out;

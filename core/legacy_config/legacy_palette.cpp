@@ -22,6 +22,13 @@ int hex_byte(std::string_view digits) { return hex_value(digits[0]) * 16 + hex_v
 
 bool is_lower_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
+// "#" and the hex digits in lower case.
+std::string hash_colour(std::string_view hex_digits) {
+    std::string colour(1, '#');
+    colour += ascii_lowercase(hex_digits);
+    return colour;
+}
+
 }  // namespace
 
 std::optional<std::string> legacy_palette_colour(std::string_view text) {
@@ -31,10 +38,10 @@ std::optional<std::string> legacy_palette_colour(std::string_view text) {
     for (char c : digits) {
         if (!is_hex_digit(c)) return std::nullopt;
     }
-    if (digits.size() == 6) return "#" + ascii_lowercase(digits);
+    if (digits.size() == 6) return hash_colour(digits);
     const int alpha = hex_byte(digits.substr(0, 2));
     const std::string_view rgb = digits.substr(2);
-    if (alpha == 0xFF) return "#" + ascii_lowercase(rgb);
+    if (alpha == 0xFF) return hash_colour(rgb);
     return fmt::format("rgba({}, {}, {}, {:.3f})", hex_byte(rgb.substr(0, 2)),
                        hex_byte(rgb.substr(2, 2)), hex_byte(rgb.substr(4, 2)), alpha / 255.0);
 }

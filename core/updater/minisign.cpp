@@ -27,16 +27,28 @@ std::vector<std::string_view> lines_of(std::string_view file) {
     return lines;
 }
 
-// The bytes a line encodes when it decodes to exactly `size` bytes.
-std::optional<std::string> decode_exactly(std::string_view line, std::size_t size) {
-    auto bytes = decode_base64_bytes(line);
-    if (!bytes || bytes->size() != size) return std::nullopt;
-    return std::move(bytes).value();
+// The bytes a line encodes when it decodes to exactly N bytes.
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> decode_exactly(std::string_view line) {
+    const auto bytes = decode_base64_bytes(line);
+    if (!bytes || bytes->size() != N) return std::nullopt;
+    std::array<std::uint8_t, N> decoded;
+    std::memcpy(decoded.data(), bytes->data(), N);
+    return decoded;
 }
 
-template <std::size_t N>
-void copy_bytes(std::array<std::uint8_t, N>& to, std::string_view from) {
-    std::memcpy(to.data(), from.data(), N);
+// The N bytes of `from` starting at `offset`.
+template <std::size_t N, std::size_t M>
+std::array<std::uint8_t, N> slice(const std::array<std::uint8_t, M>& from, std::size_t offset) {
+    std::array<std::uint8_t, N> to;
+    std::memcpy(to.data(), from.data() + offset, N);
+    return to;
+}
+
+// The two-letter algorithm tag at the start of a decoded key or signature line.
+template <std::size_t M>
+std::string_view algorithm_tag(const std::array<std::uint8_t, M>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), 2};
 }
 
 bool verify(const std::array<std::uint8_t, 64>& signature, std::string_view message,
@@ -65,31 +77,31 @@ std::string_view signature_fault_text(SignatureFault fault) {
 Result<MinisignPublicKey, SignatureFault> parse_minisign_public_key(std::string_view file) {
     const auto lines = lines_of(file);
     if (lines.size() < 2) return Err{SignatureFault::Encoding};
-    const auto bytes = decode_exactly(lines[1], 2 + 8 + 32);
+    const auto bytes = decode_exactly<2 + 8 + 32>(lines[1]);
     if (!bytes) return Err{SignatureFault::Encoding};
-    if ((*bytes)[0] != 'E' || ((*bytes)[1] != 'd' && (*bytes)[1] != 'D'))
-        return Err{SignatureFault::Algorithm};
+    const auto tag = algorithm_tag(*bytes);
+    if (tag != "Ed" && tag != "ED") return Err{SignatureFault::Algorithm};
     MinisignPublicKey key;
-    copy_bytes(key.key_id, std::string_view(*bytes).substr(2, 8));
-    copy_bytes(key.key, std::string_view(*bytes).substr(10, 32));
+    key.key_id = slice<8>(*bytes, 2);
+    key.key = slice<32>(*bytes, 10);
     return key;
 }
 
 Result<MinisignSignature, SignatureFault> parse_minisign_signature(std::string_view file) {
     const auto lines = lines_of(file);
     if (lines.size() < 4) return Err{SignatureFault::Encoding};
-    const auto signature = decode_exactly(lines[1], 2 + 8 + 64);
-    const auto global = decode_exactly(lines[3], 64);
+    const auto signature = decode_exactly<2 + 8 + 64>(lines[1]);
+    const auto global = decode_exactly<64>(lines[3]);
     if (!signature || !global || lines[2].substr(0, trusted_prefix.size()) != trusted_prefix)
         return Err{SignatureFault::Encoding};
-    const auto tag = std::string_view(*signature).substr(0, 2);
+    const auto tag = algorithm_tag(*signature);
     if (tag != "Ed" && tag != "ED") return Err{SignatureFault::Algorithm};
     MinisignSignature result;
     result.prehashed = tag == "ED";
-    copy_bytes(result.key_id, std::string_view(*signature).substr(2, 8));
-    copy_bytes(result.signature, std::string_view(*signature).substr(10, 64));
+    result.key_id = slice<8>(*signature, 2);
+    result.signature = slice<64>(*signature, 10);
     result.trusted_comment = std::string(lines[2].substr(trusted_prefix.size()));
-    copy_bytes(result.global_signature, *global);
+    result.global_signature = *global;
     return result;
 }
 
