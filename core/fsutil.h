@@ -74,6 +74,11 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b, O
 // keys are equal; letter case counts except in a drive letter.
 std::string path_comparison_key(const std::filesystem::path& path, Os os);
 
+// The same, where `Counts` keeps a "." that is the first component of a relative path ("./g" is
+// not "g"); every later "." still does not count.
+enum class LeadingDot { Ignored, Counts };
+std::string path_comparison_key(const std::filesystem::path& path, Os os, LeadingDot leading_dot);
+
 // Copies the folder tree `source` into `target` (created with missing parents; an existing folder
 // is fine), in listing order. Regular files replace files of the same name in the target; links to
 // files or folders, and entries that are neither files nor folders, are skipped. The first error

@@ -297,8 +297,10 @@ TEST(DevtoolServe, AnswersCallsWithTheEnvelopeOfTheShell) {
     // Names reach the dispatcher exactly as sent, percent-decoded.
     EXPECT_EQ(served.call("nope"), Json::parse(R"({"ok":false,"error":"Command nope not found"})"));
     EXPECT_EQ(served.call("get_environment%20")["error"], "Command get_environment  not found");
-    EXPECT_EQ(served.call("plugin%3Awindow%7Cclose")["error"],
-              "Command plugin:window|close not found");
+    // The shell's own operations meet the window's access table.
+    EXPECT_EQ(served.call("plugin%3Awindow%7Cclose")["error"], "plugin:window|close not allowed");
+    EXPECT_EQ(served.call("plugin%3Atray%7Cnew")["error"],
+              "plugin:tray|new not available in this shell");
 
     // A command's own failure is the AppError object.
     const Json failed =

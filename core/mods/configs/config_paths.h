@@ -29,6 +29,14 @@ bool config_kind_of(const std::filesystem::path& relative_path);
 // The data folder's "ModConfig".
 std::filesystem::path mod_config_folder(const std::filesystem::path& data_folder);
 
+// Whether `normalized` (a result of normalize_relative_path) still names a place inside the data
+// folder's ModConfig once links are followed (a link inside ModConfig, or a linked folder on the
+// way, may lead anywhere). True when ModConfig does not exist yet (it has no links to follow) or
+// the path cannot be resolved (it cannot be opened either; the reader reports why). Reads the
+// file system.
+bool stays_inside_mod_config(const std::filesystem::path& data_folder,
+                             const std::filesystem::path& normalized);
+
 // Where the undo copies are kept: manager folder / "Temp Cache" / "Config Backups".
 std::filesystem::path config_undo_folder(const std::filesystem::path& manager_folder);
 

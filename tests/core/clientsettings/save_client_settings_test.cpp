@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "core/clientsettings/client_settings.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tovrin {
 namespace {
@@ -176,6 +178,44 @@ TEST(SaveClientSettings, AFailedBackupLeavesTheFileUntouched) {
         << saved.error().text();
     EXPECT_EQ(read_file(file), R"({"a":1})");
     EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
+}
+
+// A write that cannot be made, and a rename that is refused, are failures at the file, and the
+// file keeps what it held.
+TEST(SaveClientSettings, AFailedWriteOrRenameIsReportedAtTheFile) {
+    const TempDir dir;
+    const auto locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    testing::hand_tree_to_unprivileged_user(dir.path());
+    EXPECT_EQ(testing::run_unprivileged([&]() -> std::string {
+                  ::chmod(locked.c_str(), 0555);  // no new file can be made in it
+                  ClientSettings settings = read_ok(locked);
+                  set_mod_active_in_client_settings(settings, "m", std::nullopt, false);
+                  const auto saved = save_client_settings(settings);
+                  ::chmod(locked.c_str(), 0755);
+                  return saved.ok() ? "reported as saved" : saved.error().text();
+              }),
+              "I/O error at " + (locked / "clientsettings.json").string() +
+                  ": Permission denied (os error 13)");
+
+    // In a sticky folder only a file's owner may replace it: the backup and the new text are
+    // written, the rename over another user's file is refused.
+    if (!testing::running_as_root())
+        GTEST_SKIP() << "the rename case needs a file owned by another user";
+    const auto sticky = dir / "sticky";
+    std::filesystem::create_directories(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    const auto file = dir.write("sticky/clientsettings.json", R"({"a":1})");
+    EXPECT_EQ(testing::run_unprivileged([&]() -> std::string {
+                  ClientSettings settings = read_ok(sticky);
+                  set_mod_active_in_client_settings(settings, "m", std::nullopt, false);
+                  const auto saved = save_client_settings(settings);
+                  return saved.ok() ? "reported as saved" : saved.error().text();
+              }),
+              "I/O error at " + file.string() + ": Operation not permitted (os error 1)");
+    EXPECT_EQ(read_file(file), R"({"a":1})");
+    EXPECT_EQ(names_in(sticky),
               (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
 }
 

@@ -234,6 +234,14 @@ TEST(SettingsFile, LoadFailuresNameTheSettingsFile) {
 
     // A failed load changes nothing on disk.
     EXPECT_EQ(read_file(file), "{\"theme\": \"\xFF\"}");
+
+    // A file where the manager folder should be is a failed read, not a missing file.
+    const fs::path blocked = dir.write("blocked", "x");
+    auto not_a_folder = load_settings(blocked);
+    ASSERT_FALSE(not_a_folder.ok());
+    EXPECT_EQ(not_a_folder.error().text(), "I/O error at " +
+                                               (blocked / "tovrin3-settings.json").string() +
+                                               ": Not a directory (os error 20)");
 }
 
 // Whatever stands in place of the file, a start never waits on it.

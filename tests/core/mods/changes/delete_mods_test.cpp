@@ -63,7 +63,7 @@ TEST_F(DeleteMods, MovesZipsAndWholeFoldersToTheTrash) {
 TEST_F(DeleteMods, TheFirstFailureStopsAndEarlierMovesStay) {
     auto failed = run({installed[0].key, "/nowhere/x.zip", installed[1].key}, {mods});
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), kModNoLongerInstalled);
+    EXPECT_EQ(failed.error(), "That mod is no longer installed. The list will refresh.");
     EXPECT_FALSE(fs::exists(mods / "foo.zip"));
     EXPECT_TRUE(fs::exists(mods / "bar"));
     EXPECT_EQ(reports.size(), 1u);
