@@ -71,7 +71,7 @@ int call_command(const std::vector<std::string>& args) {
         app::reject_unknown_command(call);
     }
     const app::Reply answer = reply.get();
-    if (!sink->write_line(json::write_compact(answer.value)).ok()) return 1;
+    if (!sink->write_line(app::reply_value_text(answer)).ok()) return 1;
     return answer.ok ? 0 : 1;
 }
 
