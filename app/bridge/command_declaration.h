@@ -26,6 +26,7 @@
 //   void                     nothing: the page receives null (result kind None);
 //   Result<T, AppError>      T as JSON (Ok as null), or the AppError's {"message": …} object
 //                            through into_ipc_error (kind ValueOrError);
+// A T marked json_text_preferred (a long list) is sent as JSON text written straight.
 //   any other T              T as JSON; the command cannot fail (kind Value).
 //
 // The wrapper decodes the arguments in declaration order; the first that fails answers the call
@@ -48,6 +49,7 @@
 #include "app/bridge/command_context.h"
 #include "app/bridge/error.h"
 #include "core/describe/json.h"
+#include "core/describe/json_text.h"
 #include "core/describe/naming.h"
 #include "core/describe/register.h"
 #include "core/result.h"
@@ -215,6 +217,15 @@ nlohmann::ordered_json value_json(const T& value) {
         return to_json(value);
 }
 
+// Long values go out as text written straight; others as a tree.
+template <class T>
+void resolve_with(Responder& responder, const T& value) {
+    if constexpr (json_text_preferred<T>)
+        responder.resolve_text(to_json_text(value));
+    else
+        responder.resolve(value_json(value));
+}
+
 template <class Run>
 void run_and_answer(Responder& responder, Run&& run) {
     using R = decltype(run());
@@ -225,11 +236,11 @@ void run_and_answer(Responder& responder, Run&& run) {
     } else if constexpr (Shape::kind == CommandResultKind::ValueOrError) {
         R result = run();
         if (result.ok())
-            responder.resolve(value_json(result.value()));
+            resolve_with(responder, result.value());
         else
             responder.reject(into_ipc_error(std::move(result).error()));
     } else {
-        responder.resolve(value_json(run()));
+        resolve_with(responder, run());
     }
 }
 

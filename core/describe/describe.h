@@ -263,6 +263,12 @@ bool each_part(const Tuple& parts, Visit&& visit) {
 
 }  // namespace desc
 
+// Set to true beside the description of a type whose values are long (lists of thousands of
+// records): command replies of that type are then sent as JSON text written straight
+// (core/describe/json_text.h) instead of through a JSON tree.
+template <class T>
+inline constexpr bool json_text_preferred = false;
+
 // What kind of description a type has.
 template <class T>
 using description_t = std::remove_cvref_t<decltype(describe<T>)>;

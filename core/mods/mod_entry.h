@@ -41,7 +41,7 @@ inline constexpr std::string_view kMissingManifestError = "Missing modinfo.json"
 // One candidate that is a mod: its record (status fields left for the scan) and its icon.
 struct ScannedMod {
     InstalledMod mod;
-    std::optional<IconBytes> icon;
+    SharedIcon icon;
 };
 
 // The candidate read as a mod; none when it is not one (unreadable metadata, no file name, an

@@ -92,7 +92,7 @@ bool run_call(PlannedCall planned, const std::shared_ptr<const app::CommandConte
         app::reject_unknown_command(call);
     }
     const app::Reply answer = reply.get();
-    if (!sink.write_line(json::write_compact(answer.value)).ok()) return false;
+    if (!sink.write_line(app::reply_value_text(answer)).ok()) return false;
     return answer.ok;
 }
 

@@ -58,11 +58,10 @@ void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
     scan = mods::scan_installed_mods(settings, game_folder);
 }
 
-std::map<std::string, SharedIconBytes> shared_icons(mods::IconStore icons) {
+// The scan's icons as the icon store holds them: the same bytes, shared, not copied.
+std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons) {
     std::map<std::string, SharedIconBytes> shared;
-    for (auto& [key, bytes] : icons) {
-        shared.emplace(key, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
-    }
+    for (const auto& [key, icon] : icons) shared.emplace(key, icon.shared());
     return shared;
 }
 
@@ -88,7 +87,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     mods::ModScan scan = mods::scan_installed_mods(*settings, folder->game_dir);
     clean_up_leftovers_once(state, *settings, folder->game_dir, scan);
 
-    auto icons = shared_icons(std::move(scan.icons));
+    auto icons = shared_icons(scan.icons);
     std::vector<fs::path> search_paths = scan.search_paths;
     state.mods_cache.write([&](ModsCache& cache) {
         cache.mods.swap(scan.mods);
