@@ -200,8 +200,8 @@ private:
         std::string type = behaviour.is_object() && behaviour.contains("contentType")
                                ? behaviour["contentType"].get<std::string>()
                                : (request.path.rfind("/api/", 0) == 0 ||
-                                          request.path.size() > 5 &&
-                                              request.path.substr(request.path.size() - 5) == ".json"
+                                          (request.path.size() > 5 &&
+                                           request.path.substr(request.path.size() - 5) == ".json")
                                       ? "application/json"
                                       : "application/octet-stream");
         response.status = status;
