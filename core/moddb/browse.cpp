@@ -229,16 +229,23 @@ BrowseResult browse_catalogue(const BrowseQuery& query, const BrowseInputs& inpu
         items.push_back(std::move(item));
     }
 
+    // Only the items up to the end of the page need their places: a partial sort whose ties fall
+    // back to the catalogue position gives exactly the order of a stable sort of them all.
     const bool has_words = !words.empty();
-    std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-        return query.reverse ? before(b, a, query.sort, has_words)
-                             : before(a, b, query.sort, has_words);
-    });
+    const std::size_t first = std::min<std::size_t>(query.offset, items.size());
+    const std::size_t last = std::min<std::size_t>(first + page_size(query.limit), items.size());
+    std::partial_sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(last), items.end(),
+                      [&](const SortItem& a, const SortItem& b) {
+                          const bool a_first = query.reverse ? before(b, a, query.sort, has_words)
+                                                             : before(a, b, query.sort, has_words);
+                          if (a_first) return true;
+                          const bool b_first = query.reverse ? before(a, b, query.sort, has_words)
+                                                             : before(b, a, query.sort, has_words);
+                          return !b_first && a.entry < b.entry;
+                      });
 
     BrowseResult result;
     result.total = static_cast<std::uint32_t>(items.size());
-    const std::size_t first = std::min<std::size_t>(query.offset, items.size());
-    const std::size_t last = std::min<std::size_t>(first + page_size(query.limit), items.size());
     result.items.reserve(last - first);
     for (std::size_t i = first; i < last; ++i)
         result.items.push_back(BrowseEntry{*items[i].entry, items[i].installed,

@@ -154,5 +154,44 @@ TEST_F(CatalogueTest, BrowsingOneGameVersion) {
     EXPECT_EQ(browse_mods(*client_, arguments, {})->total, 1u);
 }
 
+TEST_F(CatalogueTest, SuggestedForYouAndItsBasis) {
+    BrowseArguments arguments;
+    arguments.query.sort = BrowseSort::Suggested;
+    arguments.query.seedModIds = {" M1 ", "m1"};
+    BrowseSources sources;
+    sources.load_vote_signals = [] {
+        auto signals = std::make_shared<cloud::VoteSignals>();
+        auto& index = signals->index;
+        index.sets = {{{"m1", "m2"}, 1.0}};
+        index.positions = {{"m1", {0}}, {"m2", {0}}};
+        index.frequency = {{"m1", 1.0}, {"m2", 1.0}};
+        index.modlists = 3;
+        index.reporters = 2;
+        return cloud::VoteSignalsLoad{signals, std::nullopt};
+    };
+    const auto page = browse_mods(*client_, arguments, sources);
+    ASSERT_TRUE(page) << page.error();
+    ASSERT_EQ(page->total, 1u);
+    EXPECT_EQ(page->items[0].entry.modId, "m2");
+    EXPECT_EQ(page->items[0].suggestion, (SuggestionHint{1.0, 1}));
+    ASSERT_TRUE(page->suggestBasis);
+    EXPECT_TRUE(page->suggestBasis->fromBuilder);
+    EXPECT_EQ(page->suggestBasis->seedCount, 1u);
+    EXPECT_EQ(page->suggestBasis->modlists, 3u);
+    EXPECT_FALSE(page->suggestBasis->error);
+
+    // No community data and no installed mods: nothing to suggest, and the page says why.
+    arguments.query.seedModIds.clear();
+    const auto empty = browse_mods(*client_, arguments, {});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->total, 0u);
+    EXPECT_FALSE(empty->suggestBasis->fromBuilder);
+    EXPECT_EQ(empty->suggestBasis->seedCount, 0u);
+    EXPECT_EQ(empty->suggestBasis->error, "No community modlists yet.");
+
+    arguments.query.sort = BrowseSort::Downloads;
+    EXPECT_FALSE(browse_mods(*client_, arguments, sources)->suggestBasis);
+}
+
 }  // namespace
 }  // namespace tovrin::moddb
