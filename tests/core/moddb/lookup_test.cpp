@@ -11,6 +11,8 @@ class LookupTest : public ModDbFixture {
 protected:
     void SetUp() override {
         ModDbFixture::SetUp();
+        // Gated replies wait for their companions; on a busy machine that can take over a second.
+        client_ = make_client(fake_.base(), std::chrono::seconds(20));
         for (int i = 0; i < 10; ++i)
             serve("api/mod/m" + std::to_string(i) + ".json",
                   R"({"statuscode":"200","mod":{"name":"m)" + std::to_string(i) + "\"}}");

@@ -21,13 +21,14 @@ protected:
         client_ = make_client(fake_.base());
     }
 
-    std::shared_ptr<ModDbClient> make_client(const std::string& base) {
+    std::shared_ptr<ModDbClient> make_client(const std::string& base,
+                                             std::chrono::seconds idle = std::chrono::seconds(1)) {
         ModDbClientSetup setup;
         setup.base_address = base + "/";
         setup.manager_dir = manager_.path();
         setup.user_agent = "Tovrin/test";
         setup.connect_timeout = std::chrono::seconds(2);
-        setup.read_timeout = std::chrono::seconds(1);
+        setup.read_timeout = idle;
         setup.clock = [this] { return now_.load(); };
         auto client = ModDbClient::create(std::move(setup));
         EXPECT_TRUE(client) << client.error().message();

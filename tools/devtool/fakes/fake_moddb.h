@@ -63,6 +63,9 @@ public:
                           : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
         if (port_ <= 0) return false;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop() before the server loop runs would be lost and the join would hang.
+        for (int waited = 0; !server_.is_running() && waited < 5000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
 
