@@ -93,9 +93,8 @@ std::optional<double> parse_mod_db_date(std::string_view text) {
     while (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
     const auto split_at = text.find_first_of(" T");
     const std::string_view date_part = text.substr(0, split_at);
-    const std::optional<std::string_view> time_part =
-        split_at == std::string_view::npos ? std::nullopt
-                                           : std::optional(text.substr(split_at + 1));
+    const bool has_time = split_at != std::string_view::npos;
+    const std::string_view time_part = has_time ? text.substr(split_at + 1) : std::string_view();
 
     const auto date = split(date_part, '-');
     if (date.size() != 3) return std::nullopt;
@@ -108,8 +107,8 @@ std::optional<double> parse_mod_db_date(std::string_view text) {
     if (*year < -1000000000 || *year > 1000000000) return std::nullopt;
 
     double hour = 0, minute = 0, second = 0;
-    if (time_part) {
-        const auto clock = split(time_part->substr(0, time_part->find('+')), ':');
+    if (has_time) {
+        const auto clock = split(time_part.substr(0, time_part.find('+')), ':');
         const auto h = read_integer(clock[0]);
         if (!h) return std::nullopt;
         hour = static_cast<double>(*h);
