@@ -6,6 +6,7 @@
 #include "app/commands/environment/manager_folder_command.h"
 #include "app/commands/environment/preferences_command.h"
 #include "app/commands/environment/profile_command.h"
+#include "app/commands/moddb/browse_commands.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
@@ -38,6 +39,8 @@ std::vector<Command> declared_commands() {
         restart_app_command(),
         // Module `moddb_commands`.
         cancel_updates_command(),
+        browse_facets_command(),
+        browse_mods_command(),
         // Module `updater`.
         manager_update_command(),
         install_manager_update_command(),
