@@ -1,0 +1,51 @@
+#include "core/modlists/format/modlist_file.h"
+
+#include <fmt/format.h>
+
+#include "core/fsutil.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/format/saved_modlist.h"
+#include "core/modlists/pdf/pdf_read.h"
+#include "core/text/white_space.h"
+
+namespace tovrin::modlists {
+
+namespace {
+
+Result<Modlist> read_pdf_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxModlistPdfBytes) {
+        return Err{parse_error(path, fmt::format("The PDF could not be read: {}",
+                                                 "the file is larger than 64 MiB"))};
+    }
+    auto bytes = read_file_bytes(path);
+    if (!bytes) return Err{std::move(bytes).error()};
+    if (bytes->size() > kMaxModlistPdfBytes) {
+        return Err{parse_error(path, fmt::format("The PDF could not be read: {}",
+                                                 "the file is larger than 64 MiB"))};
+    }
+    auto list = read_modlist_pdf(*bytes);
+    if (!list) return Err{parse_error(path, std::move(list).error())};
+    return std::move(*list);
+}
+
+}  // namespace
+
+Result<Modlist> read_modlist_file(const std::filesystem::path& path) {
+    if (path_has_extension(path, "pdf")) return read_pdf_file(path);
+    auto text = read_text_file(path);
+    if (!text) return Err{std::move(text).error()};
+    auto list = parse_modlist_text(*text);
+    if (!list) return Err{parse_error(path, std::move(list).error())};
+    if (!list->name || is_blank(*list->name)) list->name = file_stem_text(path);
+    return std::move(*list);
+}
+
+Result<Modlist> load_saved_modlist_file(const std::filesystem::path& path) {
+    auto list = read_modlist_file(path);
+    if (list) drop_inactive_entries(*list);
+    return list;
+}
+
+}  // namespace tovrin::modlists

@@ -1,0 +1,169 @@
+#include "core/modlists/pdf/pdf_read.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QUtil.hh>
+
+#include "core/describe/json.h"
+#include "core/modlists/format/modlist_entries.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/pdf/pdf_render.h"
+#include "core/text/utf8.h"
+#include "core/text/white_space.h"
+#include "core/updater/decode_base64.h"
+
+namespace tovrin::modlists {
+
+namespace {
+
+constexpr std::string_view kNotOurs = "This PDF wasn't made by Tovrin (it has no modlist data).";
+
+// The Subject and Keywords texts of the trailer's Info dictionary, decoded as PDF text strings.
+struct InfoTexts {
+    bool has_info = false;
+    std::optional<std::string> subject;
+    std::optional<std::string> keywords;
+};
+
+// UTF-16BE after its FE FF mark, strictly: an unpaired surrogate or an odd length does not decode.
+std::optional<std::string> utf16be_to_utf8(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t unit = static_cast<unsigned char>(bytes[i]) << 8 |
+                        static_cast<unsigned char>(bytes[i + 1]);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return std::nullopt;
+            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) << 8 |
+                                 static_cast<unsigned char>(bytes[i + 3]);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return std::nullopt;
+        }
+        append_utf8(out, unit);
+    }
+    return out;
+}
+
+std::optional<std::string> text_string(QPDFObjectHandle value) {
+    if (!value.isString()) return std::nullopt;
+    const std::string bytes = value.getStringValue();
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
+        return utf16be_to_utf8(std::string_view(bytes).substr(2));
+    return QUtil::pdf_doc_to_utf8(bytes);
+}
+
+Result<InfoTexts, std::string> read_info(std::string_view bytes) {
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("modlist.pdf", bytes.data(), bytes.size());
+        InfoTexts texts;
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (!info.isDictionary()) return texts;
+        texts.has_info = true;
+        texts.subject = text_string(info.getKey("/Subject"));
+        texts.keywords = text_string(info.getKey("/Keywords"));
+        return texts;
+    } catch (const std::exception& error) {
+        return Err{fmt::format("The PDF could not be read: {}", error.what())};
+    } catch (...) {
+        return Err{fmt::format("The PDF could not be read: {}", "unknown error")};
+    }
+}
+
+// The text after `marker` when the trimmed text starts with it.
+std::optional<std::string_view> after_marker(const std::optional<std::string>& text,
+                                             std::string_view marker) {
+    if (!text) return std::nullopt;
+    const std::string_view trimmed = trim_white_space(*text);
+    if (!trimmed.starts_with(marker)) return std::nullopt;
+    return trimmed.substr(marker.size());
+}
+
+bool same_config(const ModlistConfig& a, const ModlistConfig& b) { return a == b; }
+
+}  // namespace
+
+std::optional<std::string> decode_pdf_payload(std::string_view raw) {
+    std::string text(raw);
+    std::erase(text, '\0');
+    const std::string_view trimmed = trim_white_space(text);
+    if (trimmed.starts_with('{') || trimmed.starts_with('[')) return std::string(trimmed);
+    std::string compact;
+    const std::string valid = valid_utf8(trimmed);
+    for (std::size_t pos = 0; pos < valid.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(valid, pos);
+        if (!is_white_space(cp)) compact.append(valid, start, pos - start);
+    }
+    auto decoded = updater::decode_base64_bytes(compact);
+    if (!decoded || !is_valid_utf8(*decoded) || is_blank(*decoded)) return std::nullopt;
+    return std::move(*decoded);
+}
+
+Result<ConfigList, std::string> parse_config_list(std::string_view text) {
+    auto value = parse_json_value_text(text);
+    if (!value) return Err{std::move(value).error()};
+    auto damaged = [](const std::string& detail) {
+        return Err{fmt::format("The config list is damaged: {}", detail)};
+    };
+    const json::Json* entries = nullptr;
+    if (value->is_object()) {
+        const auto it = value->find("configurations");
+        if (it != value->end()) entries = &*it;
+    } else if (value->is_array()) {
+        if (value->size() != 1)
+            return damaged(json_detail::invalid_length(value->size(),
+                                                       "struct ConfigList with 1 element"));
+        entries = &(*value)[0];
+    } else {
+        return damaged(json_detail::invalid_type(*value, "struct ConfigList"));
+    }
+    ConfigList list;
+    if (entries == nullptr || entries->is_null()) return list;
+    auto configs = read_config_entries(*entries);
+    if (!configs) return damaged(configs.error());
+    list.configurations = std::move(*configs);
+    return list;
+}
+
+void merge_config_list(Modlist& list, const ConfigList& configs) {
+    if (!list.configurations) list.configurations.emplace();
+    if (!configs.configurations) return;
+    for (const ModlistConfig& config : *configs.configurations) {
+        if (!mod_id_of(config.modId) || !config.content) continue;
+        const auto& held = *list.configurations;
+        if (std::any_of(held.begin(), held.end(),
+                        [&](const ModlistConfig& c) { return same_config(c, config); }))
+            continue;
+        list.configurations->push_back(config);
+    }
+}
+
+Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes) {
+    auto info = read_info(bytes);
+    if (!info) return Err{std::move(info).error()};
+    const auto list_text = after_marker(info->subject, kModlistMarker);
+    if (!info->has_info || !list_text) return Err{std::string(kNotOurs)};
+    const auto list_payload = decode_pdf_payload(*list_text);
+    if (!list_payload) return Err{std::string("The modlist data in this PDF is damaged.")};
+    auto list = parse_modlist_text(*list_payload);
+    if (!list) return Err{std::move(list).error()};
+
+    const auto config_text = after_marker(info->keywords, kConfigMarker);
+    if (!config_text || trim_white_space(*config_text) == "NONE") return std::move(*list);
+    const auto config_payload = decode_pdf_payload(*config_text);
+    if (!config_payload) return Err{std::string("The config data in this PDF is damaged.")};
+    auto configs = parse_config_list(*config_payload);
+    if (!configs) return Err{std::move(configs).error()};
+    merge_config_list(*list, *configs);
+    return std::move(*list);
+}
+
+}  // namespace tovrin::modlists
