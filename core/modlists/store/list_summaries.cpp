@@ -88,7 +88,7 @@ void list_folder(const fs::path& folder, std::vector<fs::path>& candidates,
             continue;
         }
         if (entry_error) continue;
-        const auto& extension = it->path().extension().native();
+        const std::string extension = it->path().extension().native();
         if (extension == ".json" || extension == ".tovringroup") candidates.push_back(it->path());
     }
 }
