@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "core/describe/json.h"
+#include "core/describe/json_errors.h"
 #include "core/mods/unicode_case.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/packed_config.h"

@@ -1,6 +1,8 @@
 #include "core/modlists/format/packed_config.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <brotli/decode.h>
