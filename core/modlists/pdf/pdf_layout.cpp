@@ -21,14 +21,6 @@ const char* font_resource(PdfFont font) {
     return "F1";
 }
 
-// A number as the content stream and the link rectangles write it: whole numbers with ".0",
-// others in their shortest exact form.
-std::string real_text(float value) {
-    if (value == static_cast<float>(static_cast<long long>(value)))
-        return fmt::format("{}.0", static_cast<long long>(value));
-    return fmt::format("{}", value);
-}
-
 // The line as a PDF literal string: WinAnsi bytes, with "\", "(" and ")" escaped.
 std::string literal_string(const std::u32string& line) {
     std::string out = "(";
@@ -86,6 +78,12 @@ std::vector<std::u32string> wrap_lines(const std::u32string& text, std::size_t b
 
 }  // namespace
 
+std::string pdf_real_text(float value) {
+    if (value == static_cast<float>(static_cast<long long>(value)))
+        return fmt::format("{}.0", static_cast<long long>(value));
+    return fmt::format("{}", value);
+}
+
 char to_win_ansi(char32_t cp) {
     if ((cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255)) return static_cast<char>(cp);
     switch (cp) {
@@ -116,11 +114,11 @@ void add_wrapped_text(PdfLayout& layout, std::string_view text, PdfFont font, fl
         }
         const float baseline = layout.y - size;
         PdfPage& page = layout.pages.back();
-        page.operations += fmt::format("BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n",
-                                       real_text(colour.r), real_text(colour.g),
-                                       real_text(colour.b), font_resource(font), real_text(size),
-                                       real_text(kMargin), real_text(baseline),
-                                       literal_string(line));
+        page.operations += fmt::format(
+            "BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n", pdf_real_text(colour.r),
+            pdf_real_text(colour.g), pdf_real_text(colour.b), font_resource(font),
+            pdf_real_text(size), pdf_real_text(kMargin), pdf_real_text(baseline),
+            literal_string(line));
         if (link) {
             const float width =
                 std::min(static_cast<float>(line.size()) * size * 0.5f, kLineWidth);

@@ -92,7 +92,7 @@ Handle new_stream(QPDF& pdf, const std::string& data) {
     return stream;
 }
 
-Handle real(float value) { return Handle::newReal(static_cast<double>(value), 2, true); }
+Handle real(float value) { return Handle::newReal(pdf_real_text(value)); }
 
 Handle font(QPDF& pdf, const char* base_font) {
     Handle dict = Handle::newDictionary();

@@ -39,13 +39,14 @@ PdfExportInput sixty_rows() {
 }
 
 // A PDF whose Info holds the given Subject and Keywords, made without our renderer.
-std::string pdf_with_info(const std::string& subject, const std::optional<std::string>& keywords) {
+std::string pdf_with_info(const std::string& subject, const std::optional<std::string>& keywords,
+                          bool direct_info = false) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
     info.replaceKey("/Subject", QPDFObjectHandle::newString(subject));
     if (keywords) info.replaceKey("/Keywords", QPDFObjectHandle::newString(*keywords));
-    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    pdf.getTrailer().replaceKey("/Info", direct_info ? info : pdf.makeIndirectObject(info));
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.write();
@@ -237,6 +238,8 @@ TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
         }
         EXPECT_EQ(outcome, c.outcome) << c.subject;
     }
+    write_bytes(dir / "direct.pdf", pdf_with_info("TOVRIN:MODLIST:" + list_json, std::nullopt, true));
+    EXPECT_EQ(read_modlist_file(dir / "direct.pdf")->name, "Raw");
 }
 
 }  // namespace
