@@ -191,6 +191,9 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
               "Could not parse " + (dir / "garbage.pdf").string() +
                   ": The PDF could not be read: the file is larger than 64 MiB");
     EXPECT_TRUE(read_modlist_file(dir / "missing.pdf").error().is_io());
+    // Something without a size of its own is read only up to the cap.
+    fs::create_symlink("/dev/zero", dir / "zero.pdf");
+    EXPECT_TRUE(read_error(dir / "zero.pdf").ends_with("the file is larger than 64 MiB"));
 }
 
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
