@@ -46,8 +46,8 @@ private:
 std::string config_text(int i) {
     std::string text = "{\n";
     for (int line = 0; text.size() < 4096 - 40; ++line)
-        text += "  \"setting" + std::to_string(i) + "_" + std::to_string(line) + "\": " +
-                std::to_string(line * 7 % 100) + ",\n";
+        text += "  \"setting" + std::to_string(i) + "_" + std::to_string(line) +
+                "\": " + std::to_string(line * 7 % 100) + ",\n";
     return text + "  \"end\": true\n}\n";
 }
 
@@ -62,7 +62,8 @@ modlists::PdfExportInput big_list() {
     for (int i = 0; i < 200; ++i) {
         const std::string id = "examplemod" + std::to_string(i);
         input.list.mods->push_back({id, "1." + std::to_string(i % 10) + ".0", true, {}, {}});
-        input.rows.push_back({"Example Mod " + std::to_string(i), "1." + std::to_string(i % 10) + ".0",
+        input.rows.push_back({"Example Mod " + std::to_string(i),
+                              "1." + std::to_string(i % 10) + ".0",
                               "https://mods.vintagestory.at/" + id});
     }
     input.configs.emplace();
@@ -82,7 +83,8 @@ void run_or_throw(std::vector<std::string> args) {
         throw std::runtime_error("cannot start " + args[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " failed");
 }
 
 void BM_ExportPdf(benchmark::State& state) {
@@ -113,7 +115,8 @@ BENCHMARK(BM_ImportPdf)->Unit(benchmark::kMillisecond);
 void BM_QpdfRewrite(benchmark::State& state) {
     ScratchFolder dir;
     const auto in = dir / "in.pdf";
-    if (!atomic_write(in, modlists::render_modlist_pdf(big_list()))) throw std::runtime_error("write");
+    if (!atomic_write(in, modlists::render_modlist_pdf(big_list())))
+        throw std::runtime_error("write");
     for (auto _ : state) run_or_throw({"/usr/bin/qpdf", in.string(), (dir / "out.pdf").string()});
 }
 BENCHMARK(BM_QpdfRewrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -121,8 +124,10 @@ BENCHMARK(BM_QpdfRewrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Pdftotext(benchmark::State& state) {
     ScratchFolder dir;
     const auto in = dir / "in.pdf";
-    if (!atomic_write(in, modlists::render_modlist_pdf(big_list()))) throw std::runtime_error("write");
-    for (auto _ : state) run_or_throw({"/usr/bin/pdftotext", in.string(), (dir / "out.txt").string()});
+    if (!atomic_write(in, modlists::render_modlist_pdf(big_list())))
+        throw std::runtime_error("write");
+    for (auto _ : state)
+        run_or_throw({"/usr/bin/pdftotext", in.string(), (dir / "out.txt").string()});
 }
 BENCHMARK(BM_Pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime();
 

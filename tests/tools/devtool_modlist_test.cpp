@@ -36,8 +36,9 @@ TEST(DevtoolModlist, ReadsJsonAndSaysWhyAFileIsNoList) {
     const auto list = dir.write("Mine.json", "\xEF\xBB\xBF{Mods: [{ModId: 'a',}],}");
     const Finished read = run_devtool(dir, {"modlist", "read", list.string()});
     EXPECT_EQ(read.exit_code, 0) << read.err;
-    EXPECT_EQ(read.out, "{\n  \"name\": \"Mine\",\n  \"mods\": [\n    {\n      \"modId\": \"a\"\n"
-                        "    }\n  ]\n}\n");
+    EXPECT_EQ(read.out,
+              "{\n  \"name\": \"Mine\",\n  \"mods\": [\n    {\n      \"modId\": \"a\"\n"
+              "    }\n  ]\n}\n");
 
     const auto bad = dir.write("bad.json", "[1]");
     const Finished failed = run_devtool(dir, {"modlist", "read", bad.string()});
@@ -55,9 +56,9 @@ TEST(DevtoolModlist, RendersSixtyRowsOnTwoPagesAndReadsThemBack) {
 
     const Finished info = run_in(dir, {"/usr/bin/pdfinfo", out.string()});
     ASSERT_EQ(info.exit_code, 0) << info.err;
-    for (const char* line : {"PDF version:     1.5", "Pages:           2",
-                             "Creator:         Tovrin", "Producer:        Tovrin",
-                             "Page size:       595 x 842 pts (A4)"})
+    for (const char* line :
+         {"PDF version:     1.5", "Pages:           2", "Creator:         Tovrin",
+          "Producer:        Tovrin", "Page size:       595 x 842 pts (A4)"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << "\n" << info.out;
     const Finished second = run_in(dir, {"/usr/bin/pdftotext", "-f", "2", out.string(), "-"});
     ASSERT_EQ(second.exit_code, 0) << second.err;

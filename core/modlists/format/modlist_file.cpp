@@ -37,8 +37,8 @@ Result<Modlist> read_pdf_file(const std::filesystem::path& path) {
     auto bytes = read_at_most(path, kMaxModlistPdfBytes);
     if (!bytes) return Err{std::move(bytes).error()};
     if (!*bytes) {
-        return Err{parse_error(path, fmt::format("The PDF could not be read: {}",
-                                                 "the file is larger than 64 MiB"))};
+        return Err{parse_error(
+            path, fmt::format("The PDF could not be read: {}", "the file is larger than 64 MiB"))};
     }
     auto list = read_modlist_pdf(**bytes);
     if (!list) return Err{parse_error(path, std::move(list).error())};

@@ -1,7 +1,6 @@
 #include "core/modlists/pdf/pdf_info.h"
 
 #include <exception>
-
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QUtil.hh>

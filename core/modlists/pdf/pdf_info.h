@@ -16,8 +16,8 @@
 namespace tovrin::modlists {
 
 struct PdfInfoTexts {
-    bool has_info = false;                // the trailer has an Info dictionary
-    std::optional<std::string> subject;   // none when missing or not a decodable text string
+    bool has_info = false;               // the trailer has an Info dictionary
+    std::optional<std::string> subject;  // none when missing or not a decodable text string
     std::optional<std::string> keywords;
 };
 

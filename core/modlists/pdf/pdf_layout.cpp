@@ -14,9 +14,12 @@ constexpr float kLineStep = 1.3f;
 
 const char* font_resource(PdfFont font) {
     switch (font) {
-        case PdfFont::Bold: return "F2";
-        case PdfFont::Oblique: return "F3";
-        case PdfFont::Regular: break;
+        case PdfFont::Bold:
+            return "F2";
+        case PdfFont::Oblique:
+            return "F3";
+        case PdfFont::Regular:
+            break;
     }
     return "F1";
 }
@@ -87,26 +90,38 @@ std::string pdf_real_text(float value) {
 char to_win_ansi(char32_t cp) {
     if ((cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255)) return static_cast<char>(cp);
     switch (cp) {
-        case 0x2013: return '\x96';
-        case 0x2014: return '\x97';
-        case 0x2018: return '\x91';
-        case 0x2019: return '\x92';
-        case 0x201A: return '\x82';
-        case 0x201C: return '\x93';
-        case 0x201D: return '\x94';
-        case 0x201E: return '\x84';
-        case 0x2022: return '\x95';
-        case 0x2026: return '\x85';
-        case 0x20AC: return '\x80';
-        case 0x2122: return '\x99';
-        default: return '?';
+        case 0x2013:
+            return '\x96';
+        case 0x2014:
+            return '\x97';
+        case 0x2018:
+            return '\x91';
+        case 0x2019:
+            return '\x92';
+        case 0x201A:
+            return '\x82';
+        case 0x201C:
+            return '\x93';
+        case 0x201D:
+            return '\x94';
+        case 0x201E:
+            return '\x84';
+        case 0x2022:
+            return '\x95';
+        case 0x2026:
+            return '\x85';
+        case 0x20AC:
+            return '\x80';
+        case 0x2122:
+            return '\x99';
+        default:
+            return '?';
     }
 }
 
 void add_wrapped_text(PdfLayout& layout, std::string_view text, PdfFont font, float size,
                       PdfColour colour, const std::optional<std::string>& link) {
-    const auto budget =
-        static_cast<std::size_t>(std::max(10.0f, kLineWidth / (0.5f * size)));
+    const auto budget = static_cast<std::size_t>(std::max(10.0f, kLineWidth / (0.5f * size)));
     for (const std::u32string& line : wrap_lines(code_points(text), budget)) {
         if (layout.y - kLineStep * size < kMargin) {
             layout.pages.emplace_back();
@@ -114,14 +129,13 @@ void add_wrapped_text(PdfLayout& layout, std::string_view text, PdfFont font, fl
         }
         const float baseline = layout.y - size;
         PdfPage& page = layout.pages.back();
-        page.operations += fmt::format(
-            "BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n", pdf_real_text(colour.r),
-            pdf_real_text(colour.g), pdf_real_text(colour.b), font_resource(font),
-            pdf_real_text(size), pdf_real_text(kMargin), pdf_real_text(baseline),
-            literal_string(line));
+        page.operations +=
+            fmt::format("BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n",
+                        pdf_real_text(colour.r), pdf_real_text(colour.g), pdf_real_text(colour.b),
+                        font_resource(font), pdf_real_text(size), pdf_real_text(kMargin),
+                        pdf_real_text(baseline), literal_string(line));
         if (link) {
-            const float width =
-                std::min(static_cast<float>(line.size()) * size * 0.5f, kLineWidth);
+            const float width = std::min(static_cast<float>(line.size()) * size * 0.5f, kLineWidth);
             page.links.push_back(
                 PdfLink{kMargin, baseline - 2, kMargin + width, baseline + size, *link});
         }

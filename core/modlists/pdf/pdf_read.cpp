@@ -61,8 +61,8 @@ Result<ConfigList, std::string> parse_config_list(std::string_view text) {
         if (it != value->end()) entries = &*it;
     } else if (value->is_array()) {
         if (value->size() != 1)
-            return damaged(json_detail::invalid_length(value->size(),
-                                                       "struct ConfigList with 1 element"));
+            return damaged(
+                json_detail::invalid_length(value->size(), "struct ConfigList with 1 element"));
         entries = &(*value)[0];
     } else {
         return damaged(json_detail::invalid_type(*value, "struct ConfigList"));

@@ -31,7 +31,8 @@ std::string read_modlist_file_name(const fs::path& path) {
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -85,7 +86,8 @@ TEST(SummarizeStoredList, DescribesTheListAndItsLinks) {
                                         {"off", std::nullopt, false, std::nullopt, std::nullopt}};
     list.configurations = std::vector<ModlistConfig>{{"x", "x.json", std::nullopt, "{}"}};
     list.includeModVersions = false;
-    list.onlineSubscription = OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt};
+    list.onlineSubscription =
+        OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt};
     Modlist as_loaded = list;
     drop_inactive_entries(as_loaded);
     list.published = PublishedLink{"pub", 3, std::nullopt, modlist_fingerprint(as_loaded)};
@@ -159,9 +161,9 @@ TEST(OverwriteSavedModlist, RewritesOnlyExistingSavedModlists) {
                     overwrite_saved_modlist(manager.path(), "Modlists/gone.json", list).error())
                     .ends_with(": That modlist no longer exists."));
     EXPECT_FALSE(fs::exists(manager.path() / "Modlists/gone.json"));
-    EXPECT_TRUE(display_core_error(
-                    overwrite_saved_modlist(manager.path(), "../zeta.json", list).error())
-                    .ends_with(": Not a modlist in the manager folder."));
+    EXPECT_TRUE(
+        display_core_error(overwrite_saved_modlist(manager.path(), "../zeta.json", list).error())
+            .ends_with(": Not a modlist in the manager folder."));
 }
 
 TEST(ModlistFingerprint, IgnoresVersionUploaderAndLinks) {
@@ -187,7 +189,8 @@ TEST(ModlistFingerprint, IgnoresVersionUploaderAndLinks) {
 
 TEST(LoadStoredList, LoadsEachKindItsOwnWay) {
     TempDir dir;
-    const std::string text = R"({"name": "L", "mods": [{"modId": "a"}, {"modId": "b", "isActive": false}]})";
+    const std::string text =
+        R"({"name": "L", "mods": [{"modId": "a"}, {"modId": "b", "isActive": false}]})";
     dir.write("Modlists/l.json", text);
     dir.write("Backups/l.json", text);
     dir.write("Modlists/g.tovringroup", R"({"name": " ", "members": ["l.json"]})");
