@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/describe/json.h"
 #include "core/fsutil.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/saved_modlist.h"
@@ -123,6 +124,22 @@ TEST(SummarizeStoredList, DescribesTheListAndItsLinks) {
     EXPECT_EQ(display_core_error(stored_list_summary(dir.path(), "Modlists/gone.json").error()),
               "I/O error at " + (dir / "Modlists/gone.json").string() +
                   ": That modlist no longer exists.");
+}
+
+TEST(ModlistSummary, TravelsWithEveryKeyInOrderAndNullsForAbsentValues) {
+    ModlistSummary summary;
+    summary.id = "Modlists/a.json";
+    summary.fileName = "a.json";
+    summary.name = "a";
+    summary.configCount = 2;
+    summary.published = PublishedView{"r", 1, true};
+    EXPECT_EQ(json::write_compact(to_json(summary)),
+              R"({"id":"Modlists/a.json","kind":"modlist","fileName":"a.json","name":"a",)"
+              R"("description":null,"icon":null,"iconColor":null,"version":null,)"
+              R"("gameVersion":null,"uploader":null,"modifiedMs":null,"mods":[],"configCount":2,)"
+              R"("hasVersions":false,"error":null,"group":null,"active":false,)"
+              R"("downloadsNeeded":0,"subscription":null,)"
+              R"("published":{"registryId":"r","revision":1.0,"changed":true}})");
 }
 
 TEST(SaveListFile, NeverReplacesWithoutOverwrite) {
