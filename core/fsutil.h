@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/core_error.h"
@@ -58,6 +59,21 @@ Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
 // be listed, or a file that cannot be removed, is passed over.
 std::vector<std::filesystem::path> remove_leftover_temporaries(
     const std::filesystem::path& folder, const std::vector<std::string>& file_names);
+
+// Renames `from` to `to` only when nothing (not even a dangling link) is at `to`; EEXIST when
+// something is. The check and the rename are one step where the file system supports it.
+std::error_code rename_no_replace(const std::filesystem::path& from,
+                                  const std::filesystem::path& to);
+
+// Whether anything, a dangling link included, is at `path`. A failed query counts as nothing.
+bool something_exists_at(const std::filesystem::path& path);
+
+// atomic_write for a file that must not exist yet: the last step is rename_no_replace, so a file
+// that appears at `target` while the new one is written is never replaced. Fails with Io of kind
+// AlreadyExists at `target` then (or when something is there already); every failure names
+// `target` and removes the temporary file. New files get 0644, or `mode` when given.
+Status atomic_create(const std::filesystem::path& target, std::string_view bytes,
+                     std::optional<std::filesystem::perms> mode = std::nullopt);
 
 // Whether two paths name the same place: first compared component by component (repeated and
 // trailing separators and "." components do not matter; on Windows "\" and "/" are one separator

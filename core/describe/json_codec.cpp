@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/describe/json.h"
+#include "core/describe/json_errors.h"
 
 namespace tovrin::json_detail {
 

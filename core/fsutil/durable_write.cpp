@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <fmt/format.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +191,42 @@ Status atomic_write(const std::filesystem::path& path, std::string_view bytes,
     // A linked file's failure names the path the caller gave.
     auto& io = std::get<CoreError::Io>(replaced.error().detail);
     return Err{path_io_error(path, std::move(io.source))};
+}
+
+bool something_exists_at(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+std::error_code rename_no_replace(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return last_os_error();
+    // The file system cannot rename without replacing: check first, then rename.
+    if (something_exists_at(to)) return std::make_error_code(std::errc::file_exists);
+    if (::rename(from.c_str(), to.c_str()) != 0) return last_os_error();
+    return {};
+}
+
+Status atomic_create(const std::filesystem::path& target, std::string_view bytes,
+                     std::optional<std::filesystem::perms> mode) {
+    if (something_exists_at(target))
+        return Err{path_io_error(target, std::make_error_code(std::errc::file_exists))};
+    const mode_t new_mode =
+        mode ? static_cast<mode_t>(*mode & std::filesystem::perms::mask) : kNewFileMode;
+    auto temporary = create_temporary_beside(target);
+    if (!temporary) return Err{std::move(temporary).error()};
+    if (auto error = finish_file(temporary->fd, bytes, new_mode)) {
+        ::unlink(temporary->path.c_str());
+        return Err{path_io_error(target, error)};
+    }
+    if (auto error = rename_no_replace(temporary->path, target)) {
+        ::unlink(temporary->path.c_str());
+        return Err{path_io_error(target, error)};
+    }
+    // As for atomic_write: the new name is durable only once its folder is.
+    if (auto error = sync_folder(folder_of(target))) return Err{path_io_error(target, error)};
+    return ok_status;
 }
 
 }  // namespace tovrin

@@ -45,15 +45,18 @@ void append_utf16(std::u16string_view units, std::string& out) {
     }
 }
 
-// ICU's root-locale lower-casing of a UTF-16 text; the input itself when ICU fails, which it
+using IcuCaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*,
+                                  UErrorCode*);
+
+// ICU's root-locale case mapping of a UTF-16 text; the input itself when ICU fails, which it
 // only does on memory exhaustion.
-std::u16string icu_lower(const std::u16string& text) {
+std::u16string icu_case_map(IcuCaseMapping mapping, const std::u16string& text) {
     std::vector<UChar> out(text.size() + 8);
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = u_strToLower(out.data(), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const UChar*>(text.data()),
-                                            static_cast<int32_t>(text.size()), "", &status);
+        const int32_t length = mapping(out.data(), static_cast<int32_t>(out.size()),
+                                       reinterpret_cast<const UChar*>(text.data()),
+                                       static_cast<int32_t>(text.size()), "", &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(length));
             continue;
@@ -64,6 +67,8 @@ std::u16string icu_lower(const std::u16string& text) {
     }
     return text;
 }
+
+std::u16string icu_lower(const std::u16string& text) { return icu_case_map(u_strToLower, text); }
 
 }  // namespace
 
@@ -78,6 +83,17 @@ std::string lower_case_full(std::string_view text) {
     return out;
 }
 
+std::string upper_case_full(std::string_view text) {
+    if (is_ascii(text)) {
+        std::string out(text);
+        for (char& c : out) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        return out;
+    }
+    std::string out;
+    append_utf16(icu_case_map(u_strToUpper, to_utf16(valid_utf8(text))), out);
+    return out;
+}
+
 void append_lower_case(char32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += ascii_lower(static_cast<char>(cp));
@@ -86,6 +102,17 @@ void append_lower_case(char32_t cp, std::string& out) {
     std::string one;
     append_utf8(one, cp);
     append_utf16(icu_lower(to_utf16(one)), out);
+}
+
+std::string lower_case_first(std::string_view text) {
+    if (text.empty()) return {};
+    const std::string valid = valid_utf8(text);
+    std::size_t pos = 0;
+    const char32_t first = next_code_point(valid, pos);
+    std::string out;
+    append_lower_case(first, out);
+    out.append(valid, pos);
+    return out;
 }
 
 bool is_alphabetic(char32_t cp) {

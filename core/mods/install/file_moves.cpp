@@ -89,20 +89,6 @@ Status create_parent_of(const fs::path& target) {
 
 }  // namespace
 
-bool something_exists_at(const fs::path& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-std::error_code rename_no_replace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno != EINVAL && errno != ENOSYS) return last_os_error();
-    // The file system cannot rename without replacing: check first, then rename.
-    if (something_exists_at(to)) return std::make_error_code(std::errc::file_exists);
-    if (::rename(from.c_str(), to.c_str()) != 0) return last_os_error();
-    return {};
-}
-
 Status move_file(const fs::path& source, const fs::path& target) {
     if (auto created = create_parent_of(target); !created) return created;
     fs::path temporary = target;

@@ -1,6 +1,6 @@
-// The file moves of installing and updating mods: a copy put into place through a temporary file,
-// a move that falls back to copy-and-delete across file systems, and a rename that never replaces
-// what is already at the target.
+// The file moves of installing and updating mods: a copy put into place through a temporary file
+// and a move that falls back to copy-and-delete across file systems. (The rename that never
+// replaces what is already at the target is fsutil's rename_no_replace.)
 //
 // No state and no lock: the callers (installs and updates, which run one at a time under the
 // application's operation lock) keep concurrent writers apart. Blocks on file work. Failures are
@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/result.h"
 
 namespace tovrin::mods {
@@ -26,13 +27,5 @@ Status move_file(const std::filesystem::path& source, const std::filesystem::pat
 // renames; when the rename fails (another file system, for example) copies with move_file and
 // then deletes the source (a failed delete is an error at `source`).
 Status move_into_library(const std::filesystem::path& source, const std::filesystem::path& target);
-
-// Renames `from` to `to` only when nothing (not even a dangling link) is at `to`; EEXIST when
-// something is. The check and the rename are one step where the file system supports it.
-std::error_code rename_no_replace(const std::filesystem::path& from,
-                                  const std::filesystem::path& to);
-
-// Whether anything, a dangling link included, is at `path`. A failed query counts as nothing.
-bool something_exists_at(const std::filesystem::path& path);
 
 }  // namespace tovrin::mods

@@ -282,5 +282,39 @@ TEST(AtomicWrite, ConcurrentWritersNeverShareATemporaryFile) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"shared.json"});
 }
 
+TEST(AtomicCreate, WritesANewFileAndNeverReplacesOne) {
+    TempDir dir;
+    const auto target = dir / "new.json";
+    ASSERT_TRUE(atomic_create(target, "first").ok());
+    EXPECT_EQ(read_file(target), "first");
+    EXPECT_EQ(mode_of(target), 0644u);
+
+    const auto again = atomic_create(target, "second");
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().io_kind(), IoKind::AlreadyExists);
+    EXPECT_EQ(read_file(target), "first");
+
+    // A dangling link counts as something in the way.
+    fs::create_symlink(dir / "nowhere", dir / "link.json");
+    EXPECT_FALSE(atomic_create(dir / "link.json", "x").ok());
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"link.json", "new.json"}));
+}
+
+TEST(AtomicCreate, OfManyWritersOfOneNewFileExactlyOneWins) {
+    TempDir dir;
+    const auto target = dir / "race.json";
+    constexpr int kThreads = 8;
+    std::vector<int> won(kThreads, 0);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] { won[t] = atomic_create(target, std::to_string(t)).ok(); });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(std::count(won.begin(), won.end(), 1), 1);
+    const int winner = static_cast<int>(std::find(won.begin(), won.end(), 1) - won.begin());
+    EXPECT_EQ(read_file(target), std::to_string(winner));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"race.json"});
+}
+
 }  // namespace
 }  // namespace tovrin

@@ -1,0 +1,253 @@
+// Reading modlist text: the JSON stages with key normalisation, then the strictly typed fill of
+// the model.
+
+#include <array>
+#include <span>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "core/describe/json_errors.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/format/packed_config.h"
+#include "core/mods/unicode_case.h"
+#include "core/text/white_space.h"
+
+namespace tovrin::modlists {
+
+namespace {
+
+using json::Json;
+using ReadError = std::optional<std::string>;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+Json normalized_keys(const Json& value);
+
+// Builds the object in one pass: an index of the keys made so far keeps this linear for objects
+// with many members.
+Json normalized_object(const Json& value) {
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    std::unordered_map<std::string, std::size_t> index;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        std::string key = mods::lower_case_first(it.key());
+        const auto [found, inserted] = index.try_emplace(key, members.size());
+        if (inserted) {
+            members.emplace_back(std::move(key), normalized_keys(it.value()));
+        } else {
+            (members.begin() + static_cast<std::ptrdiff_t>(found->second))->second =
+                normalized_keys(it.value());
+        }
+    }
+    return out;
+}
+
+Json normalized_keys(const Json& value) {
+    if (value.is_object()) return normalized_object(value);
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json& item : value) out.push_back(normalized_keys(item));
+        return out;
+    }
+    return value;
+}
+
+// --- the typed fill ---
+
+// A record given as an object of its keys, or as an array of its values in key order.
+class RecordView {
+public:
+    RecordView(const Json& value, std::span<const std::string_view> keys)
+        : value_(value), keys_(keys) {}
+
+    ReadError check(std::string_view name) const {
+        if (value_.is_object()) return std::nullopt;
+        if (value_.is_array()) {
+            if (value_.size() > keys_.size())
+                return json_detail::invalid_length(
+                    value_.size(), fmt::format("struct {} with {} elements", name, keys_.size()));
+            return std::nullopt;
+        }
+        return json_detail::invalid_type(value_, fmt::format("struct {}", name));
+    }
+
+    // The member at field position `index`; null when missing.
+    const Json* member(std::size_t index) const {
+        if (value_.is_array()) return index < value_.size() ? &value_[index] : nullptr;
+        const auto it = value_.find(keys_[index]);
+        return it == value_.end() ? nullptr : &*it;
+    }
+
+private:
+    const Json& value_;
+    std::span<const std::string_view> keys_;
+};
+
+bool absent(const Json* v) { return v == nullptr || v->is_null(); }
+
+ReadError read_text(const Json* v, std::optional<std::string>& out) {
+    if (absent(v)) return std::nullopt;
+    if (!v->is_string()) return json_detail::invalid_type(*v, "a string");
+    out = v->get<std::string>();
+    return std::nullopt;
+}
+
+ReadError read_flag(const Json* v, std::optional<bool>& out) {
+    if (absent(v)) return std::nullopt;
+    if (!v->is_boolean()) return json_detail::invalid_type(*v, "a boolean");
+    out = v->get<bool>();
+    return std::nullopt;
+}
+
+ReadError read_revision(const Json* v, double& out) {
+    if (v == nullptr) return std::nullopt;
+    if (!v->is_number()) return json_detail::invalid_type(*v, "f64");
+    out = v->get<double>();
+    return std::nullopt;
+}
+
+ReadError read_texts(const Json* v, std::optional<std::vector<std::string>>& out) {
+    if (absent(v)) return std::nullopt;
+    if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
+    std::vector<std::string> texts;
+    for (const Json& item : *v) {
+        if (!item.is_string()) return json_detail::invalid_type(item, "a string");
+        texts.push_back(item.get<std::string>());
+    }
+    out = std::move(texts);
+    return std::nullopt;
+}
+
+constexpr std::array<std::string_view, 5> kModKeys = {
+    "modId", "version", "isActive", "configurationFileName", "configurationContent"};
+constexpr std::array<std::string_view, 4> kConfigKeys = {"modId", "fileName", "relativePath",
+                                                         "content"};
+constexpr std::array<std::string_view, 6> kSubscriptionKeys = {
+    "registryId",      "syncedRevision",  "lastKnownRemoteRevision",
+    "subscribedAtUtc", "lastSyncedAtUtc", "lastCheckedAtUtc"};
+constexpr std::array<std::string_view, 4> kPublishedKeys = {"registryId", "revision",
+                                                            "publishedAtUtc", "fingerprint"};
+
+ReadError read_mod(const Json& value, ModlistMod& mod) {
+    const RecordView r(value, kModKeys);
+    if (auto e = r.check("ModlistMod")) return e;
+    if (auto e = read_text(r.member(0), mod.modId)) return e;
+    if (auto e = read_text(r.member(1), mod.version)) return e;
+    if (auto e = read_flag(r.member(2), mod.isActive)) return e;
+    if (auto e = read_text(r.member(3), mod.configurationFileName)) return e;
+    return read_text(r.member(4), mod.configurationContent);
+}
+
+ReadError read_config(const Json& value, ModlistConfig& config) {
+    const RecordView r(value, kConfigKeys);
+    if (auto e = r.check("ModlistConfig")) return e;
+    if (auto e = read_text(r.member(0), config.modId)) return e;
+    if (auto e = read_text(r.member(1), config.fileName)) return e;
+    if (auto e = read_text(r.member(2), config.relativePath)) return e;
+    return read_text(r.member(3), config.content);
+}
+
+ReadError read_subscription(const Json& value, OnlineSubscription& link) {
+    const RecordView r(value, kSubscriptionKeys);
+    if (auto e = r.check("OnlineSubscription")) return e;
+    if (auto e = read_text(r.member(0), link.registryId)) return e;
+    if (auto e = read_revision(r.member(1), link.syncedRevision)) return e;
+    if (auto e = read_revision(r.member(2), link.lastKnownRemoteRevision)) return e;
+    if (auto e = read_text(r.member(3), link.subscribedAtUtc)) return e;
+    if (auto e = read_text(r.member(4), link.lastSyncedAtUtc)) return e;
+    return read_text(r.member(5), link.lastCheckedAtUtc);
+}
+
+ReadError read_published(const Json& value, PublishedLink& link) {
+    const RecordView r(value, kPublishedKeys);
+    if (auto e = r.check("PublishedLink")) return e;
+    if (auto e = read_text(r.member(0), link.registryId)) return e;
+    if (auto e = read_revision(r.member(1), link.revision)) return e;
+    if (auto e = read_text(r.member(2), link.publishedAtUtc)) return e;
+    return read_text(r.member(3), link.fingerprint);
+}
+
+template <class T, class ReadItem>
+ReadError read_records(const Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
+    if (absent(v)) return std::nullopt;
+    if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
+    std::vector<T> items(v->size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (auto e = read_item((*v)[i], items[i])) return e;
+    }
+    out = std::move(items);
+    return std::nullopt;
+}
+
+template <class T, class ReadItem>
+ReadError read_link(const Json* v, std::optional<T>& out, ReadItem read_item) {
+    if (absent(v)) return std::nullopt;
+    T link;
+    if (auto e = read_item(*v, link)) return e;
+    out = std::move(link);
+    return std::nullopt;
+}
+
+const Json* member_of(const Json& object, std::string_view key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+ReadError read_modlist(const Json& o, Modlist& list) {
+    if (auto e = read_text(member_of(o, "name"), list.name)) return e;
+    if (auto e = read_text(member_of(o, "description"), list.description)) return e;
+    if (auto e = read_text(member_of(o, "icon"), list.icon)) return e;
+    if (auto e = read_text(member_of(o, "iconColor"), list.iconColor)) return e;
+    if (auto e = read_text(member_of(o, "version"), list.version)) return e;
+    if (auto e = read_text(member_of(o, "gameVersion"), list.gameVersion)) return e;
+    if (auto e = read_text(member_of(o, "uploader"), list.uploader)) return e;
+    if (auto e = read_texts(member_of(o, "disabledEntries"), list.disabledEntries)) return e;
+    if (auto e = read_records(member_of(o, "mods"), list.mods, read_mod)) return e;
+    if (auto e = read_records(member_of(o, "configurations"), list.configurations, read_config))
+        return e;
+    if (auto e = read_flag(member_of(o, "includeModStatus"), list.includeModStatus)) return e;
+    if (auto e = read_flag(member_of(o, "includeModVersions"), list.includeModVersions)) return e;
+    if (auto e = read_flag(member_of(o, "exclusive"), list.exclusive)) return e;
+    if (auto e = read_link(member_of(o, "onlineSubscription"), list.onlineSubscription,
+                           read_subscription))
+        return e;
+    return read_link(member_of(o, "published"), list.published, read_published);
+}
+
+}  // namespace
+
+Result<Json, std::string> parse_json_value_text(std::string_view text) {
+    while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    text = trim_white_space(text);
+    if (text.empty()) return Err{std::string("The file is empty.")};
+    auto strict = json::parse_json(text);
+    if (strict) return normalized_keys(*strict);
+    auto lenient = json::parse_json5(text);
+    if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
+    return normalized_keys(*lenient);
+}
+
+Result<Modlist, std::string> parse_modlist_text(std::string_view text) {
+    auto value = parse_json_value_text(text);
+    if (!value) return Err{std::move(value).error()};
+    if (!value->is_object()) return Err{std::string("The file is not a modlist.")};
+    Modlist list;
+    if (auto error = read_modlist(*value, list))
+        return Err{fmt::format("The modlist is damaged: {}", *error)};
+    if (list.mods) {
+        for (ModlistMod& mod : *list.mods) {
+            if (mod.configurationContent)
+                mod.configurationContent = decode_br64(*mod.configurationContent);
+        }
+    }
+    return list;
+}
+
+Result<std::vector<ModlistConfig>, std::string> read_config_entries(const Json& value) {
+    std::optional<std::vector<ModlistConfig>> configs;
+    if (auto error = read_records(&value, configs, read_config)) return Err{std::move(*error)};
+    return configs.value_or(std::vector<ModlistConfig>{});
+}
+
+}  // namespace tovrin::modlists
