@@ -73,9 +73,11 @@ MatchStatus status_of(const std::vector<VersionDifference>& found) {
 }  // namespace
 
 std::optional<ModlistMatch> match_launch(const WorldLaunch& launch,
-                                         const std::optional<std::string>& preferred,
+                                         const std::optional<std::string>& world_link,
                                          const MatchSource& source) {
     if (launch.mods.empty()) return std::nullopt;
+    const std::optional<std::string>& preferred =
+        launch.linked_modlist ? launch.linked_modlist : world_link;
     std::vector<std::string> launch_ids;
     for (const LaunchMod& mod : launch.mods) launch_ids.push_back(mod.mod_id);
     launch_ids = sorted_lower(std::move(launch_ids));

@@ -34,10 +34,11 @@ struct MatchSource {
     std::function<bool(std::string_view used, std::string_view listed)> same_version;
 };
 
-// The saved list `launch` corresponds to, preferring `preferred` on a tie; none for a launch
-// without mods or when no list has exactly the launch's set of mod ids.
+// The saved list `launch` corresponds to; on a tie the list linked to the launch wins, else the
+// one linked to the world (`world_link`). None for a launch without mods or when no list has
+// exactly the launch's set of mod ids.
 std::optional<ModlistMatch> match_launch(const WorldLaunch& launch,
-                                         const std::optional<std::string>& preferred,
+                                         const std::optional<std::string>& world_link,
                                          const MatchSource& source);
 
 }  // namespace tovrin::worlds

@@ -54,11 +54,8 @@ WorldSummary summarize(const fs::path& records_dir, const fs::path& save,
     summary.path = path_text(save);
     summary.linked_modlist = record.linked_modlist;
     summary.launches = std::move(record.launches);
-    for (WorldLaunch& launch : summary.launches) {
-        const std::optional<std::string>& preferred =
-            launch.linked_modlist ? launch.linked_modlist : summary.linked_modlist;
-        launch.matched = match_launch(launch, preferred, source);
-    }
+    for (WorldLaunch& launch : summary.launches)
+        launch.matched = match_launch(launch, summary.linked_modlist, source);
     return summary;
 }
 
