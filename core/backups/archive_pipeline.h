@@ -27,7 +27,7 @@ using BackupProgress =
     std::function<void(std::uint64_t done, std::uint64_t total, const std::string& label)>;
 
 inline constexpr std::size_t kPieceSize = 512 * 1024;
-inline constexpr std::size_t kPiecesInFlight = 32;
+inline constexpr std::size_t kPiecesInFlight = 20;
 
 struct ArchiveProgress {
     std::uint64_t done = 0;

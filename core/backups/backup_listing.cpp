@@ -31,6 +31,12 @@ std::optional<double> naive_utc_ms(std::string_view text) {
 
 }  // namespace
 
+bool is_backup_candidate(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (name.empty() || name == kSavesStoreName) return false;
+    return is_folder(path) || equals_ignoring_ascii_case(path.extension().string(), ".zip");
+}
+
 std::optional<double> created_ms(std::string_view created_on_utc) {
     const std::string_view text = trim_white_space(created_on_utc);
     if (auto ms = parse_timestamp_ms(text)) return ms;
@@ -64,10 +70,7 @@ std::vector<ListedBackup> scan_backup_root(const fs::path& backups_dir) {
     if (error) return found;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::path& path = entries->path();
-        const std::string name = path.filename().string();
-        if (name.empty() || name == kSavesStoreName) continue;
-        if (!is_folder(path) && !equals_ignoring_ascii_case(path.extension().string(), ".zip"))
-            continue;
+        if (!is_backup_candidate(path)) continue;
         auto manifest = read_backup_manifest(path);
         if (!manifest || manifest->created_on_utc.empty()) continue;
         found.push_back({path, std::move(*manifest)});

@@ -41,6 +41,10 @@ struct ListedBackup {
     DataBackupManifest manifest;
 };
 
+// Whether an entry of the backups folder may be a backup: a folder (links followed) or a file
+// whose extension is "zip" in any letter case, but never ".saves".
+bool is_backup_candidate(const std::filesystem::path& path);
+
 // The backups of the folder in listing order: folders and ".zip" files (not ".saves") whose
 // manifest reads and has a creation time.
 std::vector<ListedBackup> scan_backup_root(const std::filesystem::path& backups_dir);

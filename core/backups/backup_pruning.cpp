@@ -11,7 +11,6 @@
 #include "core/core_error.h"
 #include "core/fsutil.h"
 #include "core/mods/unicode_case.h"
-#include "core/text/ascii.h"
 #include "core/version.h"
 
 namespace tovrin::backups {
@@ -19,11 +18,6 @@ namespace tovrin::backups {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool is_folder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(fs::status(path, error));
-}
 
 // The hashes named by every backup whose manifest reads; none when some manifest could not be
 // read from the disk, so that the prune stops.
@@ -34,10 +28,7 @@ std::optional<std::set<std::string>> referenced_hashes(const fs::path& backups_d
     if (error) return std::nullopt;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::path& path = entries->path();
-        const std::string name = path.filename().string();
-        if (name.empty() || name == kSavesStoreName) continue;
-        if (!is_folder(path) && !equals_ignoring_ascii_case(path.extension().string(), ".zip"))
-            continue;
+        if (!is_backup_candidate(path)) continue;
         auto manifest = read_backup_manifest_checked(path);
         if (!manifest) {
             if (manifest.error() == ManifestFault::IoError) return std::nullopt;

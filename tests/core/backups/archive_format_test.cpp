@@ -1,10 +1,14 @@
 // The zip a data backup writes, checked by readers we did not write: unzip -t and Python's
 // zipfile (entry order, attributes, times, methods and the Zip64 field of every local header).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/backups/backup_manifest.h"
 #include "core/backups/backup_writer.h"
 #include "core/backups/save_store.h"
+#include "core/backups/zip_writer.h"
+#include "core/log/core_log.h"
 #include "core/backups/backup_fixture.h"
 #include "support/temp_dir.h"
 
@@ -127,6 +131,37 @@ TEST(ArchiveFormat, ManifestTextHasTheFixedShape) {
                   std::string(64, 'A') +
                   "\",\n      \"IsDirectory\": false,\n      \"Size\": 1048576.0\n    }\n  ]\n}");
     EXPECT_EQ(parse_backup_manifest(write_backup_manifest(manifest)), manifest);
+}
+
+}  // namespace
+}  // namespace tovrin::backups
+
+namespace tovrin::backups {
+namespace {
+
+TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndAWarningNamesIt) {
+    TempDir temp;
+    const fs::path kept = temp.write("data/kept.txt", "kept");
+    const std::vector<DataFile> files = {{temp / "data" / "gone.txt", "gone.txt", 4},
+                                         {kept, "kept.txt", 4}};
+    std::vector<std::string> warnings;
+    const auto previous = core_log::install_sink(
+        [&](core_log::Level level, std::string_view, const std::string& text) {
+            if (level == core_log::Level::Warn) warnings.push_back(text);
+        });
+    const fs::path zip_path = temp / "out.zip";
+    const int fd = ::open(zip_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ZipWriter zip(fd);
+    ArchiveProgress progress;
+    ASSERT_TRUE(write_data_entries(zip, files, zip_path, temp / "data", nullptr, progress).ok());
+    ASSERT_TRUE(zip.finish().ok());
+    ::close(fd);
+    core_log::install_sink(previous);
+
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("gone.txt"), std::string::npos) << warnings[0];
+    const auto listing = testing::run_tool({"/usr/bin/unzip", "-Z1", zip_path.string()}, temp / "s");
+    EXPECT_EQ(listing.out, "Data/kept.txt\n");
 }
 
 }  // namespace

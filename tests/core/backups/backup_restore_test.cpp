@@ -92,6 +92,18 @@ TEST(BackupRestore, EntriesThatWouldLandOutsideOrAreLinksAreSkipped) {
     EXPECT_FALSE(fs::exists(temp / "x"));
 }
 
+TEST(BackupRestore, EntriesThatWouldLandInTheBackupsFolderAreSkipped) {
+    TempDir temp;
+    const fs::path data = temp / "data";
+    temp.write("data/clientsettings.json", "{}");
+    const fs::path backups_dir = data / "Backups";
+    crafted_zip(backups_dir / "b.zip", {{"Data/Backups/planted.zip", "x"}, {"Data/a.txt", "a"}});
+    ASSERT_TRUE(replace_data_folder(backups_dir, "b.zip", data, kNoProgress).ok());
+    EXPECT_FALSE(fs::exists(backups_dir / "planted.zip"));
+    EXPECT_TRUE(fs::exists(backups_dir / "b.zip"));
+    EXPECT_EQ(tovrin::testing::read_file(data / "a.txt"), "a");
+}
+
 TEST(BackupRestore, FailuresLeaveTheDataFolderAsItWas) {
     struct Case {
         const char* what;

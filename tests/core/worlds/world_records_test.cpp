@@ -1,4 +1,6 @@
 // World ids, the "world.json" record, the saves listing and remembered launches.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/log/core_log.h"
@@ -103,6 +105,22 @@ TEST(WorldRecord, AWriteIsRefusedWhenTheOldRecordCannotBeRead) {
     fs::create_directories(temp / world_record_id(save) / "world.json");  // a folder: unreadable
     EXPECT_FALSE(write_world_record(temp.path(), save, WorldRecord{}).ok());
     EXPECT_TRUE(fs::is_directory(temp / world_record_id(save) / "world.json"));
+}
+
+TEST(WorldRecord, ChangesFromSeveralThreadsAreNeverLost) {
+    TempDir temp;
+    const fs::path save = "/data/Saves/w.vcdbs";
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i)
+                (void)change_world_record(temp.path(), save, [](WorldRecord& record) {
+                    record.backups.push_back({"c", 0, 0, std::nullopt});
+                    return true;
+                });
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(read_world_record(temp.path(), save).backups.size(), 100u);
 }
 
 TEST(WorldSaves, OnlyVcdbsFilesNewestFirst) {

@@ -1,5 +1,6 @@
 // The Worlds page's commands and the data-backup commands through the manager's dispatcher.
 #include <fstream>
+#include <future>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,23 @@ TEST(DataBackupCommands, SharedStoreRetentionAndRestoringTheOlderWithSafety) {
     EXPECT_NE(error_message_of(call_recording(state, sink, "delete_data_backup", {{"id", "../x"}}))
                   .find("not a backup"),
               std::string::npos);
+}
+
+TEST(DataBackupCommands, DeletingWaitsForTheOperationLock) {
+    WorldsHome home;
+    auto state = home.state();
+    auto sink = std::make_shared<RecordingSink>();
+    const Reply made = call_recording(state, sink, "create_data_backup");
+    ASSERT_TRUE(made.ok);
+    state->operation_lock.lock();  // as a running backup holds it
+    auto deleting = std::async(std::launch::async, [&] {
+        return call_recording(state, sink, "delete_data_backup", {{"id", made.value["id"]}});
+    });
+    EXPECT_EQ(deleting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_TRUE(fs::exists(made.value["path"].get<std::string>()));
+    state->operation_lock.unlock();
+    EXPECT_TRUE(deleting.get().ok);
+    EXPECT_FALSE(fs::exists(made.value["path"].get<std::string>()));
 }
 
 TEST(DataBackupCommands, ACraftedBackupWritesNothingBesideTheDataFolder) {
