@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/mods/status.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
 #include "core/version.h"
@@ -13,10 +14,7 @@ namespace tovrin::worlds {
 namespace {
 
 bool is_game_own_id(std::string_view id) {
-    for (std::string_view own : {"VSCreativeMod", "VSEssentials", "VSSurvivalMod", "game",
-                                 "creative", "survival"})
-        if (equals_ignoring_ascii_case(id, own)) return true;
-    return false;
+    return mods::is_builtin_game_mod_id(id) || mods::is_builtin_dependency_id(id);
 }
 
 struct ComparedEntry {

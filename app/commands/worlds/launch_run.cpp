@@ -21,6 +21,7 @@
 #include "app/state/environment_cache.h"
 #include "app/state/game_guard.h"
 #include "core/launch/game_command.h"
+#include "core/mods/status.h"
 #include "core/mods/unicode_case.h"
 #include "core/settings/settings_edit.h"
 #include "core/text/ascii.h"
@@ -45,12 +46,6 @@ struct ExecutableTarget {
     fs::path data_dir;
 };
 using LaunchTarget = std::variant<ShortcutTarget, FlatpakTarget, ExecutableTarget>;
-
-bool is_game_own_mod(std::string_view id) {
-    return equals_ignoring_ascii_case(id, "VSCreativeMod") ||
-           equals_ignoring_ascii_case(id, "VSEssentials") ||
-           equals_ignoring_ascii_case(id, "VSSurvivalMod");
-}
 
 bool is_regular_file(const fs::path& path) {
     std::error_code error;
@@ -238,7 +233,7 @@ std::vector<worlds::LaunchMod> launch_mods(const std::vector<mods::InstalledMod>
     for (const mods::InstalledMod& mod : installed) {
         if (!mod.isActive) continue;
         const std::string id(trim_white_space(mod.modId));
-        if (id.empty() || is_game_own_mod(id)) continue;
+        if (id.empty() || mods::is_builtin_game_mod_id(id)) continue;
         if (!taken.insert(ascii_lowercase(id)).second) continue;
         std::string name(trim_white_space(mod.name));
         out.push_back({id, name.empty() ? id : std::move(name), mod.version});

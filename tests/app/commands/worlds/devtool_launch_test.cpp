@@ -4,11 +4,13 @@
 // world copy made before.
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/worlds/worlds_fixture.h"
 #include "core/launch/game_command.h"
+#include "core/platform/game_running.h"
 #include "support/run_program.h"
 
 namespace tovrin::app::testing {
@@ -23,6 +25,10 @@ TEST(DevtoolLaunch, LaunchWorldStartsAGameThatOutlivesTheDevtool) {
                                     "KEEP_ME=yes"};
     for (std::string_view name : launch::kAppImageVariables)
         env.push_back(std::string(name) + (name == "APPIMAGE" ? "=" : "=/appimage"));
+    // The launch refuses to copy the world while a game runs: let the fake games of earlier
+    // tests finish first.
+    for (int i = 0; i < 250 && find_running_game(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const fs::path scratch = home / "scratch";
     fs::create_directories(scratch);
     const auto run = tovrin::testing::run_program(
