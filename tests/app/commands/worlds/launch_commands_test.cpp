@@ -2,6 +2,7 @@
 // copies it makes, what it remembers, the missing shortcut, the exit request, the single-launch
 // guard.
 #include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,62 @@ TEST(LaunchCommands, OneLaunchAtATimeAndAnOldCancelIsForgotten) {
 
     state->launch_cancel->store(true);  // asked while nothing ran
     EXPECT_EQ(call_recording(state, sink, "launch_game").value, true);
+}
+
+TEST(LaunchCommands, ACancelDuringTheWorldCopyEndsTheLaunchCancelled) {
+    WorldsHome home;
+    std::shared_ptr<AppState> state;
+    // The world step asks the game probe first; the cancel arrives right then.
+    state = home.state([&]() -> std::optional<RunningGame> {
+        state->launch_cancel->store(true);
+        return std::nullopt;
+    });
+    auto sink = std::make_shared<RecordingSink>();
+    const Reply reply = call_recording(state, sink, "launch_world", {{"id", home.world_id()}});
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    EXPECT_EQ(reply.value, false);
+    EXPECT_EQ(launch_steps(sink->events()).back(), "2/3 cancelled worldBackup");
+    EXPECT_FALSE(fs::exists(home.game.parent_path() / "record.json")) << "nothing started";
+    EXPECT_TRUE(worlds::read_world_record(home.manager_dir() / "World Backups", home.save_path())
+                    .backups.empty());
+}
+
+TEST(LaunchCommands, ShortcutsOpenThroughTheOpenerOrGioAndFlatpakComesFromPath) {
+    WorldsHome home;
+    const fs::path bin = home / "bin";
+    const fs::path gio = tovrin::testing::write_fake_game(bin / "gio-folder", "gio");
+    const fs::path flatpak = tovrin::testing::write_fake_game(bin / "flatpak-folder", "flatpak");
+    const std::string old_path = std::getenv("PATH");
+    ::setenv("PATH", (gio.parent_path().string() + ":" + flatpak.parent_path().string()).c_str(), 1);
+    auto sink = std::make_shared<RecordingSink>();
+
+    const fs::path script = home.dir().write("vs.sh", "#!/bin/sh\n");
+    home.change_settings([&](Settings& s) { s.custom_shortcut_path = script.string(); });
+    EXPECT_EQ(error_message_of(call_recording(home.state(), sink, "launch_game")),
+              "Couldn't start Vintage Story through the shortcut: " +
+                  std::string(no_desktop_opener_text));
+
+    const fs::path entry = home.dir().write("vs.DESKTOP", "[Desktop Entry]\n");
+    home.change_settings([&](Settings& s) { s.custom_shortcut_path = entry.string(); });
+    EXPECT_EQ(call_recording(home.state(), sink, "launch_game").value, true);
+    const auto gio_record = tovrin::testing::wait_for_fake_game_record(gio);
+    ASSERT_TRUE(gio_record);
+    EXPECT_EQ((*gio_record)["args"], nlohmann::json({"launch", entry.string()}));
+
+    // No shortcut and no game folder, but the game's Flatpak installation.
+    fs::create_directories(*home.folders().local_app_data / "flatpak/app/at.vintagestory.VintageStory");
+    home.change_settings([&](Settings& s) {
+        s.custom_shortcut_path.reset();
+        s.game_directory = (home / "no game here").string();
+    });
+    EXPECT_EQ(call_recording(home.state(), sink, "launch_world", {{"id", home.world_id()}}).value,
+              true);
+    ::setenv("PATH", old_path.c_str(), 1);
+    const auto flatpak_record = tovrin::testing::wait_for_fake_game_record(flatpak);
+    ASSERT_TRUE(flatpak_record);
+    EXPECT_EQ((*flatpak_record)["args"],
+              nlohmann::json({"run", "at.vintagestory.VintageStory", "--dataPath",
+                              home.data_dir().string(), "--openWorld", "First World"}));
 }
 
 TEST(LaunchCommands, LaunchModsAreTheSwitchedOnOnesOncePerIdByName) {
