@@ -166,3 +166,27 @@ TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndAWarningNamesIt) {
 
 }  // namespace
 }  // namespace tovrin::backups
+
+namespace tovrin::backups {
+namespace {
+
+TEST(ArchiveFormat, MoreEntriesThanTheClassicEndRecordHoldsGetTheZip64EndRecords) {
+    TempDir temp;
+    const fs::path zip_path = temp / "many.zip";
+    const int fd = ::open(zip_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ZipWriter zip(fd);
+    constexpr int kEntries = 70000;
+    for (int i = 0; i < kEntries; ++i)
+        ASSERT_TRUE(write_small_entry(zip, "Data/" + std::to_string(i), "x", zip_path).ok());
+    ASSERT_TRUE(zip.finish().ok());
+    ::close(fd);
+    const fs::path script = temp.write(
+        "count.py", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                    "print(len(z.infolist()), z.read('Data/69999').decode(), z.testzip())\n");
+    const auto python = testing::run_tool({"/usr/bin/python3", script.string(), zip_path.string()},
+                                          temp / "s");
+    EXPECT_EQ(python.out, "70000 x None\n") << python.err;
+}
+
+}  // namespace
+}  // namespace tovrin::backups
