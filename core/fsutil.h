@@ -28,6 +28,11 @@ namespace tovrin {
 // failed; a partly written file stays behind.
 Status write_file_synced(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates `path`, which must not exist yet, with `bytes`, synced to the disk. Returns false, having
+// written nothing, when something already has that name; a failed write removes the partial file
+// again and fails with Io at `path`.
+Result<bool> create_new_file_synced(const std::filesystem::path& path, std::string_view bytes);
+
 // Renames the file or folder `from` to `to`, replacing an existing `to`, then syncs the folder
 // that holds `to`, so that the new name survives a power loss once this returns. A failed attempt
 // is retried: after attempt k (1 to 5) fails the thread sleeps k × 50 ms, so five failures sleep

@@ -10,6 +10,9 @@
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
+#include "app/commands/worlds/data_backup_commands.h"
+#include "app/commands/worlds/launch_run.h"
+#include "app/commands/worlds/world_commands.h"
 
 namespace tovrin::app {
 
@@ -33,6 +36,7 @@ std::vector<Command> declared_commands() {
         delete_mods_command(),
         reveal_mod_command(),
         open_mod_website_command(),
+        launch_game_command(),
         cancel_launch_command(),
         set_custom_shortcut_command(),
         move_manager_folder_command(),
@@ -49,6 +53,10 @@ std::vector<Command> declared_commands() {
         // Module `modlist_commands`.
         // Module `cloud_commands`.
         // Module `m5_commands`.
+        list_data_backups_command(),
+        create_data_backup_command(),
+        restore_data_backup_command(),
+        delete_data_backup_command(),
         list_mod_configs_command(),
         read_mod_config_command(),
         save_mod_config_command(),
@@ -56,6 +64,11 @@ std::vector<Command> declared_commands() {
         update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.
         // Module `world_commands`.
+        list_worlds_command(),
+        link_world_modlist_command(),
+        launch_world_command(),
+        restore_world_backup_command(),
+        delete_world_backup_command(),
         // Module `logging`.
         log_from_ui_command(),
     };

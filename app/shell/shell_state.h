@@ -69,6 +69,7 @@ struct ShellState final : ShellServices {
     std::map<std::string, int, std::less<>> listened_events;
     DragState drag;
     bool restart_requested = false;
+    std::optional<int> quit_code;  // set by quit(): what run() returns
     bool setup_done = false;
     // Cleared when the page may no longer be answered (restart, shutdown), and when this state
     // goes; shared with the work posted from other threads, which checks them first.
@@ -82,6 +83,7 @@ struct ShellState final : ShellServices {
     OpenStatus reveal_path(const std::filesystem::path& path) override;
     void focus_main_window() override;
     void restart() override;
+    void quit(int exit_code) override;
     const app::PackageDescription& package_info() const override { return context.package; }
 };
 

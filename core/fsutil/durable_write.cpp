@@ -147,6 +147,23 @@ RenameRetryEffects system_rename_effects() {
     };
 }
 
+Result<bool> create_new_file_synced(const std::filesystem::path& path, std::string_view bytes) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        return Err{path_io_error(path, os_io_source(errno))};
+    }
+    const std::error_code error = finish_file(fd, bytes, std::nullopt);
+    if (error) {
+        ::unlink(path.c_str());
+        return Err{path_io_error(path, error)};
+    }
+    return true;
+}
+
 Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to,
                          const RenameRetryEffects& effects) {
     std::error_code last_error;
