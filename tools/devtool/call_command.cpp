@@ -71,7 +71,8 @@ int call_command(const std::vector<std::string>& args) {
         app::reject_unknown_command(call);
     }
     const app::Reply answer = reply.get();
-    if (!sink->write_line(app::reply_value_text(answer)).ok()) return 1;
+    const std::string written = answer.text.empty() ? app::reply_value_text(answer) : std::string();
+    if (!sink->write_line(answer.text.empty() ? written : answer.text).ok()) return 1;
     return answer.ok ? 0 : 1;
 }
 
