@@ -17,6 +17,8 @@ namespace tovrin {
 
 namespace json_text_detail {
 
+inline constexpr std::size_t kReserveAfter = 64;
+
 template <class Part>
 constexpr bool is_flattened() {
     if constexpr (desc::is_field_v<Part>)
@@ -77,11 +79,14 @@ void append(std::string& out, const T& value) {
             out += "null";
     } else if constexpr (shape::is_vector_v<T>) {
         out += '[';
-        bool first = true;
-        for (const auto& item : value) {
-            if (!first) out += ',';
-            first = false;
-            append(out, item);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) out += ',';
+            const std::size_t before = out.size();
+            append(out, value[i]);
+            // A long list is mostly items like its first: room for all of them at once, so the
+            // text is not copied over and over as it grows.
+            if (i == 0 && value.size() >= kReserveAfter)
+                out.reserve(out.size() + (out.size() - before + 1) * (value.size() - 1) * 5 / 4);
         }
         out += ']';
     } else if constexpr (shape::is_string_map_v<T>) {
