@@ -58,6 +58,9 @@ ReadError read_primitive(const Json& in, std::int64_t& out);
 ReadError read_primitive(const Json& in, std::uint64_t& out);
 ReadError read_primitive(const Json& in, double& out);
 std::string invalid_type(const Json& got, std::string_view expected);
+// `kind` followed by `name`, e.g. "struct WorldRecord". Out of line: g++ 12 warns wrongly about
+// the inlined concatenation of the two.
+std::string expected_kind(std::string_view kind, std::string_view name);
 std::string invalid_length(std::size_t length, std::string_view expected);
 std::string missing_field(std::string_view key);
 std::string unknown_variant(std::string_view got, std::span<const std::string_view> expected);
@@ -314,7 +317,7 @@ ReadError read(const Json& in, T& out) {
         return read(in[1], out.second);
     } else if constexpr (is_record_v<T>) {
         constexpr const auto& d = describe<T>;
-        if (!in.is_object()) return invalid_type(in, "struct " + std::string(d.name.name));
+        if (!in.is_object()) return invalid_type(in, expected_kind("struct ", d.name.name));
         return read_fields(in, out, d.parts, d.parts, d.missing_fields_default);
     } else if constexpr (is_enumeration_v<T>) {
         return read_enum(in, out);
@@ -322,7 +325,7 @@ ReadError read(const Json& in, T& out) {
         return read_union(in, out);
     } else if constexpr (is_unit_v<T>) {
         if (in.is_null()) return std::nullopt;
-        return invalid_type(in, "unit struct " + std::string(describe<T>.name.name));
+        return invalid_type(in, expected_kind("unit struct ", describe<T>.name.name));
     } else {
         static_assert(shape::unsupported_v<T>, "no JSON shape for this type: describe it");
     }
