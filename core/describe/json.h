@@ -294,7 +294,7 @@ ReadError read(const Json& in, T& out) {
         return read(in[1], out.second);
     } else if constexpr (is_record_v<T>) {
         constexpr const auto& d = describe<T>;
-        if (!in.is_object()) return invalid_type(in, "struct " + std::string(d.name.name));
+        if (!in.is_object()) return invalid_type(in, expected_kind("struct ", d.name.name));
         return read_fields(in, out, d.parts, d.parts, d.missing_fields_default);
     } else if constexpr (is_enumeration_v<T>) {
         return read_enum(in, out);
@@ -302,7 +302,7 @@ ReadError read(const Json& in, T& out) {
         return read_union(in, out);
     } else if constexpr (is_unit_v<T>) {
         if (in.is_null()) return std::nullopt;
-        return invalid_type(in, "unit struct " + std::string(describe<T>.name.name));
+        return invalid_type(in, expected_kind("unit struct ", describe<T>.name.name));
     } else {
         static_assert(shape::unsupported_v<T>, "no JSON shape for this type: describe it");
     }

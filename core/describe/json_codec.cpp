@@ -148,6 +148,12 @@ ReadError read_primitive(const Json& in, double& out) {
     return std::nullopt;
 }
 
+std::string expected_kind(std::string_view kind, std::string_view name) {
+    std::string text(kind);
+    text += name;
+    return text;
+}
+
 std::string invalid_type(const Json& got, std::string_view expected) {
     return "invalid type: " + unexpected(got) + ", expected " + std::string(expected);
 }

@@ -28,6 +28,9 @@ ReadError read_primitive(const Json& in, std::int64_t& out);
 ReadError read_primitive(const Json& in, std::uint64_t& out);
 ReadError read_primitive(const Json& in, double& out);
 std::string invalid_type(const Json& got, std::string_view expected);
+// `kind` followed by `name`, e.g. "struct WorldRecord". Out of line: g++ 12 warns wrongly about
+// the inlined concatenation of the two.
+std::string expected_kind(std::string_view kind, std::string_view name);
 std::string invalid_length(std::size_t length, std::string_view expected);
 std::string missing_field(std::string_view key);
 std::string unknown_variant(std::string_view got, std::span<const std::string_view> expected);
