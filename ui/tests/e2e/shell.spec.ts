@@ -2,6 +2,8 @@
 // its own: the start-up order and the frame, the pages without a data folder, the theme from the
 // settings, the crash screen and the logging of script errors into the manager's log, the toasts
 // and the keyboard's menu key. Pictures of the frame go to test-results/ for review.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import type { BrowserContextOptions, Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import {
@@ -9,6 +11,7 @@ import {
     managerLog,
     skipsForMissingPrerequisite,
     startServe,
+    type HomeFolders,
     type ServeOptions,
     type Served,
 } from "./serveHarness";
@@ -51,6 +54,14 @@ function settle(page: Page): Promise<void> {
 const heading = (page: Page) => page.locator(".page-area .page-heading__title");
 const navigation = (page: Page) => page.getByRole("navigation", { name: "Main navigation" });
 const launchButton = (page: Page) => page.locator(".launch-button");
+
+// A launch shortcut that exists, so a failed launch keeps it (a missing one is cleared); the test
+// server opens no file, so every launch through it fails the same way.
+function unopenableShortcut(folders: HomeFolders): string {
+    const shortcut = join(folders.home, "launcher.sh");
+    writeFileSync(shortcut, "#!/bin/sh\n");
+    return shortcut;
+}
 const toasts = (page: Page) =>
     page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
 
@@ -324,7 +335,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
         const { page } = await openPage({
             dataFolder: true,
             settings: (folders) => ({
-                customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                customShortcutPath: unopenableShortcut(folders),
             }),
         });
         const launch = launchButton(page);
@@ -546,7 +557,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
                 dataFolder: true,
                 settings: (folders) => ({
                     theme,
-                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                    customShortcutPath: unopenableShortcut(folders),
                 }),
             });
             await launchButton(page).click();
