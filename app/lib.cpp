@@ -17,7 +17,7 @@
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
 #include "app/commands/registry.h"
-#include "app/exit_request.h"
+#include "app/shell/exit_request.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
 #include "app/logging/startup_logging.h"

@@ -15,7 +15,7 @@
 #include "app/commands/mods/mods_cache_refresh.h"
 #include "app/commands/worlds/data_backup_commands.h"
 #include "app/commands/worlds/world_commands.h"
-#include "app/exit_request.h"
+#include "app/shell/exit_request.h"
 #include "app/logging/log.h"
 #include "app/state/commit_settings.h"
 #include "app/state/environment_cache.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/worlds/launch_run.h"
-#include "app/exit_request.h"
+#include "app/shell/exit_request.h"
 #include "app/commands/worlds/worlds_fixture.h"
 #include "core/worlds/launch_memory.h"
 #include "core/worlds/world_records.h"

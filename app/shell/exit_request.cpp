@@ -1,4 +1,4 @@
-#include "app/exit_request.h"
+#include "app/shell/exit_request.h"
 
 #include <mutex>
 #include <utility>
