@@ -37,8 +37,8 @@ Result<std::vector<std::filesystem::path>, AppError> list_saves(AppState& state)
 // The save whose world id is `id`.
 Result<std::filesystem::path, AppError> find_world(AppState& state, const std::string& id);
 
-// The saved lists the world listing compares launches with. Filled from the modlist store once
-// the modlist library is in; until then there are no candidates, so no launch has a match.
+// The saved lists the world listing compares launches with: every stored modlist and group of the
+// manager folder that reads (backups left out), loaded once, in the store's order.
 worlds::MatchSource world_match_source(AppState& state);
 
 // The summaries of every save of the current data folder.
@@ -49,10 +49,6 @@ Result<std::vector<worlds::WorldSummary>, AppError> list_world_summaries(AppStat
 void remember_launch(AppState& state, const std::optional<std::filesystem::path>& world,
                      const std::vector<worlds::LaunchMod>& mods,
                      const std::optional<worlds::WorldBackup>& copy);
-
-// Whether `id` has the form of a stored-list id ("Modlists/…json", "Modlists/…tovringroup",
-// "Backups/….json"); fails with "I/O error at {id}: Not a modlist in the manager folder.".
-Result<Ok, AppError> check_list_id_form(const std::string& id);
 
 Result<std::vector<worlds::WorldSummary>, AppError> list_worlds(AppState& state);
 Result<std::vector<worlds::WorldSummary>, AppError> link_world_modlist(

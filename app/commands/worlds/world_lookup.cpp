@@ -32,8 +32,6 @@ Result<fs::path, AppError> find_world(AppState& state, const std::string& id) {
     return Err{AppError(std::string(world_gone_text))};
 }
 
-worlds::MatchSource world_match_source(AppState&) { return {}; }
-
 Result<std::vector<worlds::WorldSummary>, AppError> list_world_summaries(AppState& state) {
     auto saves = list_saves(state);
     if (!saves) return Err{std::move(saves).error()};
@@ -62,34 +60,6 @@ void remember_launch(AppState& state, const std::optional<fs::path>& world,
     if (!remembered)
         log::warn(world_commands_target, "Could not remember the launch for the Worlds page: {}",
                   remembered.error().text());
-}
-
-Result<Ok, AppError> check_list_id_form(const std::string& id) {
-    const auto refuse = [&] {
-        return Result<Ok, AppError>(
-            Err{AppError(io_error_at(fs::path(id), "Not a modlist in the manager folder."))});
-    };
-    std::vector<std::string_view> parts;
-    std::string_view rest = id;
-    while (true) {
-        const std::size_t slash = rest.find('/');
-        parts.push_back(rest.substr(0, slash));
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
-    if (parts.size() < 2 || parts.size() > 3) return refuse();
-    for (std::string_view part : parts)
-        if (part.empty() || part == "." || part == ".." ||
-            part.find_first_of("\\:") != std::string_view::npos)
-            return refuse();
-    const std::string_view last = parts.back();
-    const std::size_t dot = last.rfind('.');
-    const std::string_view extension = dot == std::string_view::npos ? "" : last.substr(dot + 1);
-    const bool backup = parts[0] == "Backups" && parts.size() == 2 && extension == "json";
-    const bool group = parts[0] == "Modlists" && parts.size() == 2 && extension == "tovringroup";
-    const bool modlist = parts[0] == "Modlists" && extension == "json";
-    if (!backup && !group && !modlist) return refuse();
-    return Ok{};
 }
 
 }  // namespace tovrin::app

@@ -7,6 +7,7 @@
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "app/state/game_guard.h"
+#include "core/modlists/store/list_ids.h"
 #include "core/worlds/world_copy.h"
 #include "core/worlds/world_records.h"
 
@@ -25,7 +26,9 @@ WorldList link_world_modlist(AppState& state, std::string id, std::optional<std:
     auto save = find_world(state, id);
     if (!save) return Err{std::move(save).error()};
     if (modlist) {
-        if (auto form = check_list_id_form(*modlist); !form) return Err{std::move(form).error()};
+        // Only the form counts: a deleted list, a backup or a group may be linked.
+        if (auto form = modlists::resolve_list_id(manager_folder_path(state), *modlist); !form)
+            return Err{AppError(form.error())};
     }
     auto written = worlds::change_world_record(world_backups_folder(state), *save,
                                                [&](worlds::WorldRecord& record) {

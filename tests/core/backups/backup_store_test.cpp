@@ -1,4 +1,5 @@
 // Backups sharing the saves store, retention, deleting and pruning.
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,38 @@ TEST(BackupStore, AStoreEntryIsNamedByTheBytesItHolds) {
     auto empty = hash_save(temp / "empty", true);
     ASSERT_TRUE(empty.ok());
     EXPECT_EQ(empty->hash, "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+}
+
+// Links in a folder save, and a save that is itself a link, are neither followed, hashed nor
+// copied: a loop cannot make the walk endless and nothing outside the saves reaches the store.
+TEST(BackupStore, LinksInSavesAreNeverFollowedHashedOrCopied) {
+    TempDir temp;
+    const fs::path data = testing::make_data_folder(temp);
+    temp.write("outside/secret", "not a save");
+    const fs::path folder_save = data / "Saves/folder save";
+    auto plain = hash_save(folder_save, true);
+    fs::create_directory_symlink("..", folder_save / "loop");
+    fs::create_directory_symlink(temp / "outside", folder_save / "sub/out");
+    fs::create_symlink(temp / "outside/secret", folder_save / "secret");
+    fs::create_directory_symlink(temp / "outside", data / "Saves/linked save");
+    auto linked = hash_save(folder_save, true);
+    ASSERT_TRUE(plain.ok() && linked.ok());
+    EXPECT_EQ(linked->hash, plain->hash);
+    EXPECT_EQ(linked->size, plain->size);
+
+    const fs::path backups_dir = temp / "backups";
+    auto made = write_data_backup(request_for(backups_dir, data));
+    ASSERT_TRUE(made.ok()) << made.error().text();
+    const auto manifest = read_backup_manifest(made->path);
+    ASSERT_TRUE(manifest.has_value());
+    std::set<std::string> names;
+    for (const SaveRef& save : manifest->saves) names.insert(save.relative_path);
+    EXPECT_EQ(names, (std::set<std::string>{"folder save", "world.vcdbs"}));
+    const SaveRef& stored = manifest->saves[0].is_directory ? manifest->saves[0] : manifest->saves[1];
+    EXPECT_EQ(testing::tree(saves_store_path(backups_dir, stored)),
+              (std::map<std::string, std::string>{{"region", "region bytes"},
+                                                  {"sub", "<dir>"},
+                                                  {"sub/chunk", "chunk bytes"}}));
 }
 
 TEST(BackupStore, PruningKeepsWhatAnyReadableManifestNamesAndStopsOnAnUnreadableDisk) {

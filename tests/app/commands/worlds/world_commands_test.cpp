@@ -8,6 +8,7 @@
 #include "app/commands/worlds/worlds_fixture.h"
 #include "core/backups/backup_manifest.h"
 #include "core/backups/backup_restore.h"
+#include "core/worlds/launch_memory.h"
 
 namespace tovrin::app::testing {
 namespace {
@@ -67,6 +68,51 @@ TEST(WorldCommands, ListLinkAndDeleteCopies) {
                                                {"file", "before-restore.vcdbs"}}))
                   .find("I/O error at"),
               std::string::npos);
+}
+
+// Launches are matched with the stored modlists and groups of the manager folder, never with a
+// backup or a list that does not read; among lists with as few differences the store's first
+// wins unless another is linked.
+TEST(WorldCommands, LaunchesAreMatchedWithTheStoredLists) {
+    WorldsHome home;
+    auto state = home.state();
+    auto sink = std::make_shared<RecordingSink>();
+    const auto write = [&](const std::string& relative, const std::string& text) {
+        const fs::path path = home.manager_dir() / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    write("Backups/monday.json", R"({"name": "Monday", "mods": [{"modId": "a", "version": "1.2"}]})");
+    write("Modlists/broken.json", "this is not json");
+    write("Modlists/older.json", R"({"name": "Older", "mods": [{"modId": "a", "version": "1.0"}]})");
+    write("Modlists/play.json",
+          R"({"name": "Play", "mods": [{"modId": "A", "version": " 1.2 "},)"
+          R"( {"modId": "b", "isActive": false}]})");
+    write("Modlists/same.tovringroup", R"({"name": "Same", "members": ["play.json"]})");
+    ASSERT_TRUE(worlds::add_world_launch(home.manager_dir() / "World Backups", home.save_path(),
+                                         {1000.0, worlds::LaunchSource::Worlds, "1.21.0",
+                                          std::nullopt, {{"a", "A mod", "1.2"}}, std::nullopt,
+                                          std::nullopt})
+                    .ok());
+    const auto matched = [&](const Reply& reply) {
+        EXPECT_TRUE(reply.ok) << reply.value.dump();
+        const Json& match = reply.value[0]["launches"][0]["matched"];
+        return match.is_null() ? std::string("none")
+                               : match["modlistId"].get<std::string>() + " " +
+                                     match["name"].get<std::string>() + " " +
+                                     match["status"].get<std::string>();
+    };
+    EXPECT_EQ(matched(call_recording(state, sink, "list_worlds")),
+              "Modlists/same.tovringroup Same exact");
+    EXPECT_EQ(matched(call_recording(state, sink, "link_world_modlist",
+                                     {{"id", home.world_id()}, {"modlist", "Modlists/play.json"}})),
+              "Modlists/play.json Play exact");
+    EXPECT_EQ(matched(call_recording(state, sink, "link_world_modlist",
+                                     {{"id", home.world_id()}, {"modlist", "Backups/monday.json"}})),
+              "Modlists/same.tovringroup Same exact");
+    fs::remove(home.manager_dir() / "Modlists/play.json");  // the group's one member goes too
+    EXPECT_EQ(matched(call_recording(state, sink, "list_worlds")),
+              "Modlists/older.json Older newerVersions");
 }
 
 TEST(WorldCommands, RestoringACopyKeepsTheWorldAsItWas) {
