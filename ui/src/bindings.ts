@@ -172,6 +172,28 @@ export const commandBindings = {
     async cancelUpdates(): Promise<void> {
         await desktopShell().invoke("cancel_updates", {});
     },
+    async browseFacets(): Promise<CommandResult<BrowseFacets, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_facets", {})) as BrowseFacets;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Searches the Mod DB catalogue (cached locally; `refresh` downloads it again).
+     * `gameVersion` limits results to mods with a release for that game version.
+     */
+    async browseMods(query: BrowseQuery, gameVersion: string | null, refresh: boolean): Promise<CommandResult<BrowsePage, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_mods", { query, gameVersion, refresh })) as BrowsePage;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /**
      * A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or
      * when GitHub can't be reached (an update check must never get in the way).
@@ -385,6 +407,62 @@ export type BackupSummary = {
     saveCount: number;
 };
 
+/** One item of a Mod DB browser page. */
+export type BrowseEntry = ModDbListEntry & {
+    installed: boolean;
+    favourite: boolean;
+    suggestion: SuggestionHint | null;
+};
+
+/** The choices of the Mod DB browser's filters. */
+export type BrowseFacets = {
+    /** Most used first. */
+    tags: TagCount[];
+    /** Stable game versions, newest first. */
+    gameVersions: string[];
+};
+
+/** One page of the Mod DB browser. */
+export type BrowsePage = {
+    total: number;
+    items: BrowseEntry[];
+    /** When the catalogue was downloaded. */
+    fetchedMs: number;
+    suggestBasis: SuggestBasis | null;
+};
+
+/** What the Mod DB browser asks for. */
+export type BrowseQuery = {
+    text?: string;
+    /** Category tags; a mod must have all of them. */
+    tags?: string[];
+    /** "client", "server" or "both". */
+    side?: string | null;
+    sort?: BrowseSort;
+    reverse?: boolean;
+    onlyFavourites?: boolean;
+    hideInstalled?: boolean;
+    offset?: number;
+    /** Page size; 0 means the default. */
+    limit?: number;
+    /** For `suggested`: the mods to base suggestions on; empty = installed. */
+    seedModIds?: string[];
+};
+
+/** The sort order of the Mod DB browser. */
+export type BrowseSort =
+    /** Best text match first (downloads with no text). */
+    | "relevance"
+    | "downloads"
+    | "follows"
+    | "trending"
+    | "comments"
+    | "recentlyUpdated"
+    | "recentlyAdded"
+    | "name"
+    /** Mods the community uses with the seed mods. */
+    | "suggested";
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -582,6 +660,30 @@ export type ManagerUpdate = {
 /** How a launch's mods compare with a saved modlist. */
 export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
 
+/** One mod of the Mod DB catalogue. */
+export type ModDbListEntry = {
+    /** Primary string id, or the numeric id if there is none. */
+    modId: string;
+    /** All string ids. */
+    modIds: string[];
+    numericId: number;
+    assetId: number | null;
+    name: string;
+    summary: string | null;
+    author: string | null;
+    urlAlias: string | null;
+    side: string | null;
+    kind: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number;
+    follows: number;
+    comments: number;
+    trendingPoints: number;
+    /** Newest release, Unix milliseconds. */
+    lastReleasedMs: number | null;
+};
+
 /** The installed mods with the folders that were searched. */
 export type ModList = {
     mods: InstalledMod[];
@@ -718,6 +820,27 @@ export type Settings = {
     /** The previous major version's custom shortcut was copied over. */
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
+
+/** What "Suggested for you" was based on. */
+export type SuggestBasis = {
+    fromBuilder: boolean;
+    seedCount: number;
+    modlists: number;
+    reporters: number;
+    error: string | null;
+};
+
+export type SuggestionHint = {
+    score: number;
+    /** Most modlists/reporters that had it with any one seed mod. */
+    together: number;
+};
+
+/** A category tag and how often the catalogue uses it. */
+export type TagCount = {
+    name: string;
+    count: number;
+};
 
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
