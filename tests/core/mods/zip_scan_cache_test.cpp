@@ -1,5 +1,5 @@
-// The zip scan cache: unchanged zips are not reopened, changed ones are, and pruning forgets
-// zips that are gone.
+// The zip scan cache: unchanged zips are not reopened and share their icon bytes, changed ones are
+// read again, and pruning forgets zips that are gone.
 #include "core/mods/zip_scan_cache.h"
 
 #include <filesystem>
@@ -85,6 +85,27 @@ TEST(ZipScanCache, PruningForgetsZipsThatAreGone) {
     dir.write("gone.zip", zips.second);
     testing::set_modified(gone, 1'600'000'000);
     EXPECT_EQ(scan_mod_entry(gone)->mod.modId, "secnd");
+}
+
+TEST(ZipScanCache, AHitSharesTheIconBytesInsteadOfCopyingThem) {
+    const TempDir dir;
+    const auto path = testing::write_zip(
+        dir / "Mods/icon.zip",
+        {{"modinfo.json", R"({"modid": "iconic"})"}, {"modicon.png", std::string(8192, 'i')}});
+    const auto first = scan_mod_entry(path);
+    ASSERT_TRUE(first.has_value() && first->icon.has_value());
+    const auto again = scan_mod_entry(path);
+    ASSERT_TRUE(again.has_value() && again->icon.has_value());
+    // One copy of the bytes, held by the cache and by every scan that found the zip unchanged.
+    EXPECT_EQ(again->icon.shared().get(), first->icon.shared().get());
+    EXPECT_EQ(again->mod, first->mod);
+
+    // A changed zip is read again into bytes of its own.
+    testing::set_modified(path, 1'600'000'000);
+    const auto changed = scan_mod_entry(path);
+    ASSERT_TRUE(changed.has_value() && changed->icon.has_value());
+    EXPECT_NE(changed->icon.shared().get(), first->icon.shared().get());
+    EXPECT_TRUE(changed->icon == first->icon);
 }
 
 TEST(ZipScanCache, KeysCompareComponents) {
