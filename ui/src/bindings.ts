@@ -124,19 +124,6 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
-    /**
-     * Starts Vintage Story with `--dataPath`, or through the custom shortcut when one is set (as
-     * 2.x does). Closes the manager afterwards if that setting is on.
-     */
-    async launchGame(): Promise<CommandResult<boolean, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("launch_game", {})) as boolean;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
     /** Stops a launch that is still getting ready (backups). Too late once the game is starting. */
     async cancelLaunch(): Promise<void> {
         await desktopShell().invoke("cancel_launch", {});
@@ -168,9 +155,142 @@ export const commandBindings = {
     async restartApp(): Promise<void> {
         await desktopShell().invoke("restart_app", {});
     },
+    /** Mod DB data for every installed mod: latest version, update offers, page links. */
+    async moddbStatus(mode: LookupMode): Promise<CommandResult<ModDbStatus, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("moddb_status", { mode })) as ModDbStatus;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Full Mod DB info for one mod (all releases with changelogs), refreshed if stale. */
+    async moddbDetails(modId: string, force: boolean): Promise<CommandResult<ModDbDetails, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("moddb_details", { modId, force })) as ModDbDetails;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async updatePreferences(patch: PreferencesPatch): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_preferences", { patch })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async modCacheStats(): Promise<CommandResult<ModCacheStats, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("mod_cache_stats", {})) as ModCacheStats;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Deletes every cached mod version and the cached Mod DB data. */
+    async clearModCache(): Promise<CommandResult<ModCacheStats, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("clear_mod_cache", {})) as ModCacheStats;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Updates (or rolls back) installed mods, one after another. Emits `UpdateProgress`. */
+    async updateMods(requests: UpdateRequest[]): Promise<CommandResult<UpdateReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_mods", { requests })) as UpdateReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Stops queued updates after the current download chunk. */
     async cancelUpdates(): Promise<void> {
         await desktopShell().invoke("cancel_updates", {});
+    },
+    /**
+     * Installs a mod from the Mod DB into the data folder's Mods folder. `version` null = the
+     * newest release compatible with the target game version.
+     */
+    async installMod(modId: string, version: string | null): Promise<CommandResult<ModList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("install_mod", { modId, version })) as ModList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Installs missing dependencies, updates ones that are too old, and enables disabled ones, for
+     * the mod with `key` and, in turn, for those dependencies. Emits `UpdateProgress` under `key`.
+     */
+    async fixDependencies(key: string): Promise<CommandResult<DependencyFixReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("fix_dependencies", { key })) as DependencyFixReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async browseFacets(): Promise<CommandResult<BrowseFacets, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_facets", {})) as BrowseFacets;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Searches the Mod DB catalogue (cached locally; `refresh` downloads it again).
+     * `gameVersion` limits results to mods with a release for that game version.
+     */
+    async browseMods(query: BrowseQuery, gameVersion: string | null, refresh: boolean): Promise<CommandResult<BrowsePage, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_mods", { query, gameVersion, refresh })) as BrowsePage;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * The Mod DB's own card thumbnails for browser cards, by lower-case mod id. The catalogue's
+     * `logo` is often a different picture; this looks up each mod's `logofiledb` (cached for a
+     * week). Mods that couldn't be looked up are left out; `null` = the mod has no picture.
+     */
+    async browseThumbnails(modIds: string[]): Promise<CommandResult<{ [key in string]: string | null }, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_thumbnails", { modIds })) as { [key in string]: string | null };
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Player reports on the newest release of each browser card's mod, by lower-case mod id. Mods
+     * whose newest release isn't known are left out; `null` = nobody reported on that release yet.
+     */
+    async browseCardReports(modIds: string[]): Promise<CommandResult<{ [key in string]: CardReports | null }, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_card_reports", { modIds })) as { [key in string]: CardReports | null };
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
     },
     /**
      * A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or
@@ -199,37 +319,6 @@ export const commandBindings = {
     async openUrl(url: string): Promise<CommandResult<null, AppError>> {
         try {
             const data = (await desktopShell().invoke("open_url", { url })) as null;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    async listDataBackups(): Promise<DataBackupList> {
-        return (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
-    },
-    async createDataBackup(): Promise<CommandResult<BackupSummary, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("create_data_backup", {})) as BackupSummary;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    /** Replaces the data folder with a backup. With `safety`, the current state is backed up first. */
-    async restoreDataBackup(id: string, safety: boolean): Promise<CommandResult<BackupSummary | null, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("restore_data_backup", { id, safety })) as BackupSummary | null;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    async deleteDataBackup(id: string): Promise<CommandResult<null, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("delete_data_backup", { id })) as null;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -284,60 +373,6 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
-    async listWorlds(): Promise<CommandResult<WorldSummary[], AppError>> {
-        try {
-            const data = (await desktopShell().invoke("list_worlds", {})) as WorldSummary[];
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    /**
-     * Links a saved modlist to a world (`None` unlinks). Launching the world from the Worlds page
-     * switches to it first.
-     */
-    async linkWorldModlist(id: string, modlist: string | null): Promise<CommandResult<WorldSummary[], AppError>> {
-        try {
-            const data = (await desktopShell().invoke("link_world_modlist", { id, modlist })) as WorldSummary[];
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    /**
-     * Backs up the world, starts the game straight into it and records the launch. `false` when
-     * the user cancelled before the game started.
-     */
-    async launchWorld(id: string): Promise<CommandResult<boolean, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("launch_world", { id })) as boolean;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    /** Puts a copy of a world back. The world as it was is kept and can be restored the same way. */
-    async restoreWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
-        try {
-            const data = (await desktopShell().invoke("restore_world_backup", { id, file })) as WorldSummary[];
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    async deleteWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
-        try {
-            const data = (await desktopShell().invoke("delete_world_backup", { id, file })) as WorldSummary[];
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
     /** Writes a message from the window's own code (script errors, crashes of a page) to the log. */
     async logFromUi(level: UiLogLevel, message: string): Promise<void> {
         await desktopShell().invoke("log_from_ui", { level, message });
@@ -373,16 +408,74 @@ export type BackupProgress = {
     label: string;
 };
 
-/** One data-folder backup. */
-export type BackupSummary = {
-    /** File or folder name inside the backup root. */
-    id: string;
+/** One item of a Mod DB browser page. */
+export type BrowseEntry = ModDbListEntry & {
+    installed: boolean;
+    favourite: boolean;
+    suggestion: SuggestionHint | null;
+};
+
+/** The choices of the Mod DB browser's filters. */
+export type BrowseFacets = {
+    /** Most used first. */
+    tags: TagCount[];
+    /** Stable game versions, newest first. */
+    gameVersions: string[];
+};
+
+/** One page of the Mod DB browser. */
+export type BrowsePage = {
+    total: number;
+    items: BrowseEntry[];
+    /** When the catalogue was downloaded. */
+    fetchedMs: number;
+    suggestBasis: SuggestBasis | null;
+};
+
+/** What the Mod DB browser asks for. */
+export type BrowseQuery = {
+    text?: string;
+    /** Category tags; a mod must have all of them. */
+    tags?: string[];
+    /** "client", "server" or "both". */
+    side?: string | null;
+    sort?: BrowseSort;
+    reverse?: boolean;
+    onlyFavourites?: boolean;
+    hideInstalled?: boolean;
+    offset?: number;
+    /** Page size; 0 means the default. */
+    limit?: number;
+    /** For `suggested`: the mods to base suggestions on; empty = installed. */
+    seedModIds?: string[];
+};
+
+/** The sort order of the Mod DB browser. */
+export type BrowseSort =
+    /** Best text match first (downloads with no text). */
+    | "relevance"
+    | "downloads"
+    | "follows"
+    | "trending"
+    | "comments"
+    | "recentlyUpdated"
+    | "recentlyAdded"
+    | "name"
+    /** Mods the community uses with the seed mods. */
+    | "suggested";
+
+/** A version of a mod kept in the mod library. */
+export type CachedVersion = {
+    version: string;
     path: string;
-    createdMs: number | null;
-    sourceDataDirectory: string | null;
-    gameVersion: string | null;
     sizeBytes: number;
-    saveCount: number;
+};
+
+/** What players report about one mod's newest Mod DB release. */
+export type CardReports = {
+    version: string;
+    /** Reports per answer, best to worst, in `VoteOption` order. */
+    counts: number[];
 };
 
 /**  A config file that could go into a saved modlist. */
@@ -416,19 +509,18 @@ export type ConfigFile = {
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
 
-/** The data-folder backups and where they are kept. */
-export type DataBackupList = {
-    backups: BackupSummary[];
-    location: string;
-    /** Backups made from the current data folder (restore makes most sense for those). */
-    dataDir: string | null;
-};
-
 /** A mod that another mod needs. */
 export type Dependency = {
     modId: string;
     /** Minimum version, `*` or empty for any. */
     version: string;
+};
+
+/** What a dependency fix did and could not do. */
+export type DependencyFixReport = {
+    done: string[];
+    failures: string[];
+    list: ModList;
 };
 
 /** Where everything is for the current settings; the reply of every settings command. */
@@ -455,6 +547,12 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+/** Put mods into a list of the settings, or take them out. */
+export type FlagChange = {
+    modIds: string[];
+    on: boolean;
 };
 
 /** One installed mod as shown in the list. */
@@ -515,13 +613,6 @@ export type KnownFolder =
     /** Today's log file of the manager (the newest one), opened in the default text viewer. */
     | "appLogFile";
 
-/** A mod as it was switched on for a launch. */
-export type LaunchMod = {
-    modId: string;
-    name: string;
-    version: string | null;
-};
-
 /** What a game launch is doing, for the launch dialog. */
 export type LaunchProgress = {
     stage: LaunchStage;
@@ -535,13 +626,6 @@ export type LaunchProgress = {
     /** Cancelling is still possible (until the game itself is started). */
     canCancel: boolean;
 };
-
-/** How a launch reached a world. */
-export type LaunchSource =
-    /** Started from the Worlds page, straight into this world. */
-    | "worlds"
-    /** Started with the header button; the world was opened in the game. */
-    | "game";
 
 export type LaunchStage =
     /** Getting ready; `step` of `total` is running. */
@@ -559,6 +643,15 @@ export type LaunchStep =
     | "dataBackup"
     | "worldBackup"
     | "starting";
+
+/** How `moddb_status` gets its data. */
+export type LookupMode =
+    /** Cached data only: no request is made. */
+    | "cacheOnly"
+    /** Ask the Mod DB for mods whose data is missing or older than 30 minutes. */
+    | "refresh"
+    /** Ask the Mod DB for every mod. */
+    | "force";
 
 /** The outcome of moving the manager folder. */
 export type ManagerFolderMove = {
@@ -579,8 +672,145 @@ export type ManagerUpdate = {
     canInstall: boolean;
 };
 
-/** How a launch's mods compare with a saved modlist. */
-export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
+/** The size of the mod library. */
+export type ModCacheStats = {
+    /** Total size of the library's files. */
+    bytes: number;
+    limitMb: number;
+    /** The library folder. */
+    path: string;
+};
+
+/** Everything the manager has on one mod. */
+export type ModDbDetails = {
+    info: ModDbInfo | null;
+    /** The Mod DB's description as HTML, unsanitized. */
+    descriptionHtml: string | null;
+    /** Versions kept in the mod library, newest first. */
+    cachedVersions: CachedVersion[];
+    error: string | null;
+};
+
+/** The Mod DB summary of one installed mod. */
+export type ModDbEntry = {
+    /** The installed mod's key. */
+    key: string;
+    summary: ModDbSummary;
+};
+
+/** Everything the manager keeps about one mod of the Mod DB. */
+export type ModDbInfo = {
+    /** The id the mod was looked up by. */
+    modId: string;
+    assetId: number | null;
+    name: string | null;
+    author: string | null;
+    pageUrl: string | null;
+    logoUrl: string | null;
+    side: string | null;
+    tags: string[];
+    downloads: number | null;
+    follows: number | null;
+    comments: number | null;
+    trendingPoints: number | null;
+    createdMs: number | null;
+    lastReleasedMs: number | null;
+    homepageUrl: string | null;
+    sourceCodeUrl: string | null;
+    issueTrackerUrl: string | null;
+    wikiUrl: string | null;
+    screenshots: ModDbScreenshot[];
+    /** Newest first. */
+    releases: ModDbRelease[];
+    /** Position in `releases` of the newest compatible release. */
+    latestCompatibleIndex: number | null;
+    fetchedMs: number;
+};
+
+/** One mod of the Mod DB catalogue. */
+export type ModDbListEntry = {
+    /** Primary string id, or the numeric id if there is none. */
+    modId: string;
+    /** All string ids. */
+    modIds: string[];
+    numericId: number;
+    assetId: number | null;
+    name: string;
+    summary: string | null;
+    author: string | null;
+    urlAlias: string | null;
+    side: string | null;
+    kind: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number;
+    follows: number;
+    comments: number;
+    trendingPoints: number;
+    /** Newest release, Unix milliseconds. */
+    lastReleasedMs: number | null;
+};
+
+/** One downloadable release of a mod. */
+export type ModDbRelease = {
+    version: string;
+    downloadUrl: string;
+    fileName: string | null;
+    /** The game versions the author tagged the release with. */
+    gameVersions: string[];
+    /** Whether the release supports the target game version. */
+    compatible: boolean;
+    /** Plain text. */
+    changelog: string | null;
+    downloads: number | null;
+    createdMs: number | null;
+};
+
+/** One screenshot on a mod's page. */
+export type ModDbScreenshot = {
+    url: string;
+    thumbnailUrl: string | null;
+    fileName: string | null;
+};
+
+/** What the Mod DB knows about the installed mods. */
+export type ModDbStatus = {
+    entries: ModDbEntry[];
+    /** Keys of installed mods the Mod DB does not know. */
+    notOnModDb: string[];
+    /** Keys of installed mods with no data yet. */
+    unchecked: string[];
+    offline: boolean;
+    /** The first network error when some lookups failed. */
+    error: string | null;
+    /** The game version releases are matched against; null means any. */
+    targetGameVersion: string | null;
+    updatesAvailable: number;
+};
+
+/** What the installed-mods list needs per mod (small, no changelogs). */
+export type ModDbSummary = {
+    modId: string;
+    assetId: number | null;
+    pageUrl: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number | null;
+    side: string | null;
+    latestVersion: string | null;
+    latestCompatibleVersion: string | null;
+    /** Game versions the installed release was tagged with. */
+    installedReleaseGameVersions: string[];
+    /** The installed release does not list the target game version. */
+    installedMayBeIncompatible: boolean;
+    update: UpdateOffer | null;
+    /** Set when the offered release is the version the player skipped. */
+    skippedVersion: string | null;
+    excludedFromBulkUpdate: boolean;
+    releaseCount: number;
+    /** When the Mod DB data was downloaded (Unix milliseconds). */
+    fetchedMs: number;
+};
 
 /** The installed mods with the folders that were searched. */
 export type ModList = {
@@ -601,14 +831,6 @@ export type ModSourceKind =
     | "sourceCode"
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
-
-/** The saved modlist a launch's mods correspond to. */
-export type ModlistMatch = {
-    modlistId: string;
-    name: string;
-    status: MatchStatus;
-    differences: VersionDifference[];
-};
 
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
@@ -646,6 +868,19 @@ export type PathSource =
     | "detected"
     /** Nothing found; where it would normally be. */
     | "default";
+
+/** Update and Mod DB preferences; null leaves a setting unchanged. */
+export type PreferencesPatch = {
+    offlineMode: boolean | null;
+    /** Empty = the installed game's version, "latest" = any. */
+    targetGameVersion: string | null;
+    requireExactVersionMatch: boolean | null;
+    modCacheLimitMb: number | null;
+    skip: SkipChange | null;
+    updateExcluded: FlagChange | null;
+    favourite: FlagChange | null;
+    modUsageTracking: boolean | null;
+};
 
 /** A game profile; the active profile's values live in the top-level settings fields, the others are kept here and swapped in on a switch. */
 export type Profile = {
@@ -719,8 +954,56 @@ export type Settings = {
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
 
+/** Skip or un-skip one mod's offered version. */
+export type SkipChange = {
+    modId: string;
+    /** null or blank un-skips the mod. */
+    version: string | null;
+};
+
+/** What "Suggested for you" was based on. */
+export type SuggestBasis = {
+    fromBuilder: boolean;
+    seedCount: number;
+    modlists: number;
+    reporters: number;
+    error: string | null;
+};
+
+export type SuggestionHint = {
+    score: number;
+    /** Most modlists/reporters that had it with any one seed mod. */
+    together: number;
+};
+
+/** A category tag and how often the catalogue uses it. */
+export type TagCount = {
+    name: string;
+    count: number;
+};
+
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
+
+/** An update the Mod DB offers for an installed mod. */
+export type UpdateOffer = {
+    version: string;
+    /** Whether the offered release supports the target game version. */
+    compatible: boolean;
+    /** The text the page shows. */
+    message: string;
+};
+
+/** What happened to one update request. */
+export type UpdateOutcome = {
+    key: string;
+    modId: string;
+    name: string;
+    ok: boolean;
+    fromVersion: string | null;
+    toVersion: string | null;
+    message: string | null;
+};
 
 /**
  * Progress of one mod during `update_mods` / `install_mod`. `key` is the installed mod key,
@@ -731,6 +1014,21 @@ export type UpdateProgress = {
     stage: UpdateStage;
     percent: number | null;
     message: string | null;
+};
+
+/** The reply of `update_mods`. */
+export type UpdateReport = {
+    outcomes: UpdateOutcome[];
+    cancelled: boolean;
+    list: ModList;
+};
+
+/** One installed mod to update or roll back. */
+export type UpdateRequest = {
+    /** The installed mod's key. */
+    key: string;
+    /** Version to install; null = the offered update. */
+    version: string | null;
 };
 
 /** Stage of one mod's update, for [`UpdateProgress`]. */
@@ -744,62 +1042,6 @@ export type UsageState = {
     longSessions: number;
     /** Key "modid|version|game version" to the number of long sessions the mod was active in. */
     mods: { [key in string]: number };
-};
-
-/** A mod whose version differs from the modlist's. */
-export type VersionDifference = {
-    modId: string;
-    name: string;
-    /** Version the world was played with. */
-    used: string;
-    /** Version in the modlist. */
-    listed: string;
-    /** `used` is older than `listed`. */
-    older: boolean;
-};
-
-/** A copy of a world file taken before a launch. */
-export type WorldBackup = {
-    /** File name inside the world's folder. */
-    file: string;
-    createdMs: number;
-    sizeBytes: number;
-    /** The world file's last-modified time when it was copied. */
-    sourceModifiedMs: number | null;
-};
-
-/** One launch of a world. */
-export type WorldLaunch = {
-    atMs: number;
-    source: LaunchSource;
-    gameVersion: string | null;
-    /** The modlist linked to the world when it was launched. */
-    linkedModlist: string | null;
-    mods: LaunchMod[];
-    /** File name of the copy taken before this launch. */
-    backup: string | null;
-    /** Worked out when the worlds are listed; never stored. */
-    matched: ModlistMatch | null;
-};
-
-/** A save file with what the manager knows about it. */
-export type WorldSummary = {
-    /** Folder name under `World Backups`; also the id the UI passes back. */
-    id: string;
-    name: string;
-    fileName: string;
-    path: string;
-    sizeBytes: number;
-    modifiedMs: number | null;
-    linkedModlist: string | null;
-    /** Newest first, at most 5. */
-    launches: WorldLaunch[];
-    /** Newest first, at most 5. */
-    backups: WorldBackup[];
-    /** Size of all copies of this world. */
-    backupsBytes: number;
-    /** A copy from before the last restore exists. */
-    hasBeforeRestore: boolean;
 };
 
 /**
