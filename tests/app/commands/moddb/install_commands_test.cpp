@@ -55,12 +55,15 @@ TEST_F(ModDbCommands, BadDownloadsAreRefusedAndDeleted) {
     serve_record("notazip", 2, {{"1.0.0", "files/notazip.zip", "notazip.zip", {}}});
     serve_record("nomanifest", 3, {{"1.0.0", "files/nomanifest.zip", "nomanifest.zip", {}}});
     serve_record("gone", 4, {{"1.0.0", "files/missing.zip", "gone.zip", {}}});
+    serve_mod("liar", "1.0.0", 5);
+    fake.write("behaviours.json", R"({"/files/liar-1.0.0.zip": {"contentLength": "wrong"}})");
     auto state = make_state();
 
     const std::pair<const char*, const char*> cases[] = {
         {"notazip", "The downloaded file is not a valid Vintage Story mod archive."},
         {"nomanifest", "The downloaded file does not contain a modinfo.json manifest."},
         {"gone", "Couldn't reach the Mod DB: HTTP status 404"},
+        {"liar", "Couldn't reach the Mod DB: "},  // the body ends before its announced length
     };
     for (const auto& [id, text] : cases) {
         const Reply reply = call_moddb(state, "install_mod", {{"modId", id}, {"version", nullptr}});
@@ -84,7 +87,8 @@ TEST_F(ModDbCommands, CancelStopsADrippingDownloadWithNothingLeft) {
     auto state = make_state();
     std::thread canceller([&] {
         ASSERT_TRUE(sink->wait_for(2));  // the first percentages have arrived
-        state->update_cancel.store(true);
+        EXPECT_TRUE(call_with(state, "cancel_updates", Json::object(),
+                              std::make_shared<RecordingSink>()).ok);
     });
     const Reply reply = call_moddb(state, "install_mod", {{"modId", "examplemod"}, {"version", nullptr}});
     canceller.join();
@@ -112,7 +116,8 @@ TEST_F(ModDbCommands, CancelDuringTheFirstOfThreeUpdatesSkipsTheOthers) {
     std::thread canceller([&] {
         // three queued events, then the first download's 0 and a first percentage
         ASSERT_TRUE(sink->wait_for(5));
-        state->update_cancel.store(true);
+        EXPECT_TRUE(call_with(state, "cancel_updates", Json::object(),
+                              std::make_shared<RecordingSink>()).ok);
     });
     const Reply reply = call_moddb(state, "update_mods", {{"requests", requests}});
     canceller.join();
