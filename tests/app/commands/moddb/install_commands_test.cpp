@@ -156,6 +156,55 @@ TEST_F(ModDbCommands, UpdatingADisabledZipKeepsItDisabledAndFilesTheOldCopy) {
     EXPECT_FALSE(fs::exists(home.mods_dir() / "examplemod.zip"));
 }
 
+TEST_F(ModDbCommands, UpdateRequestsThatNeedNoDownloadOrCannotBeDone) {
+    write_text(home.mods_dir() / "loosemod.dll", "MZ");
+    home.add_zip_mod("uptodate.zip", "uptodate", "1.1.0");
+    home.add_zip_mod("examplemod.zip", "examplemod", "1.1.0");
+    serve_mod("uptodate", "1.1.0", 2);
+    serve_mod("examplemod", "1.1.0", 1);
+    mods::testing::write_zip(library() / "examplemod/1.0.0/examplemod-1.0.0.zip",
+                             {{"modinfo.json", manifest_of("examplemod", "1.0.0")}});
+    auto state = make_state();
+    ASSERT_TRUE(call_moddb(state, "list_mods").ok);
+    const std::string dll = (home.mods_dir() / "loosemod.dll").string();
+    const std::string gone = (home.mods_dir() / "gone.zip").string();
+    const std::string current = (home.mods_dir() / "uptodate.zip").string();
+    const std::string rolled = (home.mods_dir() / "examplemod.zip").string();
+    const Json requests = {{{"key", dll}, {"version", nullptr}},
+                           {{"key", gone}, {"version", nullptr}},
+                           {{"key", current}, {"version", nullptr}},
+                           {{"key", rolled}, {"version", "1.0.0"}}};
+    const Reply reply = call_moddb(state, "update_mods", {{"requests", requests}});
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    const Json& outcomes = reply.value["outcomes"];
+    ASSERT_EQ(outcomes.size(), 4u) << outcomes.dump();
+    EXPECT_EQ(outcomes[0]["message"], "Loose .cs and .dll mods can't be updated automatically.");
+    EXPECT_EQ(outcomes[1].dump(),
+              Json({{"key", gone}, {"modId", ""}, {"name", ""}, {"ok", false},
+                    {"fromVersion", nullptr}, {"toVersion", nullptr},
+                    {"message", "That mod is no longer installed. The list will refresh."}})
+                  .dump());
+    EXPECT_EQ(outcomes[2]["message"], "No matching release was found on the Mod DB.");
+    EXPECT_EQ(outcomes[3]["ok"], true) << outcomes[3].dump();
+    EXPECT_EQ(outcomes[3]["fromVersion"], "1.1.0");
+    EXPECT_EQ(outcomes[3]["toVersion"], "1.0.0");
+    EXPECT_EQ(reply.value["cancelled"], false);
+
+    EXPECT_EQ(fake.requests_to("/api/mod/loosemod"), 0) << "refused before any traffic";
+    EXPECT_EQ(fake.requests_to("/api/mod/examplemod"), 0) << "the rollback came from the library";
+    EXPECT_EQ(progress_of(rolled), (std::vector<std::string>{"queued", "installing", "done"}));
+    EXPECT_EQ(progress_of(gone), (std::vector<std::string>{"queued", "failed"}));
+    EXPECT_TRUE(fs::is_regular_file(library() / "examplemod/1.1.0/examplemod.zip"))
+        << "the replaced copy is filed under its version";
+
+    const std::size_t events = sink->events().size();
+    const Reply nothing = call_moddb(state, "update_mods", {{"requests", Json::array()}});
+    ASSERT_TRUE(nothing.ok);
+    EXPECT_EQ(nothing.value["outcomes"], Json::array());
+    EXPECT_EQ(nothing.value["cancelled"], false);
+    EXPECT_EQ(sink->events().size(), events) << "no requests, no events";
+}
+
 TEST_F(ModDbCommands, AHostileArchiveNeverReplacesAFolderMod) {
     const fs::path folder = home.mods_dir() / "examplemod";
     write_text(folder / "modinfo.json", manifest_of("examplemod", "1.0.0"));
