@@ -9,6 +9,7 @@
 // TOVRIN_BENCH_DEVTOOL names the devtool (default: beside this executable); with
 // TOVRIN_BENCH_KEEP set the generated Mod DB folder is kept and its path printed, for the
 // devtool install_mod reference run of bench/fetch_release.sh.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <signal.h>

@@ -17,5 +17,8 @@ base=$(sed -n '1s/^listening on //p' "$home/fake.log")
 mkdir -p "$home/.config/VintagestoryData/Mods" "$home/.local/share/tovrin"
 echo '{"modCacheLimitMb":0}' > "$home/.local/share/tovrin/tovrin3-settings.json"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share TOVRIN_MODDB_BASE=$base \
-    /usr/bin/time -v "$build/tovrin-devtool" call install_mod '{"modId":"bigmod","version":null}' \
-    2>&1 >/dev/null | grep -E 'Elapsed|Maximum resident'
+    /usr/bin/time -v -o "$home/time.txt" "$build/tovrin-devtool" call install_mod \
+    '{"modId":"bigmod","version":null}' > "$home/call.txt" 2> "$home/call.log"
+grep -E 'Elapsed|Maximum resident' "$home/time.txt"
+echo "install_mod update-progress events: $(grep -c '"event":"update-progress"' "$home/call.txt")"
+ls "$home/.config/VintagestoryData/Mods/bigmod-1.0.0.zip" > /dev/null
