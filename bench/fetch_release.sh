@@ -12,8 +12,13 @@ TOVRIN_BENCH_KEEP=1 TOVRIN_BENCH_DEVTOOL="$build/tovrin-devtool" "$build/bench_f
 moddb=$(sed -n 's/^kept the fake Mod DB folder //p' "$log")
 "$build/tovrin-devtool" fake-moddb --root "$moddb" > "$home/fake.log" &
 fake=$!
-sleep 1
-base=$(sed -n '1s/^listening on //p' "$home/fake.log")
+base=
+for _ in $(seq 100); do
+    base=$(sed -n '1s/^listening on //p' "$home/fake.log")
+    [ -n "$base" ] && break
+    sleep 0.1
+done
+[ -n "$base" ] || { echo "the fake Mod DB did not start" >&2; exit 1; }
 mkdir -p "$home/.config/VintagestoryData/Mods" "$home/.local/share/tovrin"
 echo '{"modCacheLimitMb":0}' > "$home/.local/share/tovrin/tovrin3-settings.json"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share TOVRIN_MODDB_BASE=$base \
