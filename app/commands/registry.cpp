@@ -7,6 +7,8 @@
 #include "app/commands/environment/preferences_command.h"
 #include "app/commands/environment/profile_command.h"
 #include "app/commands/moddb/browse_commands.h"
+#include "app/commands/moddb/deps_commands.h"
+#include "app/commands/moddb/moddb_commands.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
@@ -41,10 +43,20 @@ std::vector<Command> declared_commands() {
         set_custom_shortcut_command(),
         move_manager_folder_command(),
         restart_app_command(),
-        // Module `moddb_commands`.
+        // Module `moddb_commands` (`fix_dependencies` is module `deps_commands`).
+        moddb_status_command(),
+        moddb_details_command(),
+        update_preferences_command(),
+        mod_cache_stats_command(),
+        clear_mod_cache_command(),
+        update_mods_command(),
         cancel_updates_command(),
+        install_mod_command(),
+        fix_dependencies_command(),
         browse_facets_command(),
         browse_mods_command(),
+        browse_thumbnails_command(),
+        browse_card_reports_command(),
         // Module `updater`.
         manager_update_command(),
         install_manager_update_command(),

@@ -116,6 +116,10 @@ std::optional<Stamped<std::vector<std::uint32_t>>> read_id_list_cache(
     return read_typed<std::vector<std::uint32_t>>(keyed_cache_path(folder, key));
 }
 
+std::optional<Stamped<ThumbMap>> read_thumbnails_cache(const std::filesystem::path& folder) {
+    return read_typed<ThumbMap>(keyed_cache_path(folder, thumbnails_key));
+}
+
 std::optional<Stamped<json::Json>> read_stamped(const std::filesystem::path& folder,
                                                 std::string_view mod_id) {
     auto stamped = read_stamped_file(mod_record_path(folder, mod_id), false);

@@ -21,6 +21,7 @@
 #include "core/core_error.h"
 #include "core/json/json.h"
 #include "core/moddb/model.h"
+#include "core/moddb/thumbnail_memory.h"
 #include "core/result.h"
 
 namespace tovrin::moddb {
@@ -58,6 +59,10 @@ std::optional<Stamped<std::vector<NamedTag>>> read_game_versions_cache(
     const std::filesystem::path& folder);
 std::optional<Stamped<std::vector<std::uint32_t>>> read_id_list_cache(
     const std::filesystem::path& folder, std::string_view key);
+// The cache entry "thumbnails": each entry's `at` is required, a missing `url` reads as null.
+inline constexpr std::string_view thumbnails_key = "thumbnails";
+std::optional<Stamped<ThumbMap>> read_thumbnails_cache(const std::filesystem::path& folder);
+
 // A mod record; a missing `data` reads as null.
 std::optional<Stamped<json::Json>> read_stamped(const std::filesystem::path& folder,
                                                 std::string_view mod_id);

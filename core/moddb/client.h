@@ -29,6 +29,7 @@
 #include "core/json/json.h"
 #include "core/moddb/model.h"
 #include "core/moddb/moddb_error.h"
+#include "core/moddb/thumbnail_memory.h"
 #include "core/result.h"
 
 namespace tovrin::moddb {
@@ -104,6 +105,12 @@ public:
     // Held by whoever refreshes a catalogue (the whole one or one game version's).
     std::mutex& refresh_lock() const { return refresh_lock_; }
 
+    // The number of this client's next download (0 first); each call takes a new one.
+    std::uint64_t take_download_number() const { return download_counter_.fetch_add(1); }
+
+    // The card thumbnails learned while this client lives (thumbnails.h).
+    ThumbnailMemory& thumbnail_memory() const { return thumbnail_memory_; }
+
 private:
     ModDbClient(ModDbClientSetup setup, http::HttpClient http);
 
@@ -120,6 +127,8 @@ private:
     mutable std::mutex game_versions_mutex_;
     std::map<std::string, GameVersionMods> game_versions_;
     mutable std::mutex refresh_lock_;
+    mutable std::atomic<std::uint64_t> download_counter_{0};
+    mutable ThumbnailMemory thumbnail_memory_;
 };
 
 // The body of a GET as UTF-8 text (decoded by the charset the reply declares, UTF-8 by default,

@@ -168,9 +168,93 @@ export const commandBindings = {
     async restartApp(): Promise<void> {
         await desktopShell().invoke("restart_app", {});
     },
+    /** Mod DB data for every installed mod: latest version, update offers, page links. */
+    async moddbStatus(mode: LookupMode): Promise<CommandResult<ModDbStatus, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("moddb_status", { mode })) as ModDbStatus;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Full Mod DB info for one mod (all releases with changelogs), refreshed if stale. */
+    async moddbDetails(modId: string, force: boolean): Promise<CommandResult<ModDbDetails, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("moddb_details", { modId, force })) as ModDbDetails;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async updatePreferences(patch: PreferencesPatch): Promise<CommandResult<DetectedEnvironment, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_preferences", { patch })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async modCacheStats(): Promise<CommandResult<ModCacheStats, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("mod_cache_stats", {})) as ModCacheStats;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Deletes every cached mod version and the cached Mod DB data. */
+    async clearModCache(): Promise<CommandResult<ModCacheStats, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("clear_mod_cache", {})) as ModCacheStats;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Updates (or rolls back) installed mods, one after another. Emits `UpdateProgress`. */
+    async updateMods(requests: UpdateRequest[]): Promise<CommandResult<UpdateReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_mods", { requests })) as UpdateReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Stops queued updates after the current download chunk. */
     async cancelUpdates(): Promise<void> {
         await desktopShell().invoke("cancel_updates", {});
+    },
+    /**
+     * Installs a mod from the Mod DB into the data folder's Mods folder. `version` null = the
+     * newest release compatible with the target game version.
+     */
+    async installMod(modId: string, version: string | null): Promise<CommandResult<ModList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("install_mod", { modId, version })) as ModList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Installs missing dependencies, updates ones that are too old, and enables disabled ones, for
+     * the mod with `key` and, in turn, for those dependencies. Emits `UpdateProgress` under `key`.
+     */
+    async fixDependencies(key: string): Promise<CommandResult<DependencyFixReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("fix_dependencies", { key })) as DependencyFixReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
     },
     async browseFacets(): Promise<CommandResult<BrowseFacets, AppError>> {
         try {
@@ -188,6 +272,33 @@ export const commandBindings = {
     async browseMods(query: BrowseQuery, gameVersion: string | null, refresh: boolean): Promise<CommandResult<BrowsePage, AppError>> {
         try {
             const data = (await desktopShell().invoke("browse_mods", { query, gameVersion, refresh })) as BrowsePage;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * The Mod DB's own card thumbnails for browser cards, by lower-case mod id. The catalogue's
+     * `logo` is often a different picture; this looks up each mod's `logofiledb` (cached for a
+     * week). Mods that couldn't be looked up are left out; `null` = the mod has no picture.
+     */
+    async browseThumbnails(modIds: string[]): Promise<CommandResult<{ [key in string]: string | null }, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_thumbnails", { modIds })) as { [key in string]: string | null };
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Player reports on the newest release of each browser card's mod, by lower-case mod id. Mods
+     * whose newest release isn't known are left out; `null` = nobody reported on that release yet.
+     */
+    async browseCardReports(modIds: string[]): Promise<CommandResult<{ [key in string]: CardReports | null }, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_card_reports", { modIds })) as { [key in string]: CardReports | null };
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -463,6 +574,20 @@ export type BrowseSort =
     /** Mods the community uses with the seed mods. */
     | "suggested";
 
+/** A version of a mod kept in the mod library. */
+export type CachedVersion = {
+    version: string;
+    path: string;
+    sizeBytes: number;
+};
+
+/** What players report about one mod's newest Mod DB release. */
+export type CardReports = {
+    version: string;
+    /** Reports per answer, best to worst, in `VoteOption` order. */
+    counts: number[];
+};
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -509,6 +634,13 @@ export type Dependency = {
     version: string;
 };
 
+/** What a dependency fix did and could not do. */
+export type DependencyFixReport = {
+    done: string[];
+    failures: string[];
+    list: ModList;
+};
+
 /** Where everything is for the current settings; the reply of every settings command. */
 export type DetectedEnvironment = {
     os: Os;
@@ -533,6 +665,12 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+/** Put mods into a list of the settings, or take them out. */
+export type FlagChange = {
+    modIds: string[];
+    on: boolean;
 };
 
 /** One installed mod as shown in the list. */
@@ -638,6 +776,15 @@ export type LaunchStep =
     | "worldBackup"
     | "starting";
 
+/** How `moddb_status` gets its data. */
+export type LookupMode =
+    /** Cached data only: no request is made. */
+    | "cacheOnly"
+    /** Ask the Mod DB for mods whose data is missing or older than 30 minutes. */
+    | "refresh"
+    /** Ask the Mod DB for every mod. */
+    | "force";
+
 /** The outcome of moving the manager folder. */
 export type ManagerFolderMove = {
     /** The new manager folder. */
@@ -659,6 +806,61 @@ export type ManagerUpdate = {
 
 /** How a launch's mods compare with a saved modlist. */
 export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
+
+/** The size of the mod library. */
+export type ModCacheStats = {
+    /** Total size of the library's files. */
+    bytes: number;
+    limitMb: number;
+    /** The library folder. */
+    path: string;
+};
+
+/** Everything the manager has on one mod. */
+export type ModDbDetails = {
+    info: ModDbInfo | null;
+    /** The Mod DB's description as HTML, unsanitized. */
+    descriptionHtml: string | null;
+    /** Versions kept in the mod library, newest first. */
+    cachedVersions: CachedVersion[];
+    error: string | null;
+};
+
+/** The Mod DB summary of one installed mod. */
+export type ModDbEntry = {
+    /** The installed mod's key. */
+    key: string;
+    summary: ModDbSummary;
+};
+
+/** Everything the manager keeps about one mod of the Mod DB. */
+export type ModDbInfo = {
+    /** The id the mod was looked up by. */
+    modId: string;
+    assetId: number | null;
+    name: string | null;
+    author: string | null;
+    pageUrl: string | null;
+    logoUrl: string | null;
+    side: string | null;
+    tags: string[];
+    downloads: number | null;
+    follows: number | null;
+    comments: number | null;
+    trendingPoints: number | null;
+    createdMs: number | null;
+    lastReleasedMs: number | null;
+    homepageUrl: string | null;
+    sourceCodeUrl: string | null;
+    issueTrackerUrl: string | null;
+    wikiUrl: string | null;
+    screenshots: ModDbScreenshot[];
+    /** Newest first. */
+    releases: ModDbRelease[];
+    /** Position in `releases` of the newest compatible release. */
+    latestCompatibleIndex: number | null;
+    fetchedMs: number;
+};
 
 /** One mod of the Mod DB catalogue. */
 export type ModDbListEntry = {
@@ -682,6 +884,67 @@ export type ModDbListEntry = {
     trendingPoints: number;
     /** Newest release, Unix milliseconds. */
     lastReleasedMs: number | null;
+};
+
+/** One downloadable release of a mod. */
+export type ModDbRelease = {
+    version: string;
+    downloadUrl: string;
+    fileName: string | null;
+    /** The game versions the author tagged the release with. */
+    gameVersions: string[];
+    /** Whether the release supports the target game version. */
+    compatible: boolean;
+    /** Plain text. */
+    changelog: string | null;
+    downloads: number | null;
+    createdMs: number | null;
+};
+
+/** One screenshot on a mod's page. */
+export type ModDbScreenshot = {
+    url: string;
+    thumbnailUrl: string | null;
+    fileName: string | null;
+};
+
+/** What the Mod DB knows about the installed mods. */
+export type ModDbStatus = {
+    entries: ModDbEntry[];
+    /** Keys of installed mods the Mod DB does not know. */
+    notOnModDb: string[];
+    /** Keys of installed mods with no data yet. */
+    unchecked: string[];
+    offline: boolean;
+    /** The first network error when some lookups failed. */
+    error: string | null;
+    /** The game version releases are matched against; null means any. */
+    targetGameVersion: string | null;
+    updatesAvailable: number;
+};
+
+/** What the installed-mods list needs per mod (small, no changelogs). */
+export type ModDbSummary = {
+    modId: string;
+    assetId: number | null;
+    pageUrl: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number | null;
+    side: string | null;
+    latestVersion: string | null;
+    latestCompatibleVersion: string | null;
+    /** Game versions the installed release was tagged with. */
+    installedReleaseGameVersions: string[];
+    /** The installed release does not list the target game version. */
+    installedMayBeIncompatible: boolean;
+    update: UpdateOffer | null;
+    /** Set when the offered release is the version the player skipped. */
+    skippedVersion: string | null;
+    excludedFromBulkUpdate: boolean;
+    releaseCount: number;
+    /** When the Mod DB data was downloaded (Unix milliseconds). */
+    fetchedMs: number;
 };
 
 /** The installed mods with the folders that were searched. */
@@ -748,6 +1011,19 @@ export type PathSource =
     | "detected"
     /** Nothing found; where it would normally be. */
     | "default";
+
+/** Update and Mod DB preferences; null leaves a setting unchanged. */
+export type PreferencesPatch = {
+    offlineMode: boolean | null;
+    /** Empty = the installed game's version, "latest" = any. */
+    targetGameVersion: string | null;
+    requireExactVersionMatch: boolean | null;
+    modCacheLimitMb: number | null;
+    skip: SkipChange | null;
+    updateExcluded: FlagChange | null;
+    favourite: FlagChange | null;
+    modUsageTracking: boolean | null;
+};
 
 /** A game profile; the active profile's values live in the top-level settings fields, the others are kept here and swapped in on a switch. */
 export type Profile = {
@@ -821,6 +1097,13 @@ export type Settings = {
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
 
+/** Skip or un-skip one mod's offered version. */
+export type SkipChange = {
+    modId: string;
+    /** null or blank un-skips the mod. */
+    version: string | null;
+};
+
 /** What "Suggested for you" was based on. */
 export type SuggestBasis = {
     fromBuilder: boolean;
@@ -845,6 +1128,26 @@ export type TagCount = {
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
 
+/** An update the Mod DB offers for an installed mod. */
+export type UpdateOffer = {
+    version: string;
+    /** Whether the offered release supports the target game version. */
+    compatible: boolean;
+    /** The text the page shows. */
+    message: string;
+};
+
+/** What happened to one update request. */
+export type UpdateOutcome = {
+    key: string;
+    modId: string;
+    name: string;
+    ok: boolean;
+    fromVersion: string | null;
+    toVersion: string | null;
+    message: string | null;
+};
+
 /**
  * Progress of one mod during `update_mods` / `install_mod`. `key` is the installed mod key,
  * or `install:<mod id>` for fresh installs.
@@ -854,6 +1157,21 @@ export type UpdateProgress = {
     stage: UpdateStage;
     percent: number | null;
     message: string | null;
+};
+
+/** The reply of `update_mods`. */
+export type UpdateReport = {
+    outcomes: UpdateOutcome[];
+    cancelled: boolean;
+    list: ModList;
+};
+
+/** One installed mod to update or roll back. */
+export type UpdateRequest = {
+    /** The installed mod's key. */
+    key: string;
+    /** Version to install; null = the offered update. */
+    version: string | null;
 };
 
 /** Stage of one mod's update, for [`UpdateProgress`]. */

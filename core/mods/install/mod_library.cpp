@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include "core/fsutil.h"
@@ -81,6 +83,55 @@ std::optional<fs::path> find_cached_release_file(const fs::path& library, std::s
         library_mod_folder(library, mod_id) / (sanitize_file_name(version, "version") + ".zip");
     if (is_file(loose)) return loose;
     return std::nullopt;
+}
+
+namespace {
+
+void add_library_file(std::vector<LibraryEntry>& entries, const std::string& mod_id,
+                      std::string version, const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    entries.push_back(LibraryEntry{
+        mod_id, std::move(version), path, static_cast<std::uint64_t>(status.st_size),
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec});
+}
+
+void list_version_folder(std::vector<LibraryEntry>& entries, const std::string& mod_id,
+                         const fs::path& folder) {
+    const std::string version = valid_utf8(folder.filename().native());
+    std::error_code error;
+    fs::directory_iterator files(folder, error);
+    for (; !error && files != fs::directory_iterator(); files.increment(error)) {
+        std::error_code kind_error;
+        if (files->is_directory(kind_error)) continue;
+        add_library_file(entries, mod_id, version, files->path());
+    }
+}
+
+}  // namespace
+
+std::vector<LibraryEntry> list_mod_library(const fs::path& library) {
+    std::vector<LibraryEntry> entries;
+    std::error_code error;
+    fs::directory_iterator mods(library, error);
+    for (; !error && mods != fs::directory_iterator(); mods.increment(error)) {
+        const std::string mod_id = valid_utf8(mods->path().filename().native());
+        std::error_code inner_error;
+        fs::directory_iterator inside(mods->path(), inner_error);
+        for (; !inner_error && inside != fs::directory_iterator(); inside.increment(inner_error)) {
+            std::error_code kind_error;
+            if (inside->is_directory(kind_error)) {
+                list_version_folder(entries, mod_id, inside->path());
+            } else {
+                std::string name = valid_utf8(inside->path().filename().native());
+                const std::size_t dot = name.rfind('.');
+                add_library_file(entries, mod_id,
+                                 dot == std::string::npos ? name : name.substr(0, dot),
+                                 inside->path());
+            }
+        }
+    }
+    return entries;
 }
 
 }  // namespace tovrin::mods

@@ -6,10 +6,12 @@
 // Any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tovrin::mods {
 
@@ -32,5 +34,21 @@ std::filesystem::path mod_library_path(const std::filesystem::path& library,
 std::optional<std::filesystem::path> find_cached_release_file(
     const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
     const std::optional<std::string>& file_name);
+
+// One file of the library as listed: the mod folder's name, the version folder's name (or a
+// loose file's name without its last extension), the file, its size and its last write
+// (nanoseconds since the Unix epoch, from st_mtim).
+struct LibraryEntry {
+    std::string mod_id;
+    std::string version;
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::int64_t last_write = 0;
+};
+
+// Every file of the library in listing order: the files directly in each version folder and the
+// loose files of each mod folder (links followed; ".tmp" files included; unreadable entries
+// skipped). A library that cannot be read lists nothing.
+std::vector<LibraryEntry> list_mod_library(const std::filesystem::path& library);
 
 }  // namespace tovrin::mods

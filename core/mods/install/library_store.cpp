@@ -1,0 +1,64 @@
+#include "core/mods/install/library_store.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+
+#include "core/mods/changes/trash.h"
+#include "core/mods/install/archive_check.h"
+#include "core/mods/install/file_moves.h"
+#include "core/mods/install/mod_library.h"
+
+namespace tovrin::mods {
+
+namespace fs = std::filesystem;
+
+Result<fs::path> keep_in_mod_library(const fs::path& library, std::string_view mod_id,
+                                     std::string_view version,
+                                     const std::optional<std::string>& file_name,
+                                     const fs::path& source) {
+    if (auto found = find_cached_release_file(library, mod_id, version, file_name)) return *found;
+    const fs::path target = mod_library_path(library, mod_id, version, file_name);
+    if (auto copied = move_file(source, target); !copied) return Err{std::move(copied).error()};
+    return target;
+}
+
+bool same_file_contents(const fs::path& a, const fs::path& b) {
+    std::error_code error_a, error_b;
+    const auto size_a = fs::file_size(a, error_a);
+    const auto size_b = fs::file_size(b, error_b);
+    if (error_a || error_b || size_a != size_b) return false;
+    std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
+    if (!in_a || !in_b) return false;
+    std::array<char, 64 * 1024> buffer_a{}, buffer_b{};
+    while (in_a && in_b) {
+        in_a.read(buffer_a.data(), buffer_a.size());
+        in_b.read(buffer_b.data(), buffer_b.size());
+        if (in_a.gcount() != in_b.gcount()) return false;
+        if (!std::equal(buffer_a.begin(), buffer_a.begin() + in_a.gcount(), buffer_b.begin()))
+            return false;
+    }
+    return in_a.eof() && in_b.eof();
+}
+
+Result<fs::path> find_or_store_release_file(const fs::path& library, std::string_view mod_id,
+                                            std::string_view version,
+                                            const std::optional<std::string>& file_name,
+                                            const fs::path& source) {
+    if (auto checked = check_mod_archive(source); !checked) return Err{std::move(checked).error()};
+    if (auto found = find_cached_release_file(library, mod_id, version, file_name)) {
+        if (same_file_contents(source, *found)) {
+            std::error_code error;
+            if (!fs::remove(source, error) || error)
+                return Err{path_io_error(source, error ? error : std::make_error_code(std::errc::no_such_file_or_directory))};
+        } else if (auto trashed = move_to_trash(source); !trashed) {
+            return Err{std::move(trashed).error()};
+        }
+        return *found;
+    }
+    const fs::path target = mod_library_path(library, mod_id, version, file_name);
+    if (auto moved = move_into_library(source, target); !moved) return Err{std::move(moved).error()};
+    return target;
+}
+
+}  // namespace tovrin::mods

@@ -1,0 +1,39 @@
+// Writing into the mod library: a downloaded release copied in (keep_in_mod_library) and an
+// installed zip mod put away (find_or_store_release_file). A version already in the library is
+// never written twice.
+//
+// No state and no lock: the callers run under the application's operation lock (or, for a
+// download, write only a path nobody else writes). Blocks on file work; failures are CoreError::Io.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/core_error.h"
+#include "core/result.h"
+
+namespace tovrin::mods {
+
+// The library file of that version: the one already there (nothing is copied), else a copy of
+// `source` put in place at mod_library_path. The source is left alone.
+Result<std::filesystem::path> keep_in_mod_library(const std::filesystem::path& library,
+                                                  std::string_view mod_id,
+                                                  std::string_view version,
+                                                  const std::optional<std::string>& file_name,
+                                                  const std::filesystem::path& source);
+
+// Puts the installed zip `source` away into the library and gives its library path; the source
+// is gone afterwards. It must pass check_mod_archive first (else its error, nothing moved). When
+// the library already holds that version: the source is deleted when it holds the same bytes as
+// the library's copy, and moved to the trash otherwise (a player's own or patched build is never
+// lost). Else the source is moved to mod_library_path.
+Result<std::filesystem::path> find_or_store_release_file(
+    const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
+    const std::optional<std::string>& file_name, const std::filesystem::path& source);
+
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool same_file_contents(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace tovrin::mods
