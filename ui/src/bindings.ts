@@ -192,6 +192,46 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async cloudStatus(): Promise<CloudStatus> {
+        return (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+    },
+    /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
+    async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("publish_saved_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async unpublishModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("unpublish_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async editPublishedModlist(request: EditPublishedRequest): Promise<CommandResult<SlotInfo, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("edit_published_modlist", { request })) as SlotInfo;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async moveCloudIdentity(): Promise<CommandResult<MigrationReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("move_cloud_identity", {})) as MigrationReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Config files in `ModConfig`, matched to installed mods where possible. */
     async listModConfigs(): Promise<CommandResult<ConfigCandidate[], AppError>> {
         try {
@@ -275,6 +315,15 @@ export type BackupProgress = {
     label: string;
 };
 
+export type CloudStatus = {
+    offline: boolean;
+    hasIdentity: boolean;
+    playerName: string | null;
+    playerProblem: string | null;
+    legacyIdentity: boolean;
+    signInProblem: string | null;
+};
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -306,11 +355,25 @@ export type ConfigFile = {
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
 
+export type ConflictChoice = {
+    reference: string;
+    modlistName: string;
+    version: string | null;
+    hasConfig: boolean;
+};
+
 /** A mod that another mod needs. */
 export type Dependency = {
     modId: string;
     /** Minimum version, `*` or empty for any. */
     version: string;
+};
+
+export type DetailsEdit = {
+    description: string | null;
+    gameVersion: string | null;
+    icon: string | null;
+    iconColor: string | null;
 };
 
 /** Where everything is for the current settings; the reply of every settings command. */
@@ -337,6 +400,35 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+export type EditPublishedRequest = {
+    registryId: string;
+    edit: DetailsEdit;
+};
+
+/** A mod that several members list differently. */
+export type GroupConflict = {
+    modId: string;
+    choices: ConflictChoice[];
+    /** Reference of the member whose entry is used. */
+    selected: string;
+    /** The user picked it; otherwise it is the default choice. */
+    resolvedByUser: boolean;
+};
+
+/** One member of a modlist group. */
+export type GroupMemberView = {
+    reference: string;
+    /** The member's id when it is one of the stored modlists, for selecting it. */
+    id: string | null;
+    name: string;
+    missing: boolean;
+};
+
+export type GroupView = {
+    members: GroupMemberView[];
+    conflicts: GroupConflict[];
 };
 
 /** One installed mod as shown in the list. */
@@ -447,6 +539,13 @@ export type ManagerUpdate = {
     canInstall: boolean;
 };
 
+export type MigrationReport = {
+    /** Names of the modlists moved to the new project. */
+    moved: string[];
+    /** Where the old identity was kept. */
+    legacyFile: string;
+};
+
 /** The installed mods with the folders that were searched. */
 export type ModList = {
     mods: InstalledMod[];
@@ -467,11 +566,51 @@ export type ModSourceKind =
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
 
+/** The kind of a stored list. */
+export type ModlistKind = "modlist" | "backup" | "group";
+
+export type ModlistModView = {
+    modId: string;
+    version: string | null;
+    isActive: boolean | null;
+};
+
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
+};
+
+/** One entry of the Modlists page. */
+export type ModlistSummary = {
+    id: string;
+    kind: ModlistKind;
+    fileName: string;
+    name: string;
+    description: string | null;
+    /** Icon id of the icon picker; `null` = the kind's default icon. */
+    icon: string | null;
+    /** Colour theme id; `null` = default colours. */
+    iconColor: string | null;
+    version: string | null;
+    gameVersion: string | null;
+    uploader: string | null;
+    modifiedMs: number | null;
+    mods: ModlistModView[];
+    configCount: number;
+    hasVersions: boolean;
+    /** The file couldn't be read. */
+    error: string | null;
+    group: GroupView | null;
+    /** The installed mods match this list exactly. */
+    active: boolean;
+    /** Mods that would have to be downloaded to load it: neither installed nor in the mod library. */
+    downloadsNeeded: number;
+    /** A local copy of an online modlist. */
+    subscription: SubscriptionView | null;
+    /** Published to one of the player's cloud slots. */
+    published: PublishedView | null;
 };
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
@@ -519,6 +658,13 @@ export type ProfileChange =
     | { action: "switch"; name: string }
     | { action: "rename"; from: string; to: string }
     | { action: "delete"; name: string };
+
+export type PublishedView = {
+    registryId: string;
+    revision: number;
+    /** The file changed since it was last published. */
+    changed: boolean;
+};
 
 /** The content of the settings file. */
 export type Settings = {
@@ -575,6 +721,26 @@ export type Settings = {
     /** The previous major version's custom shortcut was copied over. */
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
+
+/**  One of the player's own cloud slots. */
+export type SlotInfo = {
+    slot: string;
+    registryId: string | null;
+    name: string | null;
+    version: string | null;
+    revision: number;
+    updatedMs: number | null;
+    modCount: number;
+};
+
+export type SubscriptionView = {
+    registryId: string;
+    syncedRevision: number;
+    remoteRevision: number;
+    updateAvailable: boolean;
+    /** The author deleted the online modlist. */
+    sourceGone: boolean;
+};
 
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
