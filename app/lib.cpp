@@ -17,6 +17,7 @@
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
 #include "app/commands/registry.h"
+#include "app/exit_request.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
 #include "app/logging/startup_logging.h"
@@ -168,6 +169,7 @@ int start(const StartupTestHooks* hooks) {
     if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
     install_restarter([&services = shell.services()] { services.restart(); });
+    install_exit_requester([&services = shell.services()](int code) { services.quit(code); });
     return shell.run();
 }
 

@@ -1,18 +1,24 @@
 // `list_mods` as the command runs it (rescan into the application state's cache, then the reply
-// built from the cache and written as JSON) over a generated data folder of zip mods, each with a
-// manifest, an icon and a stored (uncompressed) payload of the given size. Every timed run is a
-// full scan: the zip scan cache is emptied before it, so every archive is opened again, while the
-// page cache stays warm from the untimed first run.
+// built from the cache and written as JSON) over a generated data folder of zip mods.
 //
-// Arguments: the number of mods, the payload size of each mod in KiB. The counter peak_rss_mib is
-// the process's peak resident memory so far. One core: run the binary under `taskset -c 0`, or
-// use BM_ListModsOneThread, which limits oneTBB to one thread. bench/README.md has the commands.
+// BM_ListMods: each mod holds a manifest, an icon and a stored (uncompressed) payload of the
+// given size (arguments: the number of mods, the payload in KiB). BM_ListModsRealistic: each mod
+// is laid out as real mods are, 23 deflated entries: a manifest, an 8 KiB icon, a 150 KiB asset
+// and 20 small JSON files (argument: the number of mods). Every timed run is a full scan: the zip
+// scan cache is emptied before it, so every archive is opened again, while the page cache stays
+// warm from the untimed first run. BM_RescanRealistic keeps the zip scan cache, as a rescan of
+// unchanged mods does.
+//
+// The counter peak_rss_mib is the process's peak resident memory so far. Cores: run the binary
+// under `taskset -c 0` (one) or `taskset -c 0-7` (eight), or use BM_ListModsOneThread, which
+// limits oneTBB to one thread. bench/README.md has the commands.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -96,6 +102,49 @@ void fill(const BenchHome& home, int count, std::size_t payload_kib) {
         write_zip_mod(home.mods_dir() / ("mod" + std::to_string(i) + ".zip"), i, payload);
 }
 
+// Bytes that deflate barely shrinks, as in the PNG files mods carry.
+std::string noise(std::size_t size, std::uint32_t seed) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (char& byte : bytes) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        byte = static_cast<char>(state);
+    }
+    return bytes;
+}
+
+void add_entry(zip_t* archive, const std::string& name, const std::string& data) {
+    if (zip_file_add(archive, name.c_str(),
+                     zip_source_buffer(archive, data.data(), data.size(), 0), 0) < 0)
+        throw std::runtime_error("zip_file_add failed");
+}
+
+// A zip laid out as real mods are: 23 deflated entries.
+void write_realistic_zip_mod(const fs::path& path, int i) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) throw std::runtime_error("zip_open failed");
+    const std::string folder = "assets/mod" + std::to_string(i) + "/";
+    const std::string info = manifest(i);
+    const std::string icon = noise(8 * 1024, static_cast<std::uint32_t>(i));
+    const std::string asset = noise(150 * 1024, static_cast<std::uint32_t>(i) + 7);
+    std::vector<std::string> small;
+    for (int j = 0; j < 20; ++j)
+        small.push_back(R"({"code": "item)" + std::to_string(j) + R"(", "maxstacksize": 64, )" +
+                        R"("attributes": {"handbook": {"groupBy": ["item-*"]}}})");
+    add_entry(archive, "modinfo.json", info);
+    add_entry(archive, "modicon.png", icon);
+    add_entry(archive, folder + "textures/block/big.png", asset);
+    for (int j = 0; j < 20; ++j)
+        add_entry(archive, folder + "itemtypes/item" + std::to_string(j) + ".json", small[j]);
+    if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
+}
+
+void fill_realistic(const BenchHome& home, int count) {
+    for (int i = 0; i < count; ++i)
+        write_realistic_zip_mod(home.mods_dir() / ("mod" + std::to_string(i) + ".zip"), i);
+}
+
 double peak_rss_mib() {
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -108,19 +157,27 @@ void list_mods_once(app::AppState& state) {
     benchmark::DoNotOptimize(mods::write_mod_list(*list));
 }
 
-void run_list_mods(benchmark::State& bench) {
-    const BenchHome home;
-    fill(home, static_cast<int>(bench.range(0)), static_cast<std::size_t>(bench.range(1)));
+enum class ZipCache { Emptied, Kept };
+
+void time_list_mods(benchmark::State& bench, const BenchHome& home, ZipCache zip_cache) {
     const auto state = home.state();
     list_mods_once(*state);  // detection, the once-per-process clean-up, a warm page cache
     for (auto _ : bench) {
-        bench.PauseTiming();
-        mods::lock_zip_scan_cache()->retain_only({});
-        bench.ResumeTiming();
+        if (zip_cache == ZipCache::Emptied) {
+            bench.PauseTiming();
+            mods::lock_zip_scan_cache()->retain_only({});
+            bench.ResumeTiming();
+        }
         list_mods_once(*state);
     }
     bench.SetItemsProcessed(bench.iterations() * bench.range(0));
     bench.counters["peak_rss_mib"] = peak_rss_mib();
+}
+
+void run_list_mods(benchmark::State& bench) {
+    const BenchHome home;
+    fill(home, static_cast<int>(bench.range(0)), static_cast<std::size_t>(bench.range(1)));
+    time_list_mods(bench, home, ZipCache::Emptied);
 }
 
 void BM_ListMods(benchmark::State& bench) { run_list_mods(bench); }
@@ -128,6 +185,18 @@ void BM_ListMods(benchmark::State& bench) { run_list_mods(bench); }
 void BM_ListModsOneThread(benchmark::State& bench) {
     const tbb::global_control one_thread(tbb::global_control::max_allowed_parallelism, 1);
     run_list_mods(bench);
+}
+
+void BM_ListModsRealistic(benchmark::State& bench) {
+    const BenchHome home;
+    fill_realistic(home, static_cast<int>(bench.range(0)));
+    time_list_mods(bench, home, ZipCache::Emptied);
+}
+
+void BM_RescanRealistic(benchmark::State& bench) {
+    const BenchHome home;
+    fill_realistic(home, static_cast<int>(bench.range(0)));
+    time_list_mods(bench, home, ZipCache::Kept);
 }
 
 }  // namespace
@@ -138,3 +207,5 @@ BENCHMARK(BM_ListMods)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ListModsOneThread)->Args({1000, 64})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListModsRealistic)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RescanRealistic)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 // File-system helpers that the whole manager relies on: the durable write, the replacing rename
 // with retries, the atomic update built from the two, path comparison, folder copy and removal,
-// file names from free text, UTF-8 file reading and a recursive folder walk.
+// file names from free text, whole-file reading and a recursive folder walk.
 //
 // No state and no locks: every function runs on the calling thread and blocks for as long as its
 // file work takes (rename_with_retry and atomic_write sleep up to 750 ms in total on a target that
@@ -8,7 +8,9 @@
 // as CoreError::Io values naming the path stated at each function; nothing is logged here.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,20 +28,42 @@ namespace tovrin {
 // failed; a partly written file stays behind.
 Status write_file_synced(const std::filesystem::path& path, std::string_view bytes);
 
-// Renames the file or folder `from` to `to`, replacing an existing `to`. A failed attempt is
-// retried: after attempt k (1 to 5) fails the thread sleeps k × 50 ms, so five failures sleep
+// Creates `path`, which must not exist yet, with `bytes`, synced to the disk. Returns false, having
+// written nothing, when something already has that name; a failed write removes the partial file
+// again and fails with Io at `path`.
+Result<bool> create_new_file_synced(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames the file or folder `from` to `to`, replacing an existing `to`, then syncs the folder
+// that holds `to`, so that the new name survives a power loss once this returns. A failed attempt
+// is retried: after attempt k (1 to 5) fails the thread sleeps k × 50 ms, so five failures sleep
 // 750 ms in total before the last attempt's error is returned as Io at `to`. `from` stays in place
-// when every attempt fails.
+// when every attempt fails. A failed sync is Io at `to` (the rename has happened); a file system
+// that cannot sync folders (EINVAL) counts as synced.
 Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The file that a write to `path` is meant to change: `path` itself, or, when it is a symbolic
+// link, the end of its chain of links (a relative link text read from the link's own folder),
+// which need not exist yet. Writers replace that file, so a player's linked file stays linked.
+// Fails with Io at `path` when a link cannot be read or the chain holds more than 40 links.
+Result<std::filesystem::path> write_target_of(const std::filesystem::path& path);
+
 // The atomic update every writer of a manager-owned or edited file uses: writes `bytes` to a new
-// temporary file beside `target` whose name no other writer (in this or another process) can
-// share, syncs it, gives it the old target's permission bits when the target exists (else 0644,
-// or `mode` when given), then renames it onto `target` with rename_with_retry. A reader sees the
-// old file or the new one, never a part. Every failure names `target`; the temporary file is then
-// removed and the target left as it was.
+// temporary file beside the write target of `target` (write_target_of: a link is written
+// through) whose name no other writer (in this or another process) can share, syncs it, gives it
+// the old file's permission bits when it exists (else 0644, or `mode` when given), then renames
+// it onto that file with rename_with_retry, which syncs the folder. A reader sees the old file or
+// the new one, never a part. Every failure names `target`; the temporary file is then removed and
+// the file left as it was.
 Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
                     std::optional<std::filesystem::perms> mode = std::nullopt);
+
+// Removes from `folder` the temporary files that atomic updates of the files named `file_names`
+// there left behind when their process was killed: regular files named exactly as atomic_write
+// names them, whose writing process (the id in the name) no longer runs here or which are older
+// than an hour. Other entries are never touched. Returns the paths removed; a folder that cannot
+// be listed, or a file that cannot be removed, is passed over.
+std::vector<std::filesystem::path> remove_leftover_temporaries(
+    const std::filesystem::path& folder, const std::vector<std::string>& file_names);
 
 // Renames `from` to `to` only when nothing (not even a dangling link) is at `to`; EEXIST when
 // something is. The check and the rename are one step where the file system supports it.
@@ -71,6 +95,11 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b, O
 // keys are equal; letter case counts except in a drive letter.
 std::string path_comparison_key(const std::filesystem::path& path, Os os);
 
+// The same, where `Counts` keeps a "." that is the first component of a relative path ("./g" is
+// not "g"); every later "." still does not count.
+enum class LeadingDot { Ignored, Counts };
+std::string path_comparison_key(const std::filesystem::path& path, Os os, LeadingDot leading_dot);
+
 // Copies the folder tree `source` into `target` (created with missing parents; an existing folder
 // is fine), in listing order. Regular files replace files of the same name in the target; links to
 // files or folders, and entries that are neither files nor folders, are skipped. The first error
@@ -91,13 +120,22 @@ Status remove_path(const std::filesystem::path& path);
 // Bytes of `name` that are not UTF-8 come out as U+FFFD.
 std::string sanitize_file_name(std::string_view name, std::string_view fallback);
 
-// The whole file's bytes exactly as they are. A missing or unreadable file fails with the
-// system's error at `path`.
-Result<std::string> read_file_bytes(const std::filesystem::path& path);
+// No cap on the size of a file read.
+inline constexpr std::uint64_t kNoSizeCap = std::numeric_limits<std::uint64_t>::max();
 
-// The whole file as UTF-8 text. A missing or unreadable file fails with the system's error at
-// `path`; content that is not well-formed UTF-8 fails with Io of kind InvalidData at `path`.
-Result<std::string> read_text_file(const std::filesystem::path& path);
+// The whole file's bytes exactly as they are: the one reader behind every read of a file by path.
+// The path is opened without blocking and must name a regular file (links followed); anything
+// else (a folder, a named pipe, a device) fails at once with Io "not a regular file" at `path`.
+// A file of more than `max_bytes` bytes, or one that grows past it while read, fails with Io of
+// kind InvalidData "the file is larger than {max_bytes} bytes" at `path`. A missing or unreadable
+// file fails with the system's error at `path`.
+Result<std::string> read_file_bytes(const std::filesystem::path& path,
+                                    std::uint64_t max_bytes = kNoSizeCap);
+
+// The whole file as UTF-8 text, read as read_file_bytes reads it; content that is not
+// well-formed UTF-8 fails with Io of kind InvalidData at `path`.
+Result<std::string> read_text_file(const std::filesystem::path& path,
+                                   std::uint64_t max_bytes = kNoSizeCap);
 
 // A recursive walk below `root` (the root itself is not an entry), in listing order, each
 // subfolder walked where it is met: a folder's entry comes first, then everything below it, then

@@ -5,7 +5,8 @@
 // required argument whose key is missing, also when the arguments are not an object at all, has
 // the reason "command {} missing required key {}"; a value of the wrong shape has the JSON
 // reader's message as its reason; any named argument of a call that carries raw bytes has the
-// reason "command {} expected a value for key {} but the IPC call used a bytes payload". Every
+// reason "command {} expected a value for key {} but the IPC call used a bytes payload"; a path
+// argument holding a NUL character has nul_in_path_reason. Every
 // reason reaches the page as the plain string "invalid args `{}` for command `{}`: {}". Members
 // that no argument names are ignored.
 //
@@ -21,6 +22,8 @@
 #include "app/bridge/command_call.h"
 
 namespace tovrin::app {
+
+inline constexpr std::string_view nul_in_path_reason = "a path cannot contain a NUL character";
 
 std::string invalid_args_text(std::string_view key, std::string_view command,
                               std::string_view reason);

@@ -29,6 +29,10 @@ Responder::~Responder() {
 
 void Responder::resolve(nlohmann::ordered_json value) { send(Reply{true, std::move(value)}); }
 
+void Responder::resolve_text(std::string text) {
+    send(Reply{true, nullptr, std::move(text)});
+}
+
 void Responder::reject(nlohmann::ordered_json error) { send(Reply{false, std::move(error)}); }
 
 void Responder::send(Reply reply) {
@@ -39,10 +43,20 @@ void Responder::send(Reply reply) {
 }
 
 std::string reply_envelope(const Reply& reply) {
-    nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
-    envelope["ok"] = reply.ok;
-    envelope[reply.ok ? "value" : "error"] = reply.value;
-    return json::write_compact(envelope);
+    // Written around the value's text, so that a long value is neither copied as a tree nor
+    // written twice.
+    std::string envelope = reply.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+    if (reply.ok && !reply.text.empty())
+        envelope += reply.text;
+    else
+        envelope += json::write_compact(reply.value);
+    envelope += '}';
+    return envelope;
+}
+
+std::string reply_value_text(const Reply& reply) {
+    if (reply.ok && !reply.text.empty()) return reply.text;
+    return json::write_compact(reply.value);
 }
 
 }  // namespace tovrin::app

@@ -4,7 +4,7 @@
 //
 // A call is owned by whoever handles it at the moment and is moved, never copied, into the task
 // that runs it. The responder takes exactly one answer: a success value or a rejection value,
-// both JSON. Answering twice is a programming error (asserted; the second answer is dropped). A
+// both JSON (a long success value may come as JSON text the command wrote itself). Answering twice is a programming error (asserted; the second answer is dropped). A
 // responder that goes away unanswered rejects the call with "The command ended without an
 // answer.", so the page's promise never hangs. Answers may come from any thread; the shell's
 // callback must accept that.
@@ -33,6 +33,9 @@ using CommandArgs = std::variant<nlohmann::ordered_json, RawBytes>;
 struct Reply {
     bool ok = false;
     nlohmann::ordered_json value;  // the success value, or the rejection value
+    // A success value that the command wrote as compact JSON text itself (a long list, written
+    // without a tree); `value` is then null. Empty otherwise.
+    std::string text{};
 };
 
 class Responder {
@@ -48,6 +51,8 @@ public:
     ~Responder();
 
     void resolve(nlohmann::ordered_json value);
+    // Resolves with a value already written as compact JSON text.
+    void resolve_text(std::string text);
     void reject(nlohmann::ordered_json error);
 
     // True once an answer was given (or when there is nobody to answer).
@@ -67,5 +72,8 @@ struct CommandCall {
 
 // The envelope text of `reply`, as compact JSON.
 std::string reply_envelope(const Reply& reply);
+
+// The reply's value (or rejection value) as compact JSON text.
+std::string reply_value_text(const Reply& reply);
 
 }  // namespace tovrin::app

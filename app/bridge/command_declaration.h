@@ -12,7 +12,10 @@
 //
 // Parameters, in the order the body takes them:
 //   arg<T>("snake_name")  a named argument, read from the call's JSON under its lower camel case
-//                         key (app/bridge/command_arguments.h); a std::optional T may be null or absent.
+//                         key (app/bridge/command_arguments.h); a std::optional T may be null or
+//                         absent.
+//   path_arg<T>("name")   the same for a text that names a file or folder: one holding a NUL
+//                         character is refused (nul_in_path_reason).
 //   state_param           the shared AppState: the body takes `AppState&` or
 //                         `std::shared_ptr<AppState>`.
 //   app_param             the application handle: `AppHandle&` or `std::shared_ptr<AppHandle>`
@@ -23,6 +26,7 @@
 //   void                     nothing: the page receives null (result kind None);
 //   Result<T, AppError>      T as JSON (Ok as null), or the AppError's {"message": …} object
 //                            through into_ipc_error (kind ValueOrError);
+// A T marked json_text_preferred (a long list) is sent as JSON text written straight.
 //   any other T              T as JSON; the command cannot fail (kind Value).
 //
 // The wrapper decodes the arguments in declaration order; the first that fails answers the call
@@ -45,6 +49,7 @@
 #include "app/bridge/command_context.h"
 #include "app/bridge/error.h"
 #include "core/describe/json.h"
+#include "core/describe/json_text.h"
 #include "core/describe/naming.h"
 #include "core/describe/register.h"
 #include "core/result.h"
@@ -55,11 +60,23 @@ template <class T>
 struct Arg {
     std::string name;  // snake_case, as the registry lists it
     std::string key;   // lower camel case, as the page sends it
+    bool is_path = false;
 };
 
 template <class T>
 Arg<T> arg(std::string_view name) {
     return Arg<T>{std::string(name), lower_camel_case(name)};
+}
+
+// A text argument that names a file or folder. The system would cut it at a NUL character and
+// act on another path, so a text holding one is refused as an argument error.
+template <class T>
+Arg<T> path_arg(std::string_view name) {
+    static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>,
+                  "a path argument is a text");
+    Arg<T> declared = arg<T>(name);
+    declared.is_path = true;
+    return declared;
 }
 
 struct StateParam {};
@@ -127,6 +144,13 @@ struct ResultShape<Result<T, AppError>> {
 
 // --- decoding one parameter: the value, or the text that rejects the call ---
 
+inline bool holds_nul(const std::string& text) { return text.find('\0') != std::string::npos; }
+inline bool holds_nul(const std::optional<std::string>& text) { return text && holds_nul(*text); }
+template <class T>
+bool holds_nul(const T&) {
+    return false;
+}
+
 template <class T>
 Result<T, std::string> decode(const Arg<T>& arg, const CommandCall& call) {
     if (std::holds_alternative<RawBytes>(call.args)) {
@@ -140,6 +164,8 @@ Result<T, std::string> decode(const Arg<T>& arg, const CommandCall& call) {
     }
     auto value = from_json<T>(*member);
     if (!value.ok()) return Err{invalid_args_text(arg.key, call.name, value.error())};
+    if (arg.is_path && holds_nul(*value))
+        return Err{invalid_args_text(arg.key, call.name, nul_in_path_reason)};
     return std::move(value).value();
 }
 
@@ -191,6 +217,15 @@ nlohmann::ordered_json value_json(const T& value) {
         return to_json(value);
 }
 
+// Long values go out as text written straight; others as a tree.
+template <class T>
+void resolve_with(Responder& responder, const T& value) {
+    if constexpr (json_text_preferred<T>)
+        responder.resolve_text(to_json_text(value));
+    else
+        responder.resolve(value_json(value));
+}
+
 template <class Run>
 void run_and_answer(Responder& responder, Run&& run) {
     using R = decltype(run());
@@ -201,11 +236,11 @@ void run_and_answer(Responder& responder, Run&& run) {
     } else if constexpr (Shape::kind == CommandResultKind::ValueOrError) {
         R result = run();
         if (result.ok())
-            responder.resolve(value_json(result.value()));
+            resolve_with(responder, result.value());
         else
             responder.reject(into_ipc_error(std::move(result).error()));
     } else {
-        responder.resolve(value_json(run()));
+        resolve_with(responder, run());
     }
 }
 

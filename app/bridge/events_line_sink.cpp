@@ -17,22 +17,27 @@ StatusOf<std::string> LineEventSink::deliver(std::string_view event,
     return write_line(json::write_compact(line));
 }
 
-StatusOf<std::string> LineEventSink::write_line(std::string_view text) {
-    std::string line(text);
-    line += '\n';
-    std::lock_guard lock(mutex_);
-    const char* data = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, data, left);
+namespace {
+
+StatusOf<std::string> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             return Err{std::string(std::strerror(errno))};
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return ok_status;
+}
+
+}  // namespace
+
+StatusOf<std::string> LineEventSink::write_line(std::string_view text) {
+    // Written as it is, then the line break: a long answer is not copied to add one.
+    std::lock_guard lock(mutex_);
+    if (auto status = write_all(fd_, text); !status.ok()) return status;
+    return write_all(fd_, "\n");
 }
 
 }  // namespace tovrin::app

@@ -7,9 +7,13 @@
 #include "app/commands/environment/manager_folder_command.h"
 #include "app/commands/environment/preferences_command.h"
 #include "app/commands/environment/profile_command.h"
+#include "app/commands/moddb/browse_commands.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
+#include "app/commands/worlds/data_backup_commands.h"
+#include "app/commands/worlds/launch_run.h"
+#include "app/commands/worlds/world_commands.h"
 
 namespace tovrin::app {
 
@@ -33,12 +37,15 @@ std::vector<Command> declared_commands() {
         delete_mods_command(),
         reveal_mod_command(),
         open_mod_website_command(),
+        launch_game_command(),
         cancel_launch_command(),
         set_custom_shortcut_command(),
         move_manager_folder_command(),
         restart_app_command(),
         // Module `moddb_commands`.
         cancel_updates_command(),
+        browse_facets_command(),
+        browse_mods_command(),
         // Module `updater`.
         manager_update_command(),
         install_manager_update_command(),
@@ -52,6 +59,10 @@ std::vector<Command> declared_commands() {
         edit_published_modlist_command(),
         move_cloud_identity_command(),
         // Module `m5_commands`.
+        list_data_backups_command(),
+        create_data_backup_command(),
+        restore_data_backup_command(),
+        delete_data_backup_command(),
         list_mod_configs_command(),
         read_mod_config_command(),
         save_mod_config_command(),
@@ -59,6 +70,11 @@ std::vector<Command> declared_commands() {
         update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.
         // Module `world_commands`.
+        list_worlds_command(),
+        link_world_modlist_command(),
+        launch_world_command(),
+        restore_world_backup_command(),
+        delete_world_backup_command(),
         // Module `logging`.
         log_from_ui_command(),
     };

@@ -23,23 +23,26 @@ struct PermissionEffect {
     std::vector<std::string> denied;
 };
 
+bool permission_effect(const std::vector<PermissionCatalogue>& catalogue, std::string_view name,
+                       PermissionEffect& effect, int depth = 0);
+
+void add_default_set(const std::vector<PermissionCatalogue>& catalogue,
+                     const PermissionCatalogue& entry, PermissionEffect& effect, int depth) {
+    for (const std::string& op : entry.default_set)
+        effect.allowed.push_back(command_name(entry, op));
+    for (const std::string& included : entry.default_includes)
+        (void)permission_effect(catalogue, included, effect, depth + 1);
+}
+
 // What one permission name does; false when the catalogue does not define it.
 bool permission_effect(const std::vector<PermissionCatalogue>& catalogue, std::string_view name,
-                       PermissionEffect& effect) {
-    if (name == "core:default") {
-        for (const PermissionCatalogue& entry : catalogue) {
-            if (!entry.name.starts_with("core:")) continue;
-            for (const std::string& op : entry.default_set)
-                effect.allowed.push_back(command_name(entry, op));
-        }
-        return true;
-    }
+                       PermissionEffect& effect, int depth) {
+    if (depth > 4) return false;  // default sets include others only one level deep
     for (const PermissionCatalogue& entry : catalogue) {
         if (!name.starts_with(entry.name + ":")) continue;
         const std::string_view rest = name.substr(entry.name.size() + 1);
-        if (rest == "default") {
-            for (const std::string& op : entry.default_set)
-                effect.allowed.push_back(command_name(entry, op));
+        if (rest == "default" && (!entry.default_set.empty() || !entry.default_includes.empty())) {
+            add_default_set(catalogue, entry, effect, depth);
             return true;
         }
         for (const std::string& op : entry.operations) {
@@ -51,6 +54,9 @@ bool permission_effect(const std::vector<PermissionCatalogue>& catalogue, std::s
                 effect.denied.push_back(command_name(entry, op));
                 return true;
             }
+        }
+        for (const ScopePermission& scope : entry.scopes) {
+            if (scope.name == name) return true;  // a scope alone allows nothing
         }
     }
     return false;
@@ -98,6 +104,19 @@ std::vector<std::string> AccessTable::allowed_commands() const {
     return commands;
 }
 
+std::vector<std::string> permission_names(const std::vector<PermissionCatalogue>& catalogue) {
+    std::vector<std::string> names;
+    for (const PermissionCatalogue& entry : catalogue) {
+        for (const std::string& op : entry.operations) {
+            names.push_back(entry.name + ":allow-" + permission_word(op));
+            names.push_back(entry.name + ":deny-" + permission_word(op));
+        }
+        for (const ScopePermission& scope : entry.scopes) names.push_back(scope.name);
+        if (!entry.default_set.empty()) names.push_back(entry.name + ":default");
+    }
+    return names;
+}
+
 bool window_pattern_matches(std::string_view pattern, std::string_view label) {
     // Classic wildcard match with one point to return to after the last "*".
     std::size_t p = 0, l = 0, star = std::string_view::npos, resume = 0;
@@ -117,28 +136,6 @@ bool window_pattern_matches(std::string_view pattern, std::string_view label) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
-}
-
-std::vector<PermissionCatalogue> shell_permission_catalogue() {
-    return {
-        {"core:app", "app", {"name", "version", "identifier"}, {"name", "version", "identifier"}},
-        {"core:event", "event", {"listen", "unlisten", "emit"}, {"listen", "unlisten", "emit"}},
-        // The window is handled through its system frame; nothing that changes it is granted.
-        {"core:window",
-         "window",
-         {"set_title", "set_size", "set_position", "minimize", "maximize", "unmaximize", "hide",
-          "show", "close", "set_fullscreen", "set_decorations"},
-         {}},
-        {"dialog", "dialog", {"message", "open", "save"}, {"message", "open", "save"}},
-        {"opener",
-         "opener",
-         {"open_url", "open_path", "reveal_item_in_dir"},
-         {"open_url", "reveal_item_in_dir"}},
-        {"window-state",
-         "window-state",
-         {"filename", "restore_state", "save_window_state"},
-         {"filename", "restore_state", "save_window_state"}},
-    };
 }
 
 Capability main_window_capability() {

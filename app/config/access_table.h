@@ -3,15 +3,17 @@
 // checked against it.
 //
 // Two parts: the permission catalogue (for each of the shell's services its operations, with an
-// "allow-" and a "deny-" permission for each, and its `default` set) and the capabilities, each
-// naming the windows it applies to, whether it is for the embedded front end ("local"), and the
-// permissions it grants. Resolving them gives, per operation, the windows that may call it; a
-// deny permission takes the operation away again. The application's one capability applies to the
-// window "main" with local content and grants the core services' default sets (application,
-// event, window), the dialog service's and the window-state service's: so the page may read the
-// application's name and version, listen to and emit events, show the native dialogs and use the
-// window state, but it cannot open links, files or folders, nor move, resize, close, hide,
-// minimise or retitle the window.
+// "allow-" and a "deny-" permission for each, its `default` set, and permissions that only carry a
+// scope) and the capabilities, each naming the windows it applies to, whether it is for the
+// embedded front end ("local"), and the permissions it grants. Resolving them gives, per
+// operation, the windows that may call it; a deny permission takes the operation away again. The
+// application's one capability applies to the window "main" with local content and grants the
+// core's default set (the default sets of its nine catalogues: application, event, image, menu,
+// path, resources, tray, web view and window), the dialog service's and the window-state
+// service's: 98 operations. So the page may read the application's name and version, listen to
+// and emit events, read the window's geometry and state, use the path helpers, show the native
+// dialogs and use the window state, but it cannot open links, files or folders, nor move,
+// resize, close, hide, minimise or retitle the window.
 //
 // Built once at start-up; read-only afterwards, so any thread may read it without a lock.
 #pragma once
@@ -25,11 +27,22 @@
 
 namespace tovrin::app {
 
+// A permission that grants no operation of its own but carries a scope for the operations it is
+// used with (the opener's link patterns).
+struct ScopePermission {
+    std::string name;  // "<catalogue>:<name>"
+    std::vector<std::string> patterns;
+};
+
 struct PermissionCatalogue {
     std::string name;     // "core:app", "dialog", ...; permissions are "<name>:allow-<operation>"
     std::string service;  // operations are called as "plugin:<service>|<operation>"
     std::vector<std::string> operations;
     std::vector<std::string> default_set;  // the operations "<name>:default" allows
+    // Whole permissions that "<name>:default" grants as well ("core:default" is made of the
+    // default sets of the core's catalogues).
+    std::vector<std::string> default_includes;
+    std::vector<ScopePermission> scopes;
 };
 
 struct Capability {
@@ -41,8 +54,7 @@ struct Capability {
 
 class AccessTable {
 public:
-    // Resolves the capabilities against the catalogue. "core:default" stands for the default sets
-    // of every catalogue whose name begins with "core:". Fails with the text
+    // Resolves the capabilities against the catalogue. Fails with the text
     // "unknown permission {}" for a permission the catalogue does not define.
     static Result<AccessTable, std::string> resolve(std::vector<PermissionCatalogue> catalogue,
                                                     const std::vector<Capability>& capabilities);
@@ -65,8 +77,13 @@ private:
     std::map<std::string, std::vector<Grant>, std::less<>> grants_;
 };
 
-// The shell's own permission catalogue.
+// The shell's own permission catalogue (shell_permissions.cpp): 13 catalogues, 170 operations.
 std::vector<PermissionCatalogue> shell_permission_catalogue();
+
+// Every permission the catalogue defines, in catalogue order: per catalogue its allow and deny
+// permission of each operation, its scope permissions and its default set of operations. A
+// default made only of other catalogues' sets (the core's) adds no permission of its own.
+std::vector<std::string> permission_names(const std::vector<PermissionCatalogue>& catalogue);
 
 // The application's one capability.
 Capability main_window_capability();

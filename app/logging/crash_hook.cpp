@@ -126,8 +126,8 @@ void on_fatal_signal(int signal_number, siginfo_t* info, void*) {
 // Logs a crash outside a signal handler through `logger` (or nothing without one).
 void log_crash_text(Logger* logger, const std::string& crash_text) {
     if (logger == nullptr) return;
-    logger->write(Level::Error, logging_target,
-                  fmt::format("Crash: {}\n{}", crash_text, capture_stack_trace()));
+    logger->write_report(Level::Error, logging_target,
+                         fmt::format("Crash: {}\n{}", crash_text, capture_stack_trace()));
     logger->flush();
 }
 

@@ -18,6 +18,29 @@ std::string_view level_colour(Level level) {
     return "";
 }
 
+std::string escape_control_characters(std::string_view text, bool keep_line_feeds) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte != 0x7f) || (c == '\n' && keep_line_feeds)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
 void append_log_line(std::string& out, std::string_view stamp, Level level, std::string_view target,
                      std::string_view message, bool colour) {
     out.reserve(out.size() + stamp.size() + target.size() + message.size() + 40);

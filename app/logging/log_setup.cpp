@@ -10,6 +10,7 @@
 #include "app/logging/log.h"
 #include "app/logging/log_files.h"
 #include "core/core_error.h"
+#include "core/log/core_log.h"
 #include "core/platform/os.h"
 
 namespace tovrin::log {
@@ -59,6 +60,18 @@ LoggerOptions process_logger_options(const std::filesystem::path& manager_dir,
     return options;
 }
 
+void install_core_log_sink() {
+    core_log::install_sink([](core_log::Level level, std::string_view target,
+                              const std::string& text) {
+        switch (level) {
+            case core_log::Level::Debug: return debug(target, "{}", text);
+            case core_log::Level::Info: return info(target, "{}", text);
+            case core_log::Level::Warn: return warn(target, "{}", text);
+            case core_log::Level::Error: return error(target, "{}", text);
+        }
+    });
+}
+
 Status init_logging(const std::filesystem::path& manager_dir, bool detailed_logging) {
     static std::once_flag once;
     std::call_once(once, [&] {
@@ -66,6 +79,7 @@ Status init_logging(const std::filesystem::path& manager_dir, bool detailed_logg
         auto* logger = new Logger(process_logger_options(
             manager_dir, detailed_logging, std::getenv(filter_variable), std::getenv("NO_COLOR")));
         detail::install_process_logger(logger);
+        install_core_log_sink();
     });
     return ok_status;
 }

@@ -23,6 +23,10 @@ namespace tovrin::log {
 // so this always succeeds. Later calls are ignored.
 Status init_logging(const std::filesystem::path& manager_dir, bool detailed_logging);
 
+// Routes the core library's lines (core/log/core_log.h) into this log, at their levels and
+// targets. init_logging does this; the devtool's call does it for its own log.
+void install_core_log_sink();
+
 // The options `init_logging` uses, from the values of the filter variable and NO_COLOR (null
 // when a variable is not set).
 LoggerOptions process_logger_options(const std::filesystem::path& manager_dir,

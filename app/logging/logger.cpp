@@ -31,13 +31,23 @@ bool Logger::enabled(Level level, std::string_view target) const {
 }
 
 void Logger::write(Level level, std::string_view target, std::string_view message) noexcept {
+    write_safe(level, target, message, false);
+}
+
+void Logger::write_report(Level level, std::string_view target, std::string_view report) noexcept {
+    write_safe(level, target, report, true);
+}
+
+void Logger::write_safe(Level level, std::string_view target, std::string_view message,
+                        bool keep_line_feeds) noexcept {
     try {
         if (!enabled(level, target)) return;
         const auto now = options_.clock();
         std::string stamp;
         if (auto offset = format_log_time(stamp, now))
             last_utc_offset_.store(*offset, std::memory_order_relaxed);
-        const auto safe_message = redact_secrets(message);
+        const auto safe_message =
+            escape_control_characters(redact_secrets(message), keep_line_feeds);
         std::string line;
         append_log_line(line, stamp, level, target, safe_message, false);
         if (file_) file_->append(line, now);

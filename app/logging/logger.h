@@ -63,8 +63,14 @@ public:
     // Whether a line of `level` and `target` passes the filter of any output.
     bool enabled(Level level, std::string_view target) const;
 
-    // Writes one line (secrets in `message` masked) to every output whose filter it passes.
+    // Writes one line (secrets in `message` masked, its control characters escaped, so that no
+    // text can forge a line or send escapes to a terminal) to every output whose filter it
+    // passes.
     void write(Level level, std::string_view target, std::string_view message) noexcept;
+
+    // The same for a report of several lines of our own (a crash with its stack trace): line
+    // feeds are kept, every other control character is escaped.
+    void write_report(Level level, std::string_view target, std::string_view report) noexcept;
 
     // Waits until the lines written so far are on the disk.
     void flush() noexcept;
@@ -76,6 +82,9 @@ public:
     CrashOutputs crash_outputs() const;
 
 private:
+    void write_safe(Level level, std::string_view target, std::string_view message,
+                    bool keep_line_feeds) noexcept;
+
     LoggerOptions options_;
     std::unique_ptr<DailyLogFile> file_;
     std::atomic<long> last_utc_offset_{0};

@@ -2,6 +2,7 @@
 // windows are never opened, and a response the web view cannot show (which would become a
 // download) is refused too. Main thread.
 #include "app/logging/log.h"
+#include "app/shell/call_admission.h"
 #include "app/shell/shell_state.h"
 
 namespace tovrin::shell {
@@ -51,19 +52,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 }  // namespace
-
-bool is_own_origin_uri(const char* uri) {
-    if (!uri) return false;
-    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-    if (!parsed) return false;
-    const char* scheme = g_uri_get_scheme(parsed);
-    const char* host = g_uri_get_host(parsed);
-    const bool own = scheme && g_ascii_strcasecmp(scheme, "tovrin") == 0 && host &&
-                     g_ascii_strcasecmp(host, "localhost") == 0 && g_uri_get_port(parsed) == -1 &&
-                     g_uri_get_userinfo(parsed) == nullptr;
-    g_uri_unref(parsed);
-    return own;
-}
 
 void connect_navigation_policy(ShellState& state, WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);

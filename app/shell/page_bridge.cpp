@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/logging/log.h"
+#include "app/shell/call_admission.h"
 #include "app/shell/page_script.h"
 #include "app/shell/shell_state.h"
 
@@ -49,30 +50,19 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
     CallResponder responder = responder_for(state, value, reply);
-    if (!jsc_value_is_string(value)) {
-        refuse_call(responder, "the message is not a text");
+    std::optional<std::string> text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
+    }
+    auto admitted = admit_page_message(text, state.call_token,
+                                       state.view ? webkit_web_view_get_uri(state.view) : nullptr);
+    if (!admitted) {
+        refuse_call(responder, admitted.error());
         return TRUE;
     }
-    char* text = jsc_value_to_string(value);
-    nlohmann::ordered_json message = nlohmann::ordered_json::parse(text, nullptr, false);
-    g_free(text);
-    const auto token = message.is_object() ? message.find("token") : message.end();
-    if (token == message.end() || !token->is_string() || state.call_token.empty() ||
-        token->get_ref<const std::string&>() != state.call_token) {
-        refuse_call(responder, "it carries no valid call token");
-        return TRUE;
-    }
-    if (!state.view || !is_own_origin_uri(webkit_web_view_get_uri(state.view))) {
-        refuse_call(responder, "the window does not show the manager's page");
-        return TRUE;
-    }
-    const auto cmd = message.find("cmd");
-    if (cmd == message.end() || !cmd->is_string()) {
-        refuse_call(responder, "it names no command");
-        return TRUE;
-    }
-    PageCall call{cmd->get<std::string>(), nlohmann::ordered_json::object(), std::move(responder)};
-    if (const auto args = message.find("args"); args != message.end()) call.args = std::move(*args);
+    PageCall call{std::move(admitted->name), std::move(admitted->args), std::move(responder)};
 
     if (call.name.starts_with("plugin:")) {
         handle_plugin_call(state, std::move(call));

@@ -1,7 +1,9 @@
 // The shell's own operations that the page calls as "plugin:<service>|<operation>": the
-// application's name and version, event subscriptions, the native dialogs and the window state.
-// Each call is first checked against the access table for the window "main" with local content
-// (the bridge has already made sure the call comes from our own origin). Main thread.
+// application's name and version, event subscriptions, the path helpers, what the page may read of
+// its window and web view, the native dialogs and the window state. Each call is first checked
+// against the access table for the window "main" with local content (the bridge has already made
+// sure the call comes from our own origin); an allowed operation without a counterpart here
+// (tray icons, menus built by the page, images) is refused as not available. Main thread.
 #include <fmt/format.h>
 
 #include "app/logging/log.h"
@@ -98,21 +100,73 @@ void emit_from_page(ShellState& state, PageCall& call) {
     call.responder.resolve(nullptr);
 }
 
+// The target of "emit_to" names a window or web view by label; ours are both "main".
+void emit_to_target(ShellState& state, PageCall& call) {
+    const Json target =
+        call.args.is_object() && call.args.contains("target") ? call.args["target"] : Json(nullptr);
+    const std::string label = target.is_string()   ? target.get<std::string>()
+                              : target.is_object() ? text_member(target, "label")
+                                                   : std::string();
+    if (label.empty() || label == state.context.config.window.label)
+        emit_from_page(state, call);
+    else
+        call.responder.resolve(nullptr);
+}
+
+void run_path(ShellState& state, std::string_view operation, PageCall& call) {
+    auto answer = run_path_operation(operation, call.args, system_known_folders(state));
+    if (answer)
+        call.responder.resolve(*answer);
+    else
+        call.responder.reject(answer.error());
+}
+
+bool run_app_operation(ShellState& state, std::string_view operation, PageCall& call) {
+    const app::PackageDescription& package = state.context.package;
+    if (operation == "name") {
+        call.responder.resolve(std::string(package.name));
+    } else if (operation == "version") {
+        call.responder.resolve(package.version.text());
+    } else if (operation == "identifier") {
+        call.responder.resolve(std::string(state.context.config.identifier));
+    } else if (operation == "shell_version") {
+        call.responder.resolve(fmt::format("{}.{}.{}", webkit_get_major_version(),
+                                           webkit_get_minor_version(), webkit_get_micro_version()));
+    } else if (operation == "bundle_type") {
+        call.responder.resolve(nullptr);  // a plain executable, not an installer's bundle
+    } else if (operation == "supports_multiple_windows") {
+        call.responder.resolve(false);
+    } else if (operation == "register_listener" || operation == "remove_listener") {
+        // The application's own events (resumed, reopened) never happen on this system.
+        call.responder.resolve(nullptr);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Runs the operation `operation` ("dialog|open"); false when the shell has no such operation.
 bool run_operation(ShellState& state, std::string_view operation, PageCall& call) {
-    const app::PackageDescription& package = state.context.package;
-    if (operation == "app|name") {
-        call.responder.resolve(std::string(package.name));
-    } else if (operation == "app|version") {
-        call.responder.resolve(package.version.text());
-    } else if (operation == "app|identifier") {
-        call.responder.resolve(std::string(state.context.config.identifier));
+    const std::size_t bar = operation.find('|');
+    const std::string_view service = operation.substr(0, bar);
+    const std::string_view name = bar == std::string_view::npos ? "" : operation.substr(bar + 1);
+    if (service == "app") return run_app_operation(state, name, call);
+    if (service == "window") return run_window_operation(state, name, call);
+    if (service == "webview") return run_webview_operation(state, name, call);
+    if (service == "path") {
+        run_path(state, name, call);
+        return true;
+    }
+    if (operation == "resources|close") {
+        call.responder.resolve(nullptr);  // the page is handed no shell resources to release
     } else if (operation == "event|listen") {
         change_subscription(state, call, +1);
     } else if (operation == "event|unlisten") {
         change_subscription(state, call, -1);
     } else if (operation == "event|emit") {
         emit_from_page(state, call);
+    } else if (operation == "event|emit_to") {
+        emit_to_target(state, call);
     } else if (operation == "dialog|message" && state.dialogs && state.window) {
         show_message(state, call);
     } else if (operation == "dialog|open" && state.dialogs && state.window) {
@@ -144,7 +198,7 @@ void handle_plugin_call(ShellState& state, PageCall call) {
     }
     const std::string_view operation = std::string_view(call.name).substr(7);
     if (!run_operation(state, operation, call)) {
-        call.responder.reject(fmt::format("Command {} not found", call.name));
+        call.responder.reject(fmt::format("{} not available in this shell", call.name));
     }
 }
 

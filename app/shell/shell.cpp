@@ -69,6 +69,16 @@ void ShellState::restart() {
     });
 }
 
+void ShellState::quit(int exit_code) {
+    answers_open->store(false);
+    post_to_main_loop([this, alive = alive, exit_code] {
+        if (!alive->load()) return;
+        quit_code = exit_code;
+        save_window_state(*this);
+        if (application) g_application_quit(G_APPLICATION(application));
+    });
+}
+
 // The application's signals -------------------------------------------------------------------
 
 namespace {
@@ -213,7 +223,7 @@ int Shell::run() {
     const int status = g_application_run(G_APPLICATION(state.application), 0, nullptr);
     state.answers_open->store(false);
     if (state.window) gtk_widget_destroy(GTK_WIDGET(state.window));
-    if (!state.restart_requested) return status;
+    if (!state.restart_requested) return state.quit_code.value_or(status);
 
     log::info(shell_log_target, "Restarting the manager");
     log::flush();

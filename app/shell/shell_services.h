@@ -1,9 +1,9 @@
 // ShellServices: what the application asks of the desktop shell once it runs (the application
 // handle of the commands): push events to the page, open and reveal things with the desktop's
-// default handlers, bring the main window forward, restart.
+// default handlers, bring the main window forward, restart, quit.
 //
 // The object exists from the shell's creation to the end of the process, and every call may come
-// from any thread. `emit`, `focus_main_window` and `restart` are carried out on the main loop
+// from any thread. `emit`, `focus_main_window`, `restart` and `quit` are carried out on the main loop
 // (events before the page listens, or after the window is gone, are dropped); the opener calls
 // run on the calling thread. `restart` ends the event loop; once it has ended the shell starts
 // the executable again with the same arguments and this process is gone. From the restart on,
@@ -44,6 +44,9 @@ public:
 
     // Ends the event loop and starts the executable again (see above). Returns at once.
     virtual void restart() = 0;
+
+    // Ends the event loop; the shell's run then returns `exit_code`. Returns at once.
+    virtual void quit(int exit_code) = 0;
 
     virtual const app::PackageDescription& package_info() const = 0;
 };

@@ -19,6 +19,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/shell/instance_lock.h"
+#include "app/shell/path_operations.h"
 #include "app/shell/process_image.h"
 #include "app/shell/shell.h"
 #include "app/shell/window_state_file.h"
@@ -68,6 +69,7 @@ struct ShellState final : ShellServices {
     std::map<std::string, int, std::less<>> listened_events;
     DragState drag;
     bool restart_requested = false;
+    std::optional<int> quit_code;  // set by quit(): what run() returns
     bool setup_done = false;
     // Cleared when the page may no longer be answered (restart, shutdown), and when this state
     // goes; shared with the work posted from other threads, which checks them first.
@@ -81,6 +83,7 @@ struct ShellState final : ShellServices {
     OpenStatus reveal_path(const std::filesystem::path& path) override;
     void focus_main_window() override;
     void restart() override;
+    void quit(int exit_code) override;
     const app::PackageDescription& package_info() const override { return context.package; }
 };
 
@@ -92,14 +95,21 @@ void register_page_scheme(ShellState& state, WebKitWebContext* context);
 
 // navigation_policy.cpp: keeps the web view on our own origin.
 void connect_navigation_policy(ShellState& state, WebKitWebView* view);
-bool is_own_origin_uri(const char* uri);
 
 // page_bridge.cpp: the script message handler and event delivery.
 void connect_page_bridge(ShellState& state, WebKitUserContentManager* manager);
 void deliver_event_now(ShellState& state, const std::string& name, const std::string& payload);
 
-// plugin_calls.cpp: the shell's own operations ("plugin:…"), after the access check.
+// plugin_calls.cpp: the shell's own operations ("plugin:…"), after the access check. An allowed
+// operation the GTK shell has no counterpart for (tray, menus built by the page, images) is
+// refused with "{name} not available in this shell".
 void handle_plugin_call(ShellState& state, PageCall call);
+
+// window_calls.cpp: what the page may read of its window and web view; false for an operation
+// they do not answer. And the known folders of the path helpers, from GLib.
+bool run_window_operation(ShellState& state, std::string_view operation, PageCall& call);
+bool run_webview_operation(ShellState& state, std::string_view operation, PageCall& call);
+KnownFolders system_known_folders(const ShellState& state);
 
 // script_dialogs.cpp: the page's alert and confirm as native message boxes.
 void connect_script_dialogs(ShellState& state, WebKitWebView* view);

@@ -17,7 +17,8 @@ namespace {
 bool same_folder_choice(const std::optional<std::string>& a, const std::optional<std::string>& b,
                         Os os) {
     if (!a || !b) return !a && !b;
-    return path_comparison_key(*a, os) == path_comparison_key(*b, os);
+    return path_comparison_key(*a, os, LeadingDot::Counts) ==
+           path_comparison_key(*b, os, LeadingDot::Counts);
 }
 
 // Keeps an unreadable settings file before the save replaces it; the error stops the save.

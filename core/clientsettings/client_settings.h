@@ -17,14 +17,19 @@
 // another's switch. A caller that changes the file uses `edit_client_settings`: a separate read and
 // save cannot keep another writer's change from being overwritten in between. The edit function
 // runs under the lock and must not call `save_client_settings` or `edit_client_settings` (the mutex
-// is not recursive). Writers in other processes, the game included, are kept from seeing a partial
-// file by the atomic update, whose temporary files have names no other writer shares.
+// is not recursive). Beside the mutex, both take an advisory lock (flock) on the data folder
+// itself for the same span, so that a second process of ours (the devtool beside the window)
+// editing the same folder waits instead of losing a switch; a missing folder, or one whose file
+// system cannot lock, is written unlocked. Writers in other processes, the game included, are
+// kept from seeing a partial file by the atomic update, whose temporary files have names no other
+// writer shares.
 //
 // Failures are `CoreError` values:
-// - a missing file, or a root that is not an object, is not an error: the default document is
-//   used and `found` is false;
-// - an unreadable file (permissions, text that is not UTF-8) is Io at "clientsettings.json";
-// - a file that exists but reads neither as JSON nor as JSON5 reads as the default document with
+// - a missing file is not an error: the default document is used and `found` is false;
+// - an unreadable file (permissions, text that is not UTF-8, not a regular file) is Io at
+//   "clientsettings.json";
+// - a file that exists but reads neither as JSON nor as JSON5, or whose top level is not an
+//   object ("the top level is not an object"), reads as the default document with
 //   `parse_failure` set, so that the mod list can still be shown; saving such a value is refused
 //   with that Parse error and the file is left alone, so the game's settings (and the backup of
 //   them) are never replaced by a near-empty default.
@@ -58,8 +63,8 @@ struct ClientSettings {
     json::Json document;
     // True when the file existed and parsed to an object, or after it has been saved.
     bool found = false;
-    // The Parse error of a file that exists but reads neither as JSON nor as JSON5. While it is
-    // set, `save_client_settings` refuses to write.
+    // The Parse error of a file that exists but reads neither as JSON nor as JSON5, or whose top
+    // level is not an object. While it is set, `save_client_settings` refuses to write.
     std::optional<CoreError> parse_failure;
 };
 

@@ -67,7 +67,10 @@ Result<ClientSettings> read_client_settings(const std::filesystem::path& data_fo
         auto parsed = json::parse_json_or_json5(without_byte_order_marks(*text));
         if (!parsed.ok()) {
             settings.parse_failure = parse_error(file, parsed.error().text());
-        } else if (parsed->is_object()) {
+        } else if (!parsed->is_object()) {
+            // Not the game's settings: saving over it would lose whatever it holds.
+            settings.parse_failure = parse_error(file, "the top level is not an object");
+        } else {
             settings.document = std::move(parsed).value();
             settings.found = true;
         }

@@ -7,11 +7,12 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include "core/text/ascii.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/fsutil.h"
+#include "core/text/ascii.h"
 
 namespace tovrin {
 
@@ -24,6 +25,30 @@ std::mutex& client_settings_mutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+// An advisory lock (flock) on the data folder itself, held across one read-modify-write so that
+// another process of ours editing the same folder waits for it. Only our own processes take it.
+// When the folder is missing, or the file system cannot lock, the write goes ahead unlocked: the
+// in-process lock still holds.
+class DataFolderLock {
+public:
+    explicit DataFolderLock(const std::filesystem::path& folder) {
+        do {
+            fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~DataFolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // The member `key` of `object`, found as find_json_key finds it, so that a save writes where the
 // next read looks; appended with an empty object when there is none.
@@ -80,12 +105,14 @@ Status save_while_locked(ClientSettings& settings) {
 
 Status save_client_settings(ClientSettings& settings) {
     const std::lock_guard lock(client_settings_mutex());
+    const DataFolderLock folder_lock(settings.data_folder);
     return save_while_locked(settings);
 }
 
 Result<bool> edit_client_settings(const std::filesystem::path& data_folder,
                                   const std::function<bool(ClientSettings&)>& edit) {
     const std::lock_guard lock(client_settings_mutex());
+    const DataFolderLock folder_lock(data_folder);
     auto settings = read_client_settings(data_folder);
     if (!settings) return Err{std::move(settings).error()};
     if (!edit(*settings)) return false;

@@ -30,10 +30,10 @@ struct RegistryEntry {
     std::optional<std::string> uploader;
     std::optional<std::string> gameVersion;
     std::vector<RegistryMod> mods;
-    double revision = 1;                 // at least 1
-    std::optional<double> createdMs;     // Unix milliseconds
-    std::optional<double> updatedMs;     // Unix milliseconds
-    bool complete = false;               // built from a full record, not from a summary
+    double revision = 1;              // at least 1
+    std::optional<double> createdMs;  // Unix milliseconds
+    std::optional<double> updatedMs;  // Unix milliseconds
+    bool complete = false;            // built from a full record, not from a summary
 
     bool operator==(const RegistryEntry&) const = default;
 };

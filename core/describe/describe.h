@@ -71,9 +71,17 @@ struct TypeName {
     std::string_view file;
     unsigned line = 0;
     unsigned column = 0;
+#if defined(__cpp_lib_source_location)
     consteval TypeName(const char* type_name,
                        std::source_location at = std::source_location::current())
         : name(type_name), file(at.file_name()), line(at.line()), column(at.column()) {}
+#else
+    // clang 14 with this standard library has no std::source_location (the fuzz targets are
+    // built with it); its builtins give the same place.
+    consteval TypeName(const char* type_name, const char* at_file = __builtin_FILE(),
+                       unsigned at_line = __builtin_LINE(), unsigned at_column = __builtin_COLUMN())
+        : name(type_name), file(at_file), line(at_line), column(at_column) {}
+#endif
 };
 
 struct Doc {
@@ -254,6 +262,12 @@ bool each_part(const Tuple& parts, Visit&& visit) {
 }
 
 }  // namespace desc
+
+// Set to true beside the description of a type whose values are long (lists of thousands of
+// records): command replies of that type are then sent as JSON text written straight
+// (core/describe/json_text.h) instead of through a JSON tree.
+template <class T>
+inline constexpr bool json_text_preferred = false;
 
 // What kind of description a type has.
 template <class T>

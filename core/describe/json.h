@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/describe/describe.h"
+#include "core/describe/json_errors.h"
 #include "core/describe/shape_traits.h"
 #include "core/result.h"
 
@@ -44,27 +45,6 @@ template <class T>
 Result<T, std::string> from_json(const nlohmann::ordered_json& json);
 
 namespace json_detail {
-
-using Json = nlohmann::ordered_json;
-// Why a value could not be read; empty when it was read.
-using ReadError = std::optional<std::string>;
-
-// Primitives and error texts (json_codec.cpp).
-ReadError read_primitive(const Json& in, std::string& out);
-ReadError read_primitive(const Json& in, bool& out);
-ReadError read_primitive(const Json& in, std::int32_t& out);
-ReadError read_primitive(const Json& in, std::uint32_t& out);
-ReadError read_primitive(const Json& in, std::int64_t& out);
-ReadError read_primitive(const Json& in, std::uint64_t& out);
-ReadError read_primitive(const Json& in, double& out);
-std::string invalid_type(const Json& got, std::string_view expected);
-std::string invalid_length(std::size_t length, std::string_view expected);
-std::string missing_field(std::string_view key);
-std::string unknown_variant(std::string_view got, std::span<const std::string_view> expected);
-// The members of `object` whose keys are not in `known`, in document order.
-Json unknown_members(const Json& object, std::span<const std::string_view> known);
-// Adds the members of `members` (an object, or null for none) to `object`, except keys it has.
-void merge_members(Json& object, const Json& members);
 
 template <class T>
 void write(const T& value, Json& out);
@@ -314,7 +294,7 @@ ReadError read(const Json& in, T& out) {
         return read(in[1], out.second);
     } else if constexpr (is_record_v<T>) {
         constexpr const auto& d = describe<T>;
-        if (!in.is_object()) return invalid_type(in, "struct " + std::string(d.name.name));
+        if (!in.is_object()) return invalid_type(in, expected_kind("struct ", d.name.name));
         return read_fields(in, out, d.parts, d.parts, d.missing_fields_default);
     } else if constexpr (is_enumeration_v<T>) {
         return read_enum(in, out);
@@ -322,7 +302,7 @@ ReadError read(const Json& in, T& out) {
         return read_union(in, out);
     } else if constexpr (is_unit_v<T>) {
         if (in.is_null()) return std::nullopt;
-        return invalid_type(in, "unit struct " + std::string(describe<T>.name.name));
+        return invalid_type(in, expected_kind("unit struct ", describe<T>.name.name));
     } else {
         static_assert(shape::unsupported_v<T>, "no JSON shape for this type: describe it");
     }

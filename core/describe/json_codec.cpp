@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/describe/json.h"
+#include "core/describe/json_errors.h"
 
 namespace tovrin::json_detail {
 
@@ -146,6 +146,12 @@ ReadError read_primitive(const Json& in, double& out) {
     if (!in.is_number()) return invalid_type(in, "f64");
     out = in.get<double>();
     return std::nullopt;
+}
+
+std::string expected_kind(std::string_view kind, std::string_view name) {
+    std::string text(kind);
+    text += name;
+    return text;
 }
 
 std::string invalid_type(const Json& got, std::string_view expected) {

@@ -14,7 +14,7 @@
 
 #include "core/fsutil.h"
 #include "core/fsutil/rename_retry.h"
-#include "core/text/utf8.h"
+#include "core/fsutil/temporary_name.h"
 
 namespace tovrin {
 
@@ -23,6 +23,7 @@ namespace {
 constexpr int kRenameAttempts = 5;
 constexpr std::chrono::milliseconds kPauseStep{50};
 constexpr mode_t kNewFileMode = 0644;
+constexpr int kMaxLinks = 40;
 
 std::error_code last_os_error() { return std::error_code(errno, std::generic_category()); }
 
@@ -70,10 +71,26 @@ std::filesystem::path temporary_name_beside(const std::filesystem::path& target)
             static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // A short prefix of the target's name tells a person whose leftover it is, while the whole
     // name stays well inside the system's limit for one component.
-    const std::string name =
-        fmt::format(".{}.{}-{}-{:08x}.tmp", take_chars(target.filename().native(), 64), ::getpid(),
-                    counter.fetch_add(1), random_bits);
-    return target.parent_path() / name;
+    return target.parent_path() / temporary_name(target.filename().native(), ::getpid(),
+                                                 counter.fetch_add(1), random_bits);
+}
+
+// The folder that holds `path`; "." for a bare name.
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    const std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+std::error_code sync_folder(const std::filesystem::path& folder) {
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return last_os_error();
+    std::error_code error;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = last_os_error();
+    ::close(fd);
+    return error;
 }
 
 struct TemporaryFile {
@@ -89,6 +106,23 @@ Result<TemporaryFile> create_temporary_beside(const std::filesystem::path& targe
         if (errno == EINTR || errno == EEXIST) continue;
         return Err{path_io_error(target, last_os_error())};
     }
+}
+
+// The atomic update of `target`, which is no link; every failure is Io at `target`.
+Status replace_file(const std::filesystem::path& target, std::string_view bytes,
+                    std::optional<std::filesystem::perms> mode) {
+    auto new_mode = mode_for_update(target, mode);
+    if (!new_mode) return Err{std::move(new_mode).error()};
+    auto temporary = create_temporary_beside(target);
+    if (!temporary) return Err{std::move(temporary).error()};
+
+    if (auto error = finish_file(temporary->fd, bytes, *new_mode)) {
+        ::unlink(temporary->path.c_str());
+        return Err{path_io_error(target, error)};
+    }
+    auto renamed = rename_with_retry(temporary->path, target);
+    if (!renamed) ::unlink(temporary->path.c_str());
+    return renamed;
 }
 
 }  // namespace
@@ -109,7 +143,25 @@ RenameRetryEffects system_rename_effects() {
             return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : last_os_error();
         },
         [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+        [](const std::filesystem::path& folder) { return sync_folder(folder); },
     };
+}
+
+Result<bool> create_new_file_synced(const std::filesystem::path& path, std::string_view bytes) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        return Err{path_io_error(path, os_io_source(errno))};
+    }
+    const std::error_code error = finish_file(fd, bytes, std::nullopt);
+    if (error) {
+        ::unlink(path.c_str());
+        return Err{path_io_error(path, error)};
+    }
+    return true;
 }
 
 Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -117,30 +169,45 @@ Status rename_with_retry(const std::filesystem::path& from, const std::filesyste
     std::error_code last_error;
     for (int attempt = 1; attempt <= kRenameAttempts; ++attempt) {
         last_error = effects.rename(from, to);
-        if (!last_error) return ok_status;
+        if (!last_error) break;
         effects.pause(attempt * kPauseStep);
     }
-    return Err{path_io_error(to, last_error)};
+    if (last_error) return Err{path_io_error(to, last_error)};
+    if (auto error = effects.sync_folder(folder_of(to))) return Err{path_io_error(to, error)};
+    return ok_status;
+}
+
+Result<std::filesystem::path> write_target_of(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT) return target;
+            return Err{path_io_error(path, last_os_error())};
+        }
+        if (!S_ISLNK(info.st_mode)) return target;
+        if (links == kMaxLinks)
+            return Err{path_io_error(path, std::error_code(ELOOP, std::generic_category()))};
+        std::error_code error;
+        const std::filesystem::path text = std::filesystem::read_symlink(target, error);
+        if (error) return Err{path_io_error(path, error)};
+        target = text.is_absolute() ? text : folder_of(target) / text;
+    }
 }
 
 Status rename_with_retry(const std::filesystem::path& from, const std::filesystem::path& to) {
     return rename_with_retry(from, to, system_rename_effects());
 }
 
-Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
+Status atomic_write(const std::filesystem::path& path, std::string_view bytes,
                     std::optional<std::filesystem::perms> mode) {
-    auto new_mode = mode_for_update(target, mode);
-    if (!new_mode) return Err{std::move(new_mode).error()};
-    auto temporary = create_temporary_beside(target);
-    if (!temporary) return Err{std::move(temporary).error()};
-
-    if (auto error = finish_file(temporary->fd, bytes, *new_mode)) {
-        ::unlink(temporary->path.c_str());
-        return Err{path_io_error(target, error)};
-    }
-    auto renamed = rename_with_retry(temporary->path, target);
-    if (!renamed) ::unlink(temporary->path.c_str());
-    return renamed;
+    auto target = write_target_of(path);
+    if (!target) return Err{std::move(target).error()};
+    auto replaced = replace_file(*target, bytes, mode);
+    if (replaced || *target == path) return replaced;
+    // A linked file's failure names the path the caller gave.
+    auto& io = std::get<CoreError::Io>(replaced.error().detail);
+    return Err{path_io_error(path, std::move(io.source))};
 }
 
 bool something_exists_at(const std::filesystem::path& path) {
@@ -174,6 +241,8 @@ Status atomic_create(const std::filesystem::path& target, std::string_view bytes
         ::unlink(temporary->path.c_str());
         return Err{path_io_error(target, error)};
     }
+    // As for atomic_write: the new name is durable only once its folder is.
+    if (auto error = sync_folder(folder_of(target))) return Err{path_io_error(target, error)};
     return ok_status;
 }
 

@@ -20,6 +20,10 @@ bool same_lexically(const std::filesystem::path& a, const std::filesystem::path&
 }  // namespace
 
 std::string path_comparison_key(const std::filesystem::path& path, Os os) {
+    return path_comparison_key(path, os, LeadingDot::Ignored);
+}
+
+std::string path_comparison_key(const std::filesystem::path& path, Os os, LeadingDot leading_dot) {
     std::string_view text = path.native();
     std::string key;
     if (os == Os::Windows && text.size() >= 2 && text[1] == ':' &&
@@ -38,12 +42,16 @@ std::string path_comparison_key(const std::filesystem::path& path, Os os) {
         key += "/";
     text.remove_prefix(leading);
 
+    // Only a relative path can start with a "." component; after a root it is just a step.
+    bool at_start = leading == 0 && leading_dot == LeadingDot::Counts;
     bool first = true;
     while (!text.empty()) {
         std::size_t end = 0;
         while (end < text.size() && !is_separator(text[end], os)) ++end;
         const std::string_view component = text.substr(0, end);
-        if (!component.empty() && component != ".") {
+        const bool counts = !component.empty() && (component != "." || at_start);
+        at_start = false;
+        if (counts) {
             if (!first) key += '/';
             key += component;
             first = false;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,14 @@ Result<Json, JsonError> parse_json_or_json5(std::string_view text);
 
 // The value on one line without blanks; UTF-8 is written as it is, not as \u escapes.
 std::string write_compact(const Json& value);
+
+// The compact writer's pieces, for code that writes JSON text straight without building a value
+// first (core/describe/json_text.h): each appends exactly what write_compact writes for the same
+// string or number.
+void append_compact_string(std::string& out, std::string_view text);
+void append_compact_double(std::string& out, double value);
+void append_compact_integer(std::string& out, std::int64_t value);
+void append_compact_integer(std::string& out, std::uint64_t value);
 
 // The value with two-space indentation, each member and element on its own line, no line break
 // after the last bracket.

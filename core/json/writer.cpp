@@ -91,10 +91,8 @@ public:
             case Json::value_t::number_unsigned:
                 return append_integer(out_, value.get<Json::number_unsigned_t>());
             case Json::value_t::number_float: {
-                const double number = value.get<double>();
                 // JSON has no Infinity or NaN.
-                out_ += std::isfinite(number) ? detail::double_text(number) : "null";
-                return;
+                return append_compact_double(out_, value.get<double>());
             }
             case Json::value_t::binary:
                 return write_binary(value.get_binary(), level);
@@ -170,6 +168,16 @@ std::string write_with(const Json& value, bool pretty) {
 }  // namespace
 
 std::string write_compact(const Json& value) { return write_with(value, false); }
+
+void append_compact_string(std::string& out, std::string_view text) { append_string(out, text); }
+
+void append_compact_double(std::string& out, double value) {
+    out += std::isfinite(value) ? detail::double_text(value) : "null";
+}
+
+void append_compact_integer(std::string& out, std::int64_t value) { append_integer(out, value); }
+
+void append_compact_integer(std::string& out, std::uint64_t value) { append_integer(out, value); }
 
 std::string write_pretty(const Json& value) { return write_with(value, true); }
 

@@ -38,8 +38,10 @@ bool looks_like_path(std::string_view text) {
 // Picks the folder list out of the log, line by line, until the list has ended.
 class LogModPaths {
 public:
-    // Takes one line (without its line feed); false once the list has ended.
-    bool take_line(std::string_view raw) {
+    // Takes one line (without its line feed); false once the list has ended. A line `cut` at
+    // the length cap is looked at for the header, but no folder is that long: it ends a list.
+    bool take_line(std::string_view raw, bool cut_short) {
+        if (cut_short && collecting_) return false;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         const std::string line = valid_utf8(raw);
         std::string_view cut = line;
@@ -80,7 +82,46 @@ private:
     bool collecting_ = false;
 };
 
-// Feeds the file's lines to `scan` until it is done. False when the file cannot be read.
+// The longest line looked at: a folder the game lists is far shorter, and a file without line
+// feeds must not be held whole in memory. The rest of a longer line is skipped.
+constexpr std::size_t kMaxLogLineBytes = 64 * 1024;
+
+// Collects one line at a time from the bytes read, each byte looked at once.
+class LineSplitter {
+public:
+    explicit LineSplitter(LogModPaths& scan) : scan_(scan) {}
+
+    // Feeds the complete lines of `bytes`; false once the scan is done.
+    bool take(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t lf = bytes.find('\n');
+            keep(bytes.substr(0, lf));
+            if (lf == std::string_view::npos) return true;
+            bytes.remove_prefix(lf + 1);
+            if (!scan_.take_line(line_, cut_short_)) return false;
+            line_.clear();
+            cut_short_ = false;
+        }
+        return true;
+    }
+
+    // Feeds the last line, the one without a line feed.
+    void finish() { scan_.take_line(line_, cut_short_); }
+
+private:
+    void keep(std::string_view part) {
+        const std::size_t room = kMaxLogLineBytes - line_.size();
+        if (part.size() > room) cut_short_ = true;
+        line_.append(part.substr(0, room));
+    }
+
+    LogModPaths& scan_;
+    std::string line_;
+    bool cut_short_ = false;
+};
+
+// Feeds the file's lines to `scan` until it is done, in one pass. False when the file cannot be
+// read.
 bool read_log_lines(const fs::path& file, LogModPaths& scan) {
     int fd;
     do {
@@ -92,11 +133,10 @@ bool read_log_lines(const fs::path& file, LogModPaths& scan) {
         ::close(fd);
         return false;
     }
-    std::string pending;
+    LineSplitter lines(scan);
     char buffer[64 * 1024];
     bool ok = true;
-    bool more = true;
-    while (more) {
+    for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -104,16 +144,10 @@ bool read_log_lines(const fs::path& file, LogModPaths& scan) {
             break;
         }
         if (got == 0) {
-            more = scan.take_line(pending);
+            lines.finish();
             break;
         }
-        pending.append(buffer, static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t lf; more && (lf = pending.find('\n', start)) != std::string::npos;
-             start = lf + 1) {
-            more = scan.take_line(std::string_view(pending).substr(start, lf - start));
-        }
-        pending.erase(0, start);
+        if (!lines.take(std::string_view(buffer, static_cast<std::size_t>(got)))) break;
     }
     ::close(fd);
     return ok;

@@ -44,7 +44,7 @@ ScannedMod read_code_file(const std::filesystem::path& path, std::string_view fi
 InstalledMod new_mod_record(const std::filesystem::path& path, std::string_view file_name,
                             ModSourceKind kind, const EntryMetadata& metadata) {
     InstalledMod mod;
-    mod.key = path_text(path);
+    mod.key = reversible_utf8(path.native());
     mod.sourcePath = mod.key;
     mod.name = std::string(file_name);
     mod.fileName = std::string(file_name);
@@ -52,6 +52,10 @@ InstalledMod new_mod_record(const std::filesystem::path& path, std::string_view 
     if (!metadata.is_directory) mod.sizeBytes = static_cast<double>(metadata.size);
     if (metadata.modified) mod.modifiedMs = modified_ms(*metadata.modified);
     return mod;
+}
+
+std::filesystem::path mod_source_path(const InstalledMod& mod) {
+    return std::filesystem::path(bytes_from_reversible_utf8(mod.sourcePath));
 }
 
 InstalledMod mark_mod_unreadable(InstalledMod mod, std::string_view fallback_name,

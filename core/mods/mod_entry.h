@@ -41,7 +41,7 @@ inline constexpr std::string_view kMissingManifestError = "Missing modinfo.json"
 // One candidate that is a mod: its record (status fields left for the scan) and its icon.
 struct ScannedMod {
     InstalledMod mod;
-    std::optional<IconBytes> icon;
+    SharedIcon icon;
 };
 
 // The candidate read as a mod; none when it is not one (unreadable metadata, no file name, an
@@ -51,11 +51,15 @@ std::optional<ScannedMod> scan_mod_entry(const std::filesystem::path& candidate)
 // Every candidate read with scan_mod_entry, in parallel; the mods in candidate order.
 std::vector<ScannedMod> read_mod_entries(const std::vector<std::filesystem::path>& candidates);
 
-// A fresh record: `key` and `sourcePath` the path's text, `name` and `fileName` the file name,
-// size (not for folders) and modification time from `metadata`, everything else empty, the mod
-// switched on.
+// A fresh record: `key` and `sourcePath` the path's reversible text (reversible_utf8, so that
+// two files never share a key even when their names are not UTF-8), `name` and `fileName` the
+// file name, size (not for folders) and modification time from `metadata`, everything else
+// empty, the mod switched on.
 InstalledMod new_mod_record(const std::filesystem::path& path, std::string_view file_name,
                             ModSourceKind kind, const EntryMetadata& metadata);
+
+// The file or folder that `mod` was read from: its `sourcePath` turned back into the path's bytes.
+std::filesystem::path mod_source_path(const InstalledMod& mod);
 
 // `mod` named after `fallback_name`, with the id made from it and `error` set to `message`.
 InstalledMod mark_mod_unreadable(InstalledMod mod, std::string_view fallback_name,

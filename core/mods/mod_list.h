@@ -39,4 +39,7 @@ inline constexpr auto describe<mods::ModList> = desc::record(
                 desc::doc("False when clientsettings.json is missing (the game hasn't been started "
                           "yet).")));
 
+template <>
+inline constexpr bool json_text_preferred<mods::ModList> = true;
+
 }  // namespace tovrin

@@ -77,7 +77,7 @@ std::filesystem::path normalize_path_lexically(const std::filesystem::path& path
 }
 
 std::string path_compare_key(const std::filesystem::path& path, Os os) {
-    std::string text = path_text(path);
+    std::string text = reversible_utf8(path.native());
     switch (os) {
         case Os::Windows:
             for (char& c : text) {

@@ -21,7 +21,7 @@ ModScan scan_installed_mods(const ClientSettings& settings,
         if (is_builtin_game_mod_id(scanned.mod.modId)) continue;
         if (scanned.icon) {
             std::string key = icon_key(scanned.mod.sourcePath);
-            scan.icons.insert_or_assign(key, std::move(*scanned.icon));
+            scan.icons.insert_or_assign(key, std::move(scanned.icon));
             scanned.mod.iconKey = std::move(key);
         } else {
             scanned.mod.iconKey.reset();

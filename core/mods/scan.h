@@ -22,8 +22,9 @@
 
 namespace tovrin::mods {
 
-// Icon key (core/mods/icon_key.h) → the bytes of that mod's icon file.
-using IconStore = std::map<std::string, IconBytes>;
+// Icon key (core/mods/icon_key.h) → the bytes of that mod's icon file, shared with the zip scan
+// cache.
+using IconStore = std::map<std::string, SharedIcon>;
 
 struct ModScan {
     std::vector<InstalledMod> mods;  // in candidate order, built-in game mods removed

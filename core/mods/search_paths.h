@@ -37,7 +37,8 @@ std::vector<std::filesystem::path> build_mod_search_paths(
 
 // The folders listed after the first "will search the following paths for mods:" line of the
 // newest client log in the data folder's "Logs" ("client-main" logs first, newest first); only
-// that one file is read. Empty when there is none or it cannot be read.
+// that one file is read, in one pass. A line is looked at up to its first 64 KiB; a longer one
+// ends the list. Empty when there is none or it cannot be read.
 std::vector<std::filesystem::path> read_game_log_mod_paths(
     const std::filesystem::path& data_folder);
 
@@ -52,8 +53,9 @@ std::vector<std::filesystem::path> list_candidate_entries(
 std::filesystem::path normalize_path_lexically(const std::filesystem::path& path,
                                                Os os = current_os());
 
-// The text two paths share when they name the same folder or entry on `os`: the path's text
-// (U+FFFD for bytes that are not UTF-8); on Windows "\" turned into "/" and lower-cased fully; on
+// The text two paths share when they name the same folder or entry on `os`: the path's
+// reversible text (reversible_utf8, so names that differ in bytes that are not UTF-8 stay
+// apart); on Windows "\" turned into "/" and lower-cased fully; on
 // macOS lower-cased fully; on Linux unchanged. Nothing is trimmed.
 std::string path_compare_key(const std::filesystem::path& path, Os os = current_os());
 

@@ -36,19 +36,18 @@ std::string zip_cache_key(const std::filesystem::path& path) {
     return key;
 }
 
-std::optional<ZipScanCacheEntry> ZipScanCache::find_unchanged(
-    const std::filesystem::path& path, std::uint64_t size,
-    const std::optional<FileTime>& modified) const {
-    const auto it = entries_.find(zip_cache_key(path));
-    if (it == entries_.end()) return std::nullopt;
-    const ZipScanCacheEntry& entry = it->second;
+SharedZipScanCacheEntry ZipScanCache::find_unchanged(const std::string& key, std::uint64_t size,
+                                                     const std::optional<FileTime>& modified) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    const ZipScanCacheEntry& entry = *it->second;
     if (entry.sizeBytes != size || !entry.modified || !modified || *entry.modified != *modified)
-        return std::nullopt;
-    return entry;
+        return nullptr;
+    return it->second;
 }
 
-void ZipScanCache::store(const std::filesystem::path& path, ZipScanCacheEntry entry) {
-    entries_.insert_or_assign(zip_cache_key(path), std::move(entry));
+void ZipScanCache::store(std::string key, SharedZipScanCacheEntry entry) {
+    entries_.insert_or_assign(std::move(key), std::move(entry));
 }
 
 void ZipScanCache::retain_only(const std::vector<std::filesystem::path>& current) {
@@ -62,10 +61,24 @@ bool ZipScanCache::contains(const std::filesystem::path& path) const {
     return entries_.count(zip_cache_key(path)) != 0;
 }
 
-ZipScanCacheLock lock_zip_scan_cache() {
-    static std::mutex mutex;
+namespace {
+
+std::shared_mutex& cache_mutex() {
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
+ZipScanCache& the_cache() {
     static ZipScanCache cache;
-    return ZipScanCacheLock(mutex, cache);
+    return cache;
+}
+
+}  // namespace
+
+ZipScanCacheLock lock_zip_scan_cache() { return ZipScanCacheLock(cache_mutex(), the_cache()); }
+
+ZipScanCacheReadLock read_zip_scan_cache() {
+    return ZipScanCacheReadLock(cache_mutex(), the_cache());
 }
 
 }  // namespace tovrin::mods

@@ -4,67 +4,79 @@
 // reopened until it changes.
 //
 // Keys are paths compared component by component (repeated and trailing separators and "."
-// components do not matter; letter case counts as written). One mutex guards the map; it is held
-// only for a lookup, a store or a prune, never while a file is opened or read. The cache is
-// created empty on first use and lives until the process ends.
+// components do not matter; letter case counts as written). Entries are shared and immutable:
+// a lookup hands out the entry itself, and the reader copies the record after the lock is gone;
+// the icon bytes are shared with the scan result and the icon store, never copied. One
+// reader-writer lock guards the map: lookups share it, a store or a prune takes it alone, and it
+// is never held while a file is opened or read or a record copied. The cache is created empty on
+// first use and lives until the process ends.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "core/mods/entry_metadata.h"
+#include "core/mods/icon_bytes.h"
 #include "core/mods/installed_mod.h"
 
 namespace tovrin::mods {
 
-// Raw bytes of an icon file.
-using IconBytes = std::vector<std::uint8_t>;
-
 struct ZipScanCacheEntry {
     InstalledMod mod;  // exactly as it was read, an `error` included
-    std::optional<IconBytes> icon;
+    SharedIcon icon;
     std::uint64_t sizeBytes = 0;
     std::optional<FileTime> modified;
 };
+
+using SharedZipScanCacheEntry = std::shared_ptr<const ZipScanCacheEntry>;
 
 // The comparison key of a path as the cache uses it.
 std::string zip_cache_key(const std::filesystem::path& path);
 
 class ZipScanCache {
 public:
-    // The entry for `path` when its size and last-write time are those given (a time is needed).
-    std::optional<ZipScanCacheEntry> find_unchanged(const std::filesystem::path& path,
-                                                    std::uint64_t size,
-                                                    const std::optional<FileTime>& modified) const;
-    // Stores `entry` for `path`, replacing an older one.
-    void store(const std::filesystem::path& path, ZipScanCacheEntry entry);
+    // The entry under `key` (zip_cache_key) when its size and last-write time are those given (a
+    // time is needed); null otherwise.
+    SharedZipScanCacheEntry find_unchanged(const std::string& key, std::uint64_t size,
+                                           const std::optional<FileTime>& modified) const;
+    // Stores `entry` under `key` (zip_cache_key), replacing an older one.
+    void store(std::string key, SharedZipScanCacheEntry entry);
     // Removes every entry whose path equals none of `current` (compared as paths).
     void retain_only(const std::vector<std::filesystem::path>& current);
 
     bool contains(const std::filesystem::path& path) const;
 
 private:
-    std::map<std::string, ZipScanCacheEntry> entries_;
+    std::map<std::string, SharedZipScanCacheEntry, std::less<>> entries_;
 };
 
-// Exclusive access to the process's cache for as long as it lives.
-class ZipScanCacheLock {
+// Access to the process's cache for as long as it lives: exclusive, or shared with other
+// readers (the const form).
+template <class Cache, class Lock>
+class ZipScanCacheAccess {
 public:
-    ZipScanCacheLock(std::mutex& mutex, ZipScanCache& cache) : lock_(mutex), cache_(cache) {}
-    ZipScanCache* operator->() const { return &cache_; }
-    ZipScanCache& operator*() const { return cache_; }
+    ZipScanCacheAccess(std::shared_mutex& mutex, Cache& cache) : lock_(mutex), cache_(cache) {}
+    Cache* operator->() const { return &cache_; }
+    Cache& operator*() const { return cache_; }
 
 private:
-    std::unique_lock<std::mutex> lock_;
-    ZipScanCache& cache_;
+    Lock lock_;
+    Cache& cache_;
 };
 
+using ZipScanCacheLock = ZipScanCacheAccess<ZipScanCache, std::unique_lock<std::shared_mutex>>;
+using ZipScanCacheReadLock =
+    ZipScanCacheAccess<const ZipScanCache, std::shared_lock<std::shared_mutex>>;
+
 ZipScanCacheLock lock_zip_scan_cache();
+ZipScanCacheReadLock read_zip_scan_cache();
 
 }  // namespace tovrin::mods

@@ -7,9 +7,11 @@
 //   or is not UTF-8, Parse with the reader's message (which names line and column) when its
 //   content breaks the rules of core/settings/settings_json.h. Nothing of a failing file is used.
 // - save_settings writes the whole file atomically: "tovrin3-settings.json.tmp" beside it, synced,
-//   then renamed over the file with retries. The file is either the old one or the new one. It
-//   fails with Io at the manager folder (cannot be created), the temporary file (cannot be
-//   written; it stays behind and the next save reuses it) or the settings file (rename).
+//   then renamed over the file with retries and the folder synced. The file is either the old one
+//   or the new one. A settings file that is a link is written through it (the temporary file then
+//   stands beside the link's target). It fails with Io at the manager folder (cannot be created),
+//   the temporary file (cannot be written; it stays behind and the next save reuses it) or the
+//   settings file (a link that cannot be read, the rename).
 // - While the file does not load the manager runs on defaults, and a later save would replace the
 //   unreadable file, profiles and favourites with it. So before saving, the one procedure that
 //   saves settings calls keep_unreadable_settings_copy, which keeps the unreadable file beside

@@ -1,14 +1,10 @@
 // Keeping a settings file that does not load, before a save replaces it with the settings held in
 // memory (the defaults, while the file fails): the player's profiles and favourites stay on disk
 // under a name they can find.
-#include <cerrno>
 #include <ctime>
 #include <string>
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/core_error.h"
 #include "core/fsutil.h"
@@ -19,39 +15,6 @@ namespace tovrin {
 namespace {
 
 constexpr int max_copies_per_second = 1000;
-
-
-enum class Created { Yes, NameTaken };
-
-// Creates `path`, which must not exist yet, with `bytes`, synced to the disk. A failed write
-// removes the partial copy again.
-Result<Created> create_file_synced(const std::filesystem::path& path, std::string_view bytes) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == EEXIST) return Created::NameTaken;
-        return Err{path_io_error(path, os_io_source(errno))};
-    }
-    std::size_t done = 0;
-    int failure = 0;
-    while (done < bytes.size() && failure == 0) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put > 0) {
-            done += static_cast<std::size_t>(put);
-        } else if (put == 0 || errno != EINTR) {
-            failure = put == 0 ? EIO : errno;
-        }
-    }
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    ::close(fd);
-    if (failure != 0) {
-        ::unlink(path.c_str());
-        return Err{path_io_error(path, os_io_source(failure))};
-    }
-    return Created::Yes;
-}
 
 std::string numbered(const std::string& name, int number) {
     if (number == 1) return name;
@@ -87,9 +50,9 @@ Result<std::optional<std::filesystem::path>> keep_unreadable_settings_copy(
     const std::string name = unreadable_settings_copy_name(local);
     for (int number = 1; number <= max_copies_per_second; ++number) {
         const std::filesystem::path copy = manager_dir / numbered(name, number);
-        auto created = create_file_synced(copy, *bytes);
+        auto created = create_new_file_synced(copy, *bytes);
         if (!created.ok()) return Err{std::move(created).error()};
-        if (*created == Created::Yes) return std::optional<std::filesystem::path>{copy};
+        if (*created) return std::optional<std::filesystem::path>{copy};
     }
     return Err{io_error_at(manager_dir / name, "no free name for a copy of the settings file",
                            IoKind::AlreadyExists)};

@@ -58,6 +58,61 @@ std::string valid_utf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+void append_escaped_byte(std::string& out, unsigned char byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out += kReplacement;
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string reversible_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = sequence_length(bytes, pos);
+        const std::string_view sequence = bytes.substr(pos, len == 0 ? 1 : len);
+        if (len == 0 || sequence == kReplacement) {
+            for (char byte : sequence) append_escaped_byte(out, static_cast<unsigned char>(byte));
+        } else {
+            out.append(sequence);
+        }
+        pos += sequence.size();
+    }
+    return out;
+}
+
+std::string bytes_from_reversible_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (text.substr(pos, kReplacement.size()) == kReplacement &&
+            pos + kReplacement.size() + 2 <= text.size()) {
+            const int high = hex_value(text[pos + kReplacement.size()]);
+            const int low = hex_value(text[pos + kReplacement.size() + 1]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                pos += kReplacement.size() + 2;
+                continue;
+            }
+        }
+        out += text[pos++];
+    }
+    return out;
+}
+
 std::string take_chars(std::string_view text, std::size_t n) {
     std::size_t pos = 0;
     for (std::size_t count = 0; count < n && pos < text.size(); ++count) {

@@ -59,9 +59,9 @@ Result<std::filesystem::path, std::string> running_executable_path() {
 }
 
 std::filesystem::path staged_update_path(const std::filesystem::path& executable,
-                                         std::string_view unique) {
+                                         std::string_view unique, Os os) {
     auto staged = executable;
-    staged.replace_extension(fmt::format("update-{}.exe", unique));
+    staged.replace_extension(fmt::format("update-{}{}", unique, os == Os::Windows ? ".exe" : ""));
     return staged;
 }
 

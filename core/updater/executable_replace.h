@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/os.h"
 #include "core/result.h"
 
 namespace tovrin::updater {
@@ -18,10 +19,11 @@ namespace tovrin::updater {
 // The running executable's path as the system reports it.
 Result<std::filesystem::path, std::string> running_executable_path();
 
-// The executable's path with its extension replaced by "update-{unique}.exe" (a name without an
-// extension gets it appended): tovrin.exe with unique "1a2b" stages as tovrin.update-1a2b.exe.
+// The executable's path with its extension replaced by "update-{unique}" and, on Windows, ".exe"
+// after it (a name without an extension gets it appended): on Windows tovrin.exe with unique
+// "1a2b" stages as tovrin.update-1a2b.exe, on Linux tovrin as tovrin.update-1a2b.
 std::filesystem::path staged_update_path(const std::filesystem::path& executable,
-                                         std::string_view unique);
+                                         std::string_view unique, Os os = current_os());
 
 // Whether `executable` can be replaced in place: an existing regular file that the player may
 // write, in a folder the player may write.

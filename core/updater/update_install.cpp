@@ -70,7 +70,7 @@ Result<Ok, std::string> download_and_install(const AvailableUpdate& update,
     if (!slot.held()) return Err{std::string("An update is already being installed.")};
 
     const auto entry = update.manifest ? platform_entry(*update.manifest) : std::nullopt;
-    if (!entry) return Err{std::string("The update has no Windows download.")};
+    if (!entry) return Err{no_download_text()};
     auto bytes = download(*entry, setup);
     if (!bytes) return Err{std::move(bytes).error()};
     if (auto verified = verify_update_signature(*bytes, entry->signature, setup.update_key);

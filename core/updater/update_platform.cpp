@@ -10,4 +10,9 @@ std::optional<PlatformEntry> platform_entry(const Manifest& manifest) {
     return it->second;
 }
 
+std::string no_download_text(Os os) {
+    const char* system = os == Os::Windows ? "Windows" : os == Os::Macos ? "macOS" : "Linux";
+    return std::string("The update has no ") + system + " download.";
+}
+
 }  // namespace tovrin::updater

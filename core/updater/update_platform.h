@@ -5,8 +5,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "core/platform/os.h"
 #include "core/updater/release_records.h"
 
 namespace tovrin::updater {
@@ -24,5 +26,9 @@ inline constexpr std::string_view update_platform_key = "unsupported";
 
 // `platform_entry`: the manifest's entry under `update_platform_key`, or nothing.
 std::optional<PlatformEntry> platform_entry(const Manifest& manifest);
+
+// The refusal when a release carries no build for this system: "The update has no Windows
+// download." on Windows, with "Linux" or "macOS" in its place elsewhere.
+std::string no_download_text(Os os = current_os());
 
 }  // namespace tovrin::updater

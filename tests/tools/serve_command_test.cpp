@@ -1,5 +1,8 @@
 // `tovrin-devtool serve` as a real process on loopback: who may talk to it, the bridge's answers,
 // the event stream, the page it serves and the scripted dialogs.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <optional>
 #include <regex>
@@ -7,11 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +217,74 @@ TEST(DevtoolServe, LetsOnlyItsOwnPageWithTheTokenIn) {
     }
 }
 
+// Sends `head` (a request's line and headers) and then `body_bytes` bytes of body on a connection
+// of its own; everything the server answered until it closed the connection, or until `wait`
+// passed with the connection still open ("(still open)" is then appended).
+std::string raw_exchange(int port, const std::string& head, std::size_t body_bytes,
+                         std::chrono::seconds wait) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "(no connection)";
+    }
+    const std::string chunk(64 * 1024, 'x');
+    bool sending =
+        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size());
+    for (std::size_t sent = 0; sending && sent < body_bytes; sent += chunk.size())
+        sending =
+            ::send(fd, chunk.data(), std::min(chunk.size(), body_bytes - sent), MSG_NOSIGNAL) > 0;
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            answer += "(still open)";
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return answer;
+}
+
+// A refused request is answered from its headers and its connection closed: the body it announced
+// is never read (four 1 GiB bodies without a token once took 4 GB). A body over the cap is refused
+// even with the token.
+TEST(DevtoolServe, RefusesFromTheHeadersAndCapsBodies) {
+    const ServedDevtool served;
+    ASSERT_TRUE(served.serving()) << served.first_line() << served.log();
+    const std::string announced =
+        "Content-Type: application/json\r\nContent-Length: 1073741824\r\n";
+    for (const char* extra : {"", "X-Tovrin-Token: wrong\r\n"}) {
+        const std::string answer =
+            raw_exchange(served.port(),
+                         "POST /ipc/get_environment HTTP/1.1\r\nHost: " + served.host() + "\r\n" +
+                             extra + announced + "\r\n",
+                         0, std::chrono::seconds(10));
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 403 ")) << answer;
+        EXPECT_FALSE(answer.ends_with("(still open)")) << answer;
+    }
+    const std::size_t over_cap = 16 * 1024 * 1024 + 1;
+    const std::string answer = raw_exchange(
+        served.port(),
+        "POST /ipc/get_environment HTTP/1.1\r\nHost: " + served.host() +
+            "\r\nX-Tovrin-Token: " + served.token() +
+            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(over_cap) +
+            "\r\n\r\n",
+        over_cap, std::chrono::seconds(30));
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer;
+    EXPECT_EQ(served.call("get_environment")["ok"], true) << "the server still answers";
+}
+
 TEST(DevtoolServe, AnswersCallsWithTheEnvelopeOfTheShell) {
     const ServedDevtool served;
     ASSERT_TRUE(served.serving()) << served.first_line() << served.log();
@@ -222,8 +297,10 @@ TEST(DevtoolServe, AnswersCallsWithTheEnvelopeOfTheShell) {
     // Names reach the dispatcher exactly as sent, percent-decoded.
     EXPECT_EQ(served.call("nope"), Json::parse(R"({"ok":false,"error":"Command nope not found"})"));
     EXPECT_EQ(served.call("get_environment%20")["error"], "Command get_environment  not found");
-    EXPECT_EQ(served.call("plugin%3Awindow%7Cclose")["error"],
-              "Command plugin:window|close not found");
+    // The shell's own operations meet the window's access table.
+    EXPECT_EQ(served.call("plugin%3Awindow%7Cclose")["error"], "plugin:window|close not allowed");
+    EXPECT_EQ(served.call("plugin%3Atray%7Cnew")["error"],
+              "plugin:tray|new not available in this shell");
 
     // A command's own failure is the AppError object.
     const Json failed =

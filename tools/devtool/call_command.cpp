@@ -92,7 +92,8 @@ bool run_call(PlannedCall planned, const std::shared_ptr<const app::CommandConte
         app::reject_unknown_command(call);
     }
     const app::Reply answer = reply.get();
-    if (!sink.write_line(json::write_compact(answer.value)).ok()) return false;
+    const std::string written = answer.text.empty() ? app::reply_value_text(answer) : std::string();
+    if (!sink.write_line(answer.text.empty() ? written : answer.text).ok()) return false;
     return answer.ok;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/bridge/command_handler.h"
+#include "app/config/access_table.h"
 #include "app/shell/page_script.h"
 #include "core/json/json.h"
 
@@ -44,6 +45,9 @@ StatusOf<std::string> ServeBridge::drop(const std::vector<std::string>& paths) {
 }
 
 app::Reply ServeBridge::shell_operation(const std::string& name, const Json& args) {
+    // The same access table as the window's shell: the page here is the window "main"'s.
+    static const app::AccessTable access = app::app_access_table();
+    if (!access.allows(name, "main", true)) return rejected(name + " not allowed");
     const std::string_view operation = std::string_view(name).substr(plugin_prefix.size());
     if (operation == "event|emit") {
         const bool has_event =
@@ -65,7 +69,7 @@ app::Reply ServeBridge::shell_operation(const std::string& name, const Json& arg
         }
         return resolved(std::move(*answer));
     }
-    return rejected(app::unknown_command_text(name));
+    return rejected(name + " not available in this shell");
 }
 
 app::Reply ServeBridge::command(std::string name, Json args) {

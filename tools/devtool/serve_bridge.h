@@ -1,10 +1,11 @@
 // The bridge of `tovrin-devtool serve`: what one call of the page does, and the scripted file
 // drops, over the same command handler and dispatcher as the window.
 //
-// A call named "plugin:…" is one of the shell's own operations, answered here as the window's
-// shell answers it and never handed to the command handler: "plugin:event|emit" sends the event
-// to the page's listeners, "plugin:dialog|message", "|open" and "|save" take the next scripted
-// dialog answer; any other is rejected with "Command NAME not found". Every other call goes to
+// A call named "plugin:…" is one of the shell's own operations, checked against the window's
+// access table as the window's shell checks it ("NAME not allowed") and never handed to the
+// command handler: "plugin:event|emit" sends the event to the page's listeners,
+// "plugin:dialog|message", "|open" and "|save" take the next scripted dialog answer; any other
+// allowed one is rejected with "NAME not available in this shell". Every other call goes to
 // the manager's command handler (which logs it), and a name it does not know is rejected with
 // that same text, as in the window.
 //

@@ -15,6 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The largest body a request may carry: arguments of a command, a configuration file's text.
+constexpr std::size_t serve_body_cap = 16 * 1024 * 1024;
+
 // How long an idle event stream waits before it writes a comment, which is how a stream whose
 // reader has gone away finds out.
 constexpr std::chrono::seconds stream_heartbeat{15};
@@ -28,17 +31,19 @@ bool is_bridge_path(const std::string& path) {
     return path.starts_with("/ipc/") || path == "/events" || path.starts_with("/__test/");
 }
 
+// A refusal is answered from the headers alone, before any body is read; the connection is then
+// closed, so the body it announced is never read at all.
+httplib::Server::HandlerResponse refuse(httplib::Response& response, const std::string& why) {
+    answer_text(response, 403, "Forbidden: " + why);
+    return httplib::Server::HandlerResponse::Handled;
+}
+
 httplib::Server::HandlerResponse check_access(const ServeAccess& access,
                                               const httplib::Request& request,
                                               httplib::Response& response) {
-    if (auto why = access.refusal(request)) {
-        answer_text(response, 403, "Forbidden: " + *why);
-        return httplib::Server::HandlerResponse::Handled;
-    }
-    if (is_bridge_path(request.path) && !access.carries_token(request)) {
-        answer_text(response, 403, "Forbidden: the token is missing or wrong");
-        return httplib::Server::HandlerResponse::Handled;
-    }
+    if (auto why = access.refusal(request)) return refuse(response, *why);
+    if (is_bridge_path(request.path) && !access.carries_token(request))
+        return refuse(response, "the token is missing or wrong");
     return httplib::Server::HandlerResponse::Unhandled;
 }
 
@@ -123,6 +128,11 @@ void answer_page(const ServeAccess& access, const app::EmbeddedFiles& page,
 
 void add_serve_routes(httplib::Server& server, const ServeAccess& access, ServeBridge& bridge,
                       ServeEventSink& events, const app::EmbeddedFiles& page) {
+    // A body over the cap is answered 413 and never held in memory. One request per connection:
+    // after a refusal the body it announced is left unread, and a kept-alive connection would
+    // read those bytes as the next request's first line, without bound.
+    server.set_payload_max_length(serve_body_cap);
+    server.set_keep_alive_max_count(1);
     server.set_pre_routing_handler(
         [&access](const httplib::Request& request, httplib::Response& response) {
             return check_access(access, request, response);

@@ -1,7 +1,9 @@
 // The HTTP side of `tovrin-devtool serve`: its routes, over the access rules, the bridge, the
 // event sink and the embedded page.
 //
-//   every request          Host and Origin checked (serve_access.h); 403 when refused
+//   every request          Host, Origin and (where needed) the token checked from the headers
+//                          before any body is read (serve_access.h); 403 when refused, 413 for
+//                          a body over 16 MiB; one request per connection
 //   POST /ipc/<command>    token; body: the arguments as JSON (empty means {}); answer: the
 //                          shell's envelope as application/json; 400 when the body is no JSON
 //   GET  /events           token (in the query, as EventSource sends it); the events as

@@ -124,6 +124,19 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /**
+     * Starts Vintage Story with `--dataPath`, or through the custom shortcut when one is set (as
+     * 2.x does). Closes the manager afterwards if that setting is on.
+     */
+    async launchGame(): Promise<CommandResult<boolean, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("launch_game", {})) as boolean;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Stops a launch that is still getting ready (backups). Too late once the game is starting. */
     async cancelLaunch(): Promise<void> {
         await desktopShell().invoke("cancel_launch", {});
@@ -192,40 +205,31 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
-    async cloudStatus(): Promise<CloudStatus> {
-        return (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+    async listDataBackups(): Promise<DataBackupList> {
+        return (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
     },
-    /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
-    async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+    async createDataBackup(): Promise<CommandResult<BackupSummary, AppError>> {
         try {
-            const data = (await desktopShell().invoke("publish_saved_modlist", { id })) as ModlistSummary;
+            const data = (await desktopShell().invoke("create_data_backup", {})) as BackupSummary;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
             return { status: "error", error: e as AppError };
         }
     },
-    async unpublishModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+    /** Replaces the data folder with a backup. With `safety`, the current state is backed up first. */
+    async restoreDataBackup(id: string, safety: boolean): Promise<CommandResult<BackupSummary | null, AppError>> {
         try {
-            const data = (await desktopShell().invoke("unpublish_modlist", { id })) as ModlistSummary;
+            const data = (await desktopShell().invoke("restore_data_backup", { id, safety })) as BackupSummary | null;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
             return { status: "error", error: e as AppError };
         }
     },
-    async editPublishedModlist(request: EditPublishedRequest): Promise<CommandResult<SlotInfo, AppError>> {
+    async deleteDataBackup(id: string): Promise<CommandResult<null, AppError>> {
         try {
-            const data = (await desktopShell().invoke("edit_published_modlist", { request })) as SlotInfo;
-            return { status: "ok", data };
-        } catch (e) {
-            if (e instanceof Error) throw e;
-            return { status: "error", error: e as AppError };
-        }
-    },
-    async moveCloudIdentity(): Promise<CommandResult<MigrationReport, AppError>> {
-        try {
-            const data = (await desktopShell().invoke("move_cloud_identity", {})) as MigrationReport;
+            const data = (await desktopShell().invoke("delete_data_backup", { id })) as null;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -280,6 +284,60 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async listWorlds(): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_worlds", {})) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Links a saved modlist to a world (`None` unlinks). Launching the world from the Worlds page
+     * switches to it first.
+     */
+    async linkWorldModlist(id: string, modlist: string | null): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("link_world_modlist", { id, modlist })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Backs up the world, starts the game straight into it and records the launch. `false` when
+     * the user cancelled before the game started.
+     */
+    async launchWorld(id: string): Promise<CommandResult<boolean, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("launch_world", { id })) as boolean;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Puts a copy of a world back. The world as it was is kept and can be restored the same way. */
+    async restoreWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("restore_world_backup", { id, file })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async deleteWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_world_backup", { id, file })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Writes a message from the window's own code (script errors, crashes of a page) to the log. */
     async logFromUi(level: UiLogLevel, message: string): Promise<void> {
         await desktopShell().invoke("log_from_ui", { level, message });
@@ -315,13 +373,16 @@ export type BackupProgress = {
     label: string;
 };
 
-export type CloudStatus = {
-    offline: boolean;
-    hasIdentity: boolean;
-    playerName: string | null;
-    playerProblem: string | null;
-    legacyIdentity: boolean;
-    signInProblem: string | null;
+/** One data-folder backup. */
+export type BackupSummary = {
+    /** File or folder name inside the backup root. */
+    id: string;
+    path: string;
+    createdMs: number | null;
+    sourceDataDirectory: string | null;
+    gameVersion: string | null;
+    sizeBytes: number;
+    saveCount: number;
 };
 
 /**  A config file that could go into a saved modlist. */
@@ -355,11 +416,12 @@ export type ConfigFile = {
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
 
-export type ConflictChoice = {
-    reference: string;
-    modlistName: string;
-    version: string | null;
-    hasConfig: boolean;
+/** The data-folder backups and where they are kept. */
+export type DataBackupList = {
+    backups: BackupSummary[];
+    location: string;
+    /** Backups made from the current data folder (restore makes most sense for those). */
+    dataDir: string | null;
 };
 
 /** A mod that another mod needs. */
@@ -367,13 +429,6 @@ export type Dependency = {
     modId: string;
     /** Minimum version, `*` or empty for any. */
     version: string;
-};
-
-export type DetailsEdit = {
-    description: string | null;
-    gameVersion: string | null;
-    icon: string | null;
-    iconColor: string | null;
 };
 
 /** Where everything is for the current settings; the reply of every settings command. */
@@ -400,35 +455,6 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
-};
-
-export type EditPublishedRequest = {
-    registryId: string;
-    edit: DetailsEdit;
-};
-
-/** A mod that several members list differently. */
-export type GroupConflict = {
-    modId: string;
-    choices: ConflictChoice[];
-    /** Reference of the member whose entry is used. */
-    selected: string;
-    /** The user picked it; otherwise it is the default choice. */
-    resolvedByUser: boolean;
-};
-
-/** One member of a modlist group. */
-export type GroupMemberView = {
-    reference: string;
-    /** The member's id when it is one of the stored modlists, for selecting it. */
-    id: string | null;
-    name: string;
-    missing: boolean;
-};
-
-export type GroupView = {
-    members: GroupMemberView[];
-    conflicts: GroupConflict[];
 };
 
 /** One installed mod as shown in the list. */
@@ -489,6 +515,13 @@ export type KnownFolder =
     /** Today's log file of the manager (the newest one), opened in the default text viewer. */
     | "appLogFile";
 
+/** A mod as it was switched on for a launch. */
+export type LaunchMod = {
+    modId: string;
+    name: string;
+    version: string | null;
+};
+
 /** What a game launch is doing, for the launch dialog. */
 export type LaunchProgress = {
     stage: LaunchStage;
@@ -502,6 +535,13 @@ export type LaunchProgress = {
     /** Cancelling is still possible (until the game itself is started). */
     canCancel: boolean;
 };
+
+/** How a launch reached a world. */
+export type LaunchSource =
+    /** Started from the Worlds page, straight into this world. */
+    | "worlds"
+    /** Started with the header button; the world was opened in the game. */
+    | "game";
 
 export type LaunchStage =
     /** Getting ready; `step` of `total` is running. */
@@ -539,12 +579,8 @@ export type ManagerUpdate = {
     canInstall: boolean;
 };
 
-export type MigrationReport = {
-    /** Names of the modlists moved to the new project. */
-    moved: string[];
-    /** Where the old identity was kept. */
-    legacyFile: string;
-};
+/** How a launch's mods compare with a saved modlist. */
+export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
 
 /** The installed mods with the folders that were searched. */
 export type ModList = {
@@ -566,13 +602,12 @@ export type ModSourceKind =
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
 
-/** The kind of a stored list. */
-export type ModlistKind = "modlist" | "backup" | "group";
-
-export type ModlistModView = {
-    modId: string;
-    version: string | null;
-    isActive: boolean | null;
+/** The saved modlist a launch's mods correspond to. */
+export type ModlistMatch = {
+    modlistId: string;
+    name: string;
+    status: MatchStatus;
+    differences: VersionDifference[];
 };
 
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
@@ -580,37 +615,6 @@ export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
-};
-
-/** One entry of the Modlists page. */
-export type ModlistSummary = {
-    id: string;
-    kind: ModlistKind;
-    fileName: string;
-    name: string;
-    description: string | null;
-    /** Icon id of the icon picker; `null` = the kind's default icon. */
-    icon: string | null;
-    /** Colour theme id; `null` = default colours. */
-    iconColor: string | null;
-    version: string | null;
-    gameVersion: string | null;
-    uploader: string | null;
-    modifiedMs: number | null;
-    mods: ModlistModView[];
-    configCount: number;
-    hasVersions: boolean;
-    /** The file couldn't be read. */
-    error: string | null;
-    group: GroupView | null;
-    /** The installed mods match this list exactly. */
-    active: boolean;
-    /** Mods that would have to be downloaded to load it: neither installed nor in the mod library. */
-    downloadsNeeded: number;
-    /** A local copy of an online modlist. */
-    subscription: SubscriptionView | null;
-    /** Published to one of the player's cloud slots. */
-    published: PublishedView | null;
 };
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
@@ -658,13 +662,6 @@ export type ProfileChange =
     | { action: "switch"; name: string }
     | { action: "rename"; from: string; to: string }
     | { action: "delete"; name: string };
-
-export type PublishedView = {
-    registryId: string;
-    revision: number;
-    /** The file changed since it was last published. */
-    changed: boolean;
-};
 
 /** The content of the settings file. */
 export type Settings = {
@@ -722,26 +719,6 @@ export type Settings = {
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
 
-/**  One of the player's own cloud slots. */
-export type SlotInfo = {
-    slot: string;
-    registryId: string | null;
-    name: string | null;
-    version: string | null;
-    revision: number;
-    updatedMs: number | null;
-    modCount: number;
-};
-
-export type SubscriptionView = {
-    registryId: string;
-    syncedRevision: number;
-    remoteRevision: number;
-    updateAvailable: boolean;
-    /** The author deleted the online modlist. */
-    sourceGone: boolean;
-};
-
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
 
@@ -767,6 +744,62 @@ export type UsageState = {
     longSessions: number;
     /** Key "modid|version|game version" to the number of long sessions the mod was active in. */
     mods: { [key in string]: number };
+};
+
+/** A mod whose version differs from the modlist's. */
+export type VersionDifference = {
+    modId: string;
+    name: string;
+    /** Version the world was played with. */
+    used: string;
+    /** Version in the modlist. */
+    listed: string;
+    /** `used` is older than `listed`. */
+    older: boolean;
+};
+
+/** A copy of a world file taken before a launch. */
+export type WorldBackup = {
+    /** File name inside the world's folder. */
+    file: string;
+    createdMs: number;
+    sizeBytes: number;
+    /** The world file's last-modified time when it was copied. */
+    sourceModifiedMs: number | null;
+};
+
+/** One launch of a world. */
+export type WorldLaunch = {
+    atMs: number;
+    source: LaunchSource;
+    gameVersion: string | null;
+    /** The modlist linked to the world when it was launched. */
+    linkedModlist: string | null;
+    mods: LaunchMod[];
+    /** File name of the copy taken before this launch. */
+    backup: string | null;
+    /** Worked out when the worlds are listed; never stored. */
+    matched: ModlistMatch | null;
+};
+
+/** A save file with what the manager knows about it. */
+export type WorldSummary = {
+    /** Folder name under `World Backups`; also the id the UI passes back. */
+    id: string;
+    name: string;
+    fileName: string;
+    path: string;
+    sizeBytes: number;
+    modifiedMs: number | null;
+    linkedModlist: string | null;
+    /** Newest first, at most 5. */
+    launches: WorldLaunch[];
+    /** Newest first, at most 5. */
+    backups: WorldBackup[];
+    /** Size of all copies of this world. */
+    backupsBytes: number;
+    /** A copy from before the last restore exists. */
+    hasBeforeRestore: boolean;
 };
 
 /**

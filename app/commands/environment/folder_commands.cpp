@@ -15,6 +15,18 @@ namespace tovrin::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The installed mods were listed from the folders before the change: a key listed from the old
+// data folder must not reach the new one's clientsettings.json, so the list is read anew.
+Result<DetectedEnvironment, AppError> emptying_mods_cache(
+    AppState& state, Result<DetectedEnvironment, AppError> committed) {
+    if (committed.ok()) state.mods_cache.replace(ModsCache{});
+    return committed;
+}
+
+}  // namespace
+
 std::string no_game_in_folder_text(Os os) {
     return fmt::format("That folder doesn't contain Vintage Story ({}).",
                        game_executable_candidates(os).front().string());
@@ -24,7 +36,8 @@ Result<DetectedEnvironment, AppError> set_game_directory(AppState& state,
                                                          std::optional<std::string> path) {
     const Os os = state.platform_folders.os;
     if (path && !find_game_executable(os, *path)) return Err{AppError(no_game_in_folder_text(os))};
-    return commit_settings(state, [&](Settings& settings) { settings.game_directory = path; });
+    return emptying_mods_cache(
+        state, commit_settings(state, [&](Settings& settings) { settings.game_directory = path; }));
 }
 
 Result<DetectedEnvironment, AppError> set_data_directory(AppState& state,
@@ -33,7 +46,8 @@ Result<DetectedEnvironment, AppError> set_data_directory(AppState& state,
     if (path && !fs::is_directory(*path, error)) {
         return Err{AppError(std::string(data_folder_missing_text))};
     }
-    return commit_settings(state, [&](Settings& settings) { settings.data_directory = path; });
+    return emptying_mods_cache(
+        state, commit_settings(state, [&](Settings& settings) { settings.data_directory = path; }));
 }
 
 Result<DetectedEnvironment, AppError> set_close_after_launch(AppState& state, bool enabled) {
@@ -63,14 +77,14 @@ Command set_game_directory_command() {
     return command("set_game_directory",
                    " Sets (or with `null`, clears back to auto-detect) the game folder.",
                    Runs::task, log::Level::Info, state_param,
-                   arg<std::optional<std::string>>("path"), &set_game_directory);
+                   path_arg<std::optional<std::string>>("path"), &set_game_directory);
 }
 
 Command set_data_directory_command() {
     return command("set_data_directory",
                    " Sets (or with `null`, clears back to auto-detect) the data folder.",
                    Runs::task, log::Level::Info, state_param,
-                   arg<std::optional<std::string>>("path"), &set_data_directory);
+                   path_arg<std::optional<std::string>>("path"), &set_data_directory);
 }
 
 Command set_close_after_launch_command() {
@@ -82,7 +96,7 @@ Command set_custom_shortcut_command() {
     return command("set_custom_shortcut",
                    " Sets (or with `None` clears) the custom shortcut used to start the game.",
                    Runs::task, log::Level::Info, state_param,
-                   arg<std::optional<std::string>>("path"), &set_custom_shortcut);
+                   path_arg<std::optional<std::string>>("path"), &set_custom_shortcut);
 }
 
 }  // namespace tovrin::app

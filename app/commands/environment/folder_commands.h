@@ -5,8 +5,9 @@
 //
 // The folder texts are stored exactly as received; the shortcut is stored trimmed, and a blank
 // one clears it without looking at the disk. Only the top-level (live) values of the active
-// profile change; its entry in `profiles` catches up at the next switch or rename. None of them
-// asks whether the game is running.
+// profile change; its entry in `profiles` catches up at the next switch or rename. A saved game
+// or data folder empties the installed-mods cache, as a profile change does. None of them asks
+// whether the game is running.
 #pragma once
 
 #include <optional>

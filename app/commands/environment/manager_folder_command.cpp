@@ -36,7 +36,7 @@ Command move_manager_folder_command() {
                    "back to\n the default location when `parent` is `None`. Restart the app "
                    "afterwards (`restart_app`).",
                    Runs::task, log::Level::Info, state_param,
-                   arg<std::optional<std::string>>("parent"), &move_manager_folder);
+                   path_arg<std::optional<std::string>>("parent"), &move_manager_folder);
 }
 
 }  // namespace tovrin::app

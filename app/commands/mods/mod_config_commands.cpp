@@ -18,29 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool starts_with_components(const fs::path& path, const fs::path& prefix) {
-    auto it = path.begin();
-    for (const fs::path& part : prefix) {
-        if (part.empty()) continue;  // a trailing separator
-        if (it == path.end() || *it != part) return false;
-        ++it;
-    }
-    return true;
-}
-
 // Refuses a path that is lexically under "ModConfig" but leads out of it once links are followed
 // (a link inside ModConfig, or a linked folder on the way), as the page could otherwise read or
 // overwrite any file the link points at. A path the lexical rules refuse is left to the core,
 // which reports it, and so is a "ModConfig" that does not exist yet (it has no links to follow).
 Status ensure_stays_in_mod_config(const fs::path& data_dir, std::string_view relative_path) {
     const auto normalized = mods::normalize_relative_path(relative_path);
-    if (!normalized) return ok_status;
-    std::error_code error;
-    const fs::path root = fs::canonical(mods::mod_config_folder(data_dir), error);
-    if (error) return ok_status;
-    const fs::path target = fs::weakly_canonical(root / *normalized, error);
-    // A path that cannot be resolved cannot be opened either; the core reports why.
-    if (error || starts_with_components(target, root)) return ok_status;
+    if (!normalized || mods::stays_inside_mod_config(data_dir, *normalized)) return ok_status;
     return Err{io_error_at(fs::path(relative_path), std::string(mods::kNotInsideModConfig),
                            IoKind::InvalidInput)};
 }
@@ -87,14 +71,15 @@ Command list_mod_configs_command() {
 
 Command read_mod_config_command() {
     return command("read_mod_config", "", Runs::task, log::Level::Debug, state_param,
-                   arg<std::string>("relative_path"), &read_mod_config);
+                   path_arg<std::string>("relative_path"), &read_mod_config);
 }
 
 Command save_mod_config_command() {
     return command("save_mod_config",
                    " Saves a config file if it parses; the previous version is kept for undo.",
-                   Runs::task, log::Level::Info, state_param, arg<std::string>("relative_path"),
-                   arg<std::string>("text"), &save_mod_config);
+                   Runs::task, log::Level::Info, state_param,
+                   path_arg<std::string>("relative_path"), arg<std::string>("text"),
+                   &save_mod_config);
 }
 
 }  // namespace tovrin::app

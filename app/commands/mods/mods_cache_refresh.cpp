@@ -9,6 +9,7 @@
 #include "app/state/environment_cache.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/install/leftover_cleanup.h"
 #include "core/mods/scan.h"
@@ -45,6 +46,11 @@ bool is_inside(const fs::path& folder, const fs::path& ancestor) {
 void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
                              const std::optional<fs::path>& game_folder, mods::ModScan& scan) {
     if (state.extract_cleanup_done.exchange(true)) return;
+    // A process killed while it wrote clientsettings.json leaves its temporary file behind.
+    const std::vector<std::string> written = {std::string(kClientSettingsFileName),
+                                              std::string(kClientSettingsBackupName)};
+    for (const fs::path& removed : remove_leftover_temporaries(settings.data_folder, written))
+        log::warn(state_target, "Removed the leftover {}", path_text(removed));
     const auto messages =
         mods::clean_interrupted_installs(folders_to_clean(scan.search_paths, game_folder));
     if (messages.empty()) return;
@@ -52,11 +58,10 @@ void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
     scan = mods::scan_installed_mods(settings, game_folder);
 }
 
-std::map<std::string, SharedIconBytes> shared_icons(mods::IconStore icons) {
+// The scan's icons as the icon store holds them: the same bytes, shared, not copied.
+std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons) {
     std::map<std::string, SharedIconBytes> shared;
-    for (auto& [key, bytes] : icons) {
-        shared.emplace(key, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
-    }
+    for (const auto& [key, icon] : icons) shared.emplace(key, icon.shared());
     return shared;
 }
 
@@ -82,7 +87,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     mods::ModScan scan = mods::scan_installed_mods(*settings, folder->game_dir);
     clean_up_leftovers_once(state, *settings, folder->game_dir, scan);
 
-    auto icons = shared_icons(std::move(scan.icons));
+    auto icons = shared_icons(scan.icons);
     std::vector<fs::path> search_paths = scan.search_paths;
     state.mods_cache.write([&](ModsCache& cache) {
         cache.mods.swap(scan.mods);

@@ -6,8 +6,9 @@
 // deletions never interleave; the cache's own write lock is taken only to swap the finished scan
 // in, so readers (commands, icon requests, the watcher) never wait for a scan. The first refresh of
 // the process that gets as far as the scan also clears away what interrupted installs left in the
-// mod folders (once per process, through the state's extract_cleanup_done flag) and logs one
-// warning per tidy-up under `tovrin_app::state`.
+// mod folders and the temporary files that writers of clientsettings.json killed mid-write left
+// in the data folder (once per process, through the state's extract_cleanup_done flag), and logs
+// one warning per tidy-up under `tovrin_app::state`.
 //
 // Every operation blocks its thread on file work (the readers only to read clientsettings.json);
 // errors are the texts the page is shown.

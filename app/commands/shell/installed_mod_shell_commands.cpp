@@ -7,6 +7,7 @@
 #include "app/commands/mods/mods_cache_refresh.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/shell/web_links.h"
+#include "core/mods/mod_entry.h"
 
 namespace tovrin::app {
 
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 Result<Ok, AppError> reveal_mod(const AppHandle& app, AppState& state, std::string key) {
     auto mod = find_installed_mod(state, key);
     if (!mod) return Err{AppError(std::move(mod).error())};
+    const fs::path source = mods::mod_source_path(*mod);
     std::error_code error;
-    fs::path path = fs::absolute(mod->sourcePath, error);
-    if (error) path = mod->sourcePath;
+    fs::path path = fs::absolute(source, error);
+    if (error) path = source;
     auto shown = app.opener().reveal_path(path);
     if (!shown) {
         return Err{AppError(fmt::format("Could not show {}: {}", mod->sourcePath, shown.error()))};

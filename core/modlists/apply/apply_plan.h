@@ -86,12 +86,12 @@ inline constexpr auto describe<modlists::PlannedInstall> = desc::record(
                 desc::doc("`null` = the newest release for the target game version.")));
 
 template <>
-inline constexpr auto describe<modlists::PlannedVersionChange> = desc::record(
-    "PlannedVersionChange", desc::field("key", &modlists::PlannedVersionChange::key),
-    desc::field("modId", &modlists::PlannedVersionChange::modId),
-    desc::field("name", &modlists::PlannedVersionChange::name),
-    desc::field("from", &modlists::PlannedVersionChange::from),
-    desc::field("to", &modlists::PlannedVersionChange::to));
+inline constexpr auto describe<modlists::PlannedVersionChange> =
+    desc::record("PlannedVersionChange", desc::field("key", &modlists::PlannedVersionChange::key),
+                 desc::field("modId", &modlists::PlannedVersionChange::modId),
+                 desc::field("name", &modlists::PlannedVersionChange::name),
+                 desc::field("from", &modlists::PlannedVersionChange::from),
+                 desc::field("to", &modlists::PlannedVersionChange::to));
 
 template <>
 inline constexpr auto describe<modlists::PlannedModRef> =

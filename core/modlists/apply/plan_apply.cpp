@@ -19,8 +19,7 @@ namespace {
 
 bool takes_no_part(std::string_view id) {
     return mods::is_builtin_game_mod_id(id) || equals_ignoring_ascii_case(id, "game") ||
-           equals_ignoring_ascii_case(id, "creative") ||
-           equals_ignoring_ascii_case(id, "survival");
+           equals_ignoring_ascii_case(id, "creative") || equals_ignoring_ascii_case(id, "survival");
 }
 
 const mods::InstalledMod* first_installed(const std::vector<mods::InstalledMod>& installed,
@@ -41,9 +40,8 @@ bool loose_file(const mods::InstalledMod& mod) {
 bool has_versions(const Modlist& list) {
     if (list.includeModVersions) return *list.includeModVersions;
     if (!list.mods) return false;
-    return std::any_of(list.mods->begin(), list.mods->end(), [](const ModlistMod& m) {
-        return m.version && !is_blank(*m.version);
-    });
+    return std::any_of(list.mods->begin(), list.mods->end(),
+                       [](const ModlistMod& m) { return m.version && !is_blank(*m.version); });
 }
 
 bool carries_states(const Modlist& list) {
@@ -79,11 +77,11 @@ ApplyPlan plan_apply(const Modlist& list, const std::vector<mods::InstalledMod>&
         if (const mods::InstalledMod* mod = first_installed(installed, id)) {
             if (listed && !(mod->version && same_version_text(*mod->version, *listed))) {
                 if (loose_file(*mod)) {
-                    plan.skipped.push_back(
-                        fmt::format("{} (wants {}, can't change a loose file)", mod->name, *listed));
+                    plan.skipped.push_back(fmt::format("{} (wants {}, can't change a loose file)",
+                                                       mod->name, *listed));
                 } else {
-                    plan.changeVersion.push_back(
-                        PlannedVersionChange{mod->key, mod->modId, mod->name, mod->version, *listed});
+                    plan.changeVersion.push_back(PlannedVersionChange{
+                        mod->key, mod->modId, mod->name, mod->version, *listed});
                 }
             }
             if (wanted) {
@@ -125,8 +123,7 @@ bool plan_is_empty(const ApplyPlan& plan) {
 }
 
 Modlist modlist_from_installed_mods(const std::vector<mods::InstalledMod>& installed,
-                                    const ModlistTexts& texts,
-                                    std::vector<ModlistConfig> configs) {
+                                    const ModlistTexts& texts, std::vector<ModlistConfig> configs) {
     std::vector<ModlistMod> entries;
     std::unordered_set<std::string> taken;
     for (const mods::InstalledMod& mod : installed) {

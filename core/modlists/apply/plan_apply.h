@@ -48,7 +48,6 @@ struct ModlistTexts {
 // One entry per installed mod with an id that is not the game's own, the first copy of each id,
 // sorted by fully lower-cased id; every include flag and `exclusive` true.
 Modlist modlist_from_installed_mods(const std::vector<mods::InstalledMod>& installed,
-                                    const ModlistTexts& texts,
-                                    std::vector<ModlistConfig> configs);
+                                    const ModlistTexts& texts, std::vector<ModlistConfig> configs);
 
 }  // namespace tovrin::modlists

@@ -82,8 +82,8 @@ ConfigWriteReport write_modlist_configs(const fs::path& data_folder,
     return report;
 }
 
-std::vector<ModlistConfig> snapshot_configs_to_overwrite(const fs::path& data_folder,
-                                                         const std::vector<ModlistConfig>& entries) {
+std::vector<ModlistConfig> snapshot_configs_to_overwrite(
+    const fs::path& data_folder, const std::vector<ModlistConfig>& entries) {
     const fs::path root = mods::mod_config_folder(data_folder);
     const auto targets = config_target_paths(entries);
     std::vector<ModlistConfig> out;

@@ -1,5 +1,9 @@
 #include "core/modlists/format/modlist_file.h"
 
+#include <cerrno>
+#include <fstream>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "core/fsutil.h"
@@ -12,20 +16,31 @@ namespace tovrin::modlists {
 
 namespace {
 
+// The file's bytes, reading at most one byte past the cap (a device or a pipe named *.pdf would
+// otherwise be read without end); none when there are more bytes than the cap.
+Result<std::optional<std::string>> read_at_most(const std::filesystem::path& path,
+                                                std::uintmax_t cap) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Err{path_io_error(path, std::error_code(errno, std::generic_category()))};
+    std::string bytes;
+    char buffer[65536];
+    while (file && bytes.size() <= cap) {
+        file.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) return Err{path_io_error(path, std::make_error_code(std::errc::io_error))};
+    if (bytes.size() > cap) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(bytes));
+}
+
 Result<Modlist> read_pdf_file(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxModlistPdfBytes) {
-        return Err{parse_error(path, fmt::format("The PDF could not be read: {}",
-                                                 "the file is larger than 64 MiB"))};
-    }
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_at_most(path, kMaxModlistPdfBytes);
     if (!bytes) return Err{std::move(bytes).error()};
-    if (bytes->size() > kMaxModlistPdfBytes) {
-        return Err{parse_error(path, fmt::format("The PDF could not be read: {}",
-                                                 "the file is larger than 64 MiB"))};
+    if (!*bytes) {
+        return Err{parse_error(
+            path, fmt::format("The PDF could not be read: {}", "the file is larger than 64 MiB"))};
     }
-    auto list = read_modlist_pdf(*bytes);
+    auto list = read_modlist_pdf(**bytes);
     if (!list) return Err{parse_error(path, std::move(list).error())};
     return std::move(*list);
 }

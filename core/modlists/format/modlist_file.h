@@ -5,7 +5,7 @@
 // when the file cannot be read, Parse ("Could not parse {}: {}") with the reader's message.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "core/core_error.h"
@@ -19,7 +19,7 @@ inline constexpr std::uintmax_t kMaxModlistPdfBytes = 64u << 20;
 
 // The list in the file. A JSON list without a (non-blank) name takes the file's stem; a PDF list
 // keeps its name as its payload has it. A PDF over kMaxModlistPdfBytes fails with "The PDF could
-// not be read: {}".
+// not be read: {}" (reading stops one byte past the cap).
 Result<Modlist> read_modlist_file(const std::filesystem::path& path);
 
 // read_modlist_file, then drop_inactive_entries.

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "core/describe/json.h"
-#include "core/mods/unicode_case.h"
+#include "core/describe/json_errors.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/packed_config.h"
+#include "core/mods/unicode_case.h"
 #include "core/text/white_space.h"
 
 namespace tovrin::modlists {

@@ -24,8 +24,8 @@ Json mod_json(const ModlistMod& mod, bool pack_contents) {
     put(out, "isActive", mod.isActive);
     put(out, "configurationFileName", mod.configurationFileName);
     if (mod.configurationContent) {
-        out["configurationContent"] = pack_contents ? encode_br64(*mod.configurationContent)
-                                                    : *mod.configurationContent;
+        out["configurationContent"] =
+            pack_contents ? encode_br64(*mod.configurationContent) : *mod.configurationContent;
     }
     return out;
 }
@@ -88,7 +88,8 @@ Json modlist_json(const Modlist& list, bool pack_contents) {
     put(out, "includeModStatus", list.includeModStatus);
     put(out, "includeModVersions", list.includeModVersions);
     put(out, "exclusive", list.exclusive);
-    if (list.onlineSubscription) out["onlineSubscription"] = subscription_json(*list.onlineSubscription);
+    if (list.onlineSubscription)
+        out["onlineSubscription"] = subscription_json(*list.onlineSubscription);
     if (list.published) out["published"] = published_json(*list.published);
     return out;
 }

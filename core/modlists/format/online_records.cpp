@@ -70,8 +70,7 @@ std::optional<cloud::RegistryMod> read_mod_ref(const Json& value) {
 }
 
 std::optional<cloud::RegistryEntry> modlist_from_online_record(std::string_view registry_id,
-                                                               const Json& record,
-                                                               bool complete) {
+                                                               const Json& record, bool complete) {
     if (!record.is_object()) return std::nullopt;
     const auto content_it = record.find("content");
     if (content_it == record.end() || !content_it->is_object()) return std::nullopt;

@@ -1,6 +1,8 @@
 #include "core/modlists/format/packed_config.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <brotli/decode.h>
@@ -50,10 +52,9 @@ std::optional<std::string> unpack_brotli(std::string_view packed) {
 std::string pack_brotli(std::string_view plain) {
     std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(plain.size()));
     std::size_t size = out.size();
-    if (out.empty() ||
-        !BrotliEncoderCompress(kQuality, kWindowBits, BROTLI_MODE_GENERIC, plain.size(),
-                               reinterpret_cast<const std::uint8_t*>(plain.data()), &size,
-                               out.data()))
+    if (out.empty() || !BrotliEncoderCompress(
+                           kQuality, kWindowBits, BROTLI_MODE_GENERIC, plain.size(),
+                           reinterpret_cast<const std::uint8_t*>(plain.data()), &size, out.data()))
         return {};
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }

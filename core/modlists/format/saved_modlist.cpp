@@ -76,8 +76,8 @@ std::vector<ModlistConfig> modlist_configs(const Modlist& list) {
     for (const ModlistMod* mod : distinct_entries(list)) {
         const std::string id = *mod_id_of(mod->modId);
         if (config_ids.contains(ascii_lowercase(id)) || !mod->configurationContent) continue;
-        add(ModlistConfig{id, legacy_config_file_name(mod->configurationFileName, id),
-                          std::nullopt, decode_br64(*mod->configurationContent)});
+        add(ModlistConfig{id, legacy_config_file_name(mod->configurationFileName, id), std::nullopt,
+                          decode_br64(*mod->configurationContent)});
     }
     for (const ModlistConfig* config : with_id) {
         const std::string id = *mod_id_of(config->modId);

@@ -42,8 +42,8 @@ Result<GroupDefinition> read_group_file(const std::filesystem::path& path) {
     if (!value->is_object()) return Err{parse_error(path, "The file is not a modlist group.")};
     auto definition = from_json<GroupDefinition>(with_lower_first_keys(*value));
     if (!definition) {
-        return Err{parse_error(path,
-                               fmt::format("The group file is damaged: {}", definition.error()))};
+        return Err{
+            parse_error(path, fmt::format("The group file is damaged: {}", definition.error()))};
     }
     return std::move(*definition);
 }

@@ -12,8 +12,9 @@ namespace {
 bool is_absolute_reference(std::string_view reference) {
     if (reference.starts_with('/') || reference.starts_with('\\')) return true;
     // A drive letter followed by a separator.
-    return reference.size() >= 3 && ((reference[0] >= 'a' && reference[0] <= 'z') ||
-                                     (reference[0] >= 'A' && reference[0] <= 'Z')) &&
+    return reference.size() >= 3 &&
+           ((reference[0] >= 'a' && reference[0] <= 'z') ||
+            (reference[0] >= 'A' && reference[0] <= 'Z')) &&
            reference[1] == ':' && (reference[2] == '/' || reference[2] == '\\');
 }
 
@@ -30,8 +31,10 @@ std::filesystem::path member_path(const std::filesystem::path& group_file,
         const auto separator = rest.find_first_of("/\\");
         const std::string_view part = rest.substr(0, separator);
         if (part == "..") {
-            if (!added.empty()) added.pop_back();
-            else base = base.parent_path();
+            if (!added.empty())
+                added.pop_back();
+            else
+                base = base.parent_path();
         } else if (!part.empty() && part != ".") {
             added.emplace_back(part);
         }
@@ -48,8 +51,8 @@ GroupMembers load_group_members(const std::filesystem::path& manager_folder,
     GroupMembers out;
     for (const std::string& reference : members) {
         const std::filesystem::path path = member_path(group_file, reference);
-        GroupMemberView view{reference, list_id_of_path(manager_folder, path),
-                             file_stem_text(path), true};
+        GroupMemberView view{reference, list_id_of_path(manager_folder, path), file_stem_text(path),
+                             true};
         if (path.extension().native() != ".tovringroup") {
             auto list = load_saved_modlist_file(path);
             if (list) {

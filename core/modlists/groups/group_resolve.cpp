@@ -30,9 +30,7 @@ std::string slashes_forward(std::string_view text) {
     return out;
 }
 
-bool has_content(const std::optional<std::string>& content) {
-    return content && !content->empty();
-}
+bool has_content(const std::optional<std::string>& content) { return content && !content->empty(); }
 
 std::optional<std::string> trimmed_version(const ModlistMod& entry) {
     return trimmed_text(entry.version);
@@ -99,8 +97,8 @@ std::string entry_signature(const Modlist& list, const ModlistMod& entry) {
     }
     if (triples.empty() && has_content(entry.configurationContent)) {
         triples.push_back(
-            {mods::upper_case_full(trim_white_space(entry.configurationFileName.value_or(""))),
-             "", *entry.configurationContent});
+            {mods::upper_case_full(trim_white_space(entry.configurationFileName.value_or(""))), "",
+             *entry.configurationContent});
     }
     std::sort(triples.begin(), triples.end());
     json::Json signature = json::Json::object();
@@ -166,8 +164,8 @@ ResolvedGroup resolve_group(const GroupDefinition& definition,
                 if (!equals_ignoring_ascii_case(mod, id)) continue;
                 for (std::size_t i = 0; i < recorded.size(); ++i) {
                     if (!same_reference(recorded[i].member->reference, reference)) continue;
-                    const auto at = std::find(signatures.begin(), signatures.end(),
-                                              all_signatures[i]);
+                    const auto at =
+                        std::find(signatures.begin(), signatures.end(), all_signatures[i]);
                     picked = static_cast<std::size_t>(at - signatures.begin());
                     break;
                 }
@@ -185,9 +183,9 @@ ResolvedGroup resolve_group(const GroupDefinition& definition,
             }
             GroupConflict conflict{id, {}, distinct[chosen].member->reference, by_user};
             for (const Pair& p : distinct) {
-                conflict.choices.push_back(ConflictChoice{p.member->reference, p.member->name,
-                                                          trimmed_version(*p.entry),
-                                                          entry_has_config(p.member->list, *p.entry)});
+                conflict.choices.push_back(
+                    ConflictChoice{p.member->reference, p.member->name, trimmed_version(*p.entry),
+                                   entry_has_config(p.member->list, *p.entry)});
             }
             out.conflicts.push_back(std::move(conflict));
         }
@@ -209,11 +207,11 @@ ResolvedGroup resolve_group(const GroupDefinition& definition,
     merged.icon = clean_icon_name(definition.icon);
     merged.iconColor = clean_icon_name(definition.iconColor);
     merged.disabledEntries = std::move(disabled);
-    merged.includeModStatus = std::any_of(members.begin(), members.end(), [](const LoadedMember& m) {
-        return carries_states(m.list);
-    });
-    merged.includeModVersions = std::any_of(members.begin(), members.end(),
-                                            [](const LoadedMember& m) { return has_versions(m.list); });
+    merged.includeModStatus =
+        std::any_of(members.begin(), members.end(),
+                    [](const LoadedMember& m) { return carries_states(m.list); });
+    merged.includeModVersions = std::any_of(
+        members.begin(), members.end(), [](const LoadedMember& m) { return has_versions(m.list); });
     merged.exclusive = true;
     return out;
 }

@@ -95,20 +95,20 @@ inline constexpr auto describe<modlists::GroupMemberView> = desc::record(
     desc::field("missing", &modlists::GroupMemberView::missing));
 
 template <>
-inline constexpr auto describe<modlists::ConflictChoice> = desc::record(
-    "ConflictChoice", desc::field("reference", &modlists::ConflictChoice::reference),
-    desc::field("modlistName", &modlists::ConflictChoice::modlistName),
-    desc::field("version", &modlists::ConflictChoice::version),
-    desc::field("hasConfig", &modlists::ConflictChoice::hasConfig));
+inline constexpr auto describe<modlists::ConflictChoice> =
+    desc::record("ConflictChoice", desc::field("reference", &modlists::ConflictChoice::reference),
+                 desc::field("modlistName", &modlists::ConflictChoice::modlistName),
+                 desc::field("version", &modlists::ConflictChoice::version),
+                 desc::field("hasConfig", &modlists::ConflictChoice::hasConfig));
 
 template <>
-inline constexpr auto describe<modlists::GroupConflict> = desc::record(
-    "GroupConflict", desc::doc("A mod that several members list differently."),
-    desc::field("modId", &modlists::GroupConflict::modId),
-    desc::field("choices", &modlists::GroupConflict::choices),
-    desc::field("selected", &modlists::GroupConflict::selected,
-                desc::doc("Reference of the member whose entry is used.")),
-    desc::field("resolvedByUser", &modlists::GroupConflict::resolvedByUser,
-                desc::doc("The user picked it; otherwise it is the default choice.")));
+inline constexpr auto describe<modlists::GroupConflict> =
+    desc::record("GroupConflict", desc::doc("A mod that several members list differently."),
+                 desc::field("modId", &modlists::GroupConflict::modId),
+                 desc::field("choices", &modlists::GroupConflict::choices),
+                 desc::field("selected", &modlists::GroupConflict::selected,
+                             desc::doc("Reference of the member whose entry is used.")),
+                 desc::field("resolvedByUser", &modlists::GroupConflict::resolvedByUser,
+                             desc::doc("The user picked it; otherwise it is the default choice.")));
 
 }  // namespace tovrin

@@ -14,19 +14,14 @@ constexpr float kLineStep = 1.3f;
 
 const char* font_resource(PdfFont font) {
     switch (font) {
-        case PdfFont::Bold: return "F2";
-        case PdfFont::Oblique: return "F3";
-        case PdfFont::Regular: break;
+        case PdfFont::Bold:
+            return "F2";
+        case PdfFont::Oblique:
+            return "F3";
+        case PdfFont::Regular:
+            break;
     }
     return "F1";
-}
-
-// A number as the content stream and the link rectangles write it: whole numbers with ".0",
-// others in their shortest exact form.
-std::string real_text(float value) {
-    if (value == static_cast<float>(static_cast<long long>(value)))
-        return fmt::format("{}.0", static_cast<long long>(value));
-    return fmt::format("{}", value);
 }
 
 // The line as a PDF literal string: WinAnsi bytes, with "\", "(" and ")" escaped.
@@ -86,29 +81,47 @@ std::vector<std::u32string> wrap_lines(const std::u32string& text, std::size_t b
 
 }  // namespace
 
+std::string pdf_real_text(float value) {
+    if (value == static_cast<float>(static_cast<long long>(value)))
+        return fmt::format("{}.0", static_cast<long long>(value));
+    return fmt::format("{}", value);
+}
+
 char to_win_ansi(char32_t cp) {
     if ((cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255)) return static_cast<char>(cp);
     switch (cp) {
-        case 0x2013: return '\x96';
-        case 0x2014: return '\x97';
-        case 0x2018: return '\x91';
-        case 0x2019: return '\x92';
-        case 0x201A: return '\x82';
-        case 0x201C: return '\x93';
-        case 0x201D: return '\x94';
-        case 0x201E: return '\x84';
-        case 0x2022: return '\x95';
-        case 0x2026: return '\x85';
-        case 0x20AC: return '\x80';
-        case 0x2122: return '\x99';
-        default: return '?';
+        case 0x2013:
+            return '\x96';
+        case 0x2014:
+            return '\x97';
+        case 0x2018:
+            return '\x91';
+        case 0x2019:
+            return '\x92';
+        case 0x201A:
+            return '\x82';
+        case 0x201C:
+            return '\x93';
+        case 0x201D:
+            return '\x94';
+        case 0x201E:
+            return '\x84';
+        case 0x2022:
+            return '\x95';
+        case 0x2026:
+            return '\x85';
+        case 0x20AC:
+            return '\x80';
+        case 0x2122:
+            return '\x99';
+        default:
+            return '?';
     }
 }
 
 void add_wrapped_text(PdfLayout& layout, std::string_view text, PdfFont font, float size,
                       PdfColour colour, const std::optional<std::string>& link) {
-    const auto budget =
-        static_cast<std::size_t>(std::max(10.0f, kLineWidth / (0.5f * size)));
+    const auto budget = static_cast<std::size_t>(std::max(10.0f, kLineWidth / (0.5f * size)));
     for (const std::u32string& line : wrap_lines(code_points(text), budget)) {
         if (layout.y - kLineStep * size < kMargin) {
             layout.pages.emplace_back();
@@ -116,14 +129,13 @@ void add_wrapped_text(PdfLayout& layout, std::string_view text, PdfFont font, fl
         }
         const float baseline = layout.y - size;
         PdfPage& page = layout.pages.back();
-        page.operations += fmt::format("BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n",
-                                       real_text(colour.r), real_text(colour.g),
-                                       real_text(colour.b), font_resource(font), real_text(size),
-                                       real_text(kMargin), real_text(baseline),
-                                       literal_string(line));
+        page.operations +=
+            fmt::format("BT\n{} {} {} rg\n/{} {} Tf\n{} {} Td\n{} Tj\nET\n",
+                        pdf_real_text(colour.r), pdf_real_text(colour.g), pdf_real_text(colour.b),
+                        font_resource(font), pdf_real_text(size), pdf_real_text(kMargin),
+                        pdf_real_text(baseline), literal_string(line));
         if (link) {
-            const float width =
-                std::min(static_cast<float>(line.size()) * size * 0.5f, kLineWidth);
+            const float width = std::min(static_cast<float>(line.size()) * size * 0.5f, kLineWidth);
             page.links.push_back(
                 PdfLink{kMargin, baseline - 2, kMargin + width, baseline + size, *link});
         }

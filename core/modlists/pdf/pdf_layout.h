@@ -43,6 +43,10 @@ struct PdfLayout {
     float y = kTopLine;
 };
 
+// A number as the document writes reals: whole numbers with ".0", others in their shortest exact
+// form ("40.0", "0.13", "765.6").
+std::string pdf_real_text(float value);
+
 // The Windows-1252 byte that draws `cp`; "?" for characters the encoding lacks.
 char to_win_ansi(char32_t cp);
 

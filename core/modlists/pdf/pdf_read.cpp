@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QUtil.hh>
 
-#include "core/describe/json.h"
+#include "core/describe/json_errors.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/format/modlist_text.h"
+#include "core/modlists/pdf/pdf_info.h"
 #include "core/modlists/pdf/pdf_render.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space.h"
@@ -20,62 +18,6 @@ namespace tovrin::modlists {
 namespace {
 
 constexpr std::string_view kNotOurs = "This PDF wasn't made by Tovrin (it has no modlist data).";
-
-// The Subject and Keywords texts of the trailer's Info dictionary, decoded as PDF text strings.
-struct InfoTexts {
-    bool has_info = false;
-    std::optional<std::string> subject;
-    std::optional<std::string> keywords;
-};
-
-// UTF-16BE after its FE FF mark, strictly: an unpaired surrogate or an odd length does not decode.
-std::optional<std::string> utf16be_to_utf8(std::string_view bytes) {
-    if (bytes.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        char32_t unit = static_cast<unsigned char>(bytes[i]) << 8 |
-                        static_cast<unsigned char>(bytes[i + 1]);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 3 >= bytes.size()) return std::nullopt;
-            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) << 8 |
-                                 static_cast<unsigned char>(bytes[i + 3]);
-            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return std::nullopt;
-        }
-        append_utf8(out, unit);
-    }
-    return out;
-}
-
-std::optional<std::string> text_string(QPDFObjectHandle value) {
-    if (!value.isString()) return std::nullopt;
-    const std::string bytes = value.getStringValue();
-    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
-        return utf16be_to_utf8(std::string_view(bytes).substr(2));
-    return QUtil::pdf_doc_to_utf8(bytes);
-}
-
-Result<InfoTexts, std::string> read_info(std::string_view bytes) {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("modlist.pdf", bytes.data(), bytes.size());
-        InfoTexts texts;
-        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-        if (!info.isDictionary()) return texts;
-        texts.has_info = true;
-        texts.subject = text_string(info.getKey("/Subject"));
-        texts.keywords = text_string(info.getKey("/Keywords"));
-        return texts;
-    } catch (const std::exception& error) {
-        return Err{fmt::format("The PDF could not be read: {}", error.what())};
-    } catch (...) {
-        return Err{fmt::format("The PDF could not be read: {}", "unknown error")};
-    }
-}
 
 // The text after `marker` when the trimmed text starts with it.
 std::optional<std::string_view> after_marker(const std::optional<std::string>& text,
@@ -119,8 +61,8 @@ Result<ConfigList, std::string> parse_config_list(std::string_view text) {
         if (it != value->end()) entries = &*it;
     } else if (value->is_array()) {
         if (value->size() != 1)
-            return damaged(json_detail::invalid_length(value->size(),
-                                                       "struct ConfigList with 1 element"));
+            return damaged(
+                json_detail::invalid_length(value->size(), "struct ConfigList with 1 element"));
         entries = &(*value)[0];
     } else {
         return damaged(json_detail::invalid_type(*value, "struct ConfigList"));
@@ -147,7 +89,7 @@ void merge_config_list(Modlist& list, const ConfigList& configs) {
 }
 
 Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes) {
-    auto info = read_info(bytes);
+    auto info = read_pdf_info(bytes);
     if (!info) return Err{std::move(info).error()};
     const auto list_text = after_marker(info->subject, kModlistMarker);
     if (!info->has_info || !list_text) return Err{std::string(kNotOurs)};

@@ -2,8 +2,7 @@
 // or inside an object stream), its Subject payload with the list and its Keywords payload with
 // the config files. A payload is raw JSON or Base64 (white space anywhere tolerated).
 //
-// Pure; any thread (each call has its own qpdf document). qpdf's exceptions never leave here:
-// every failure is the message shown to the player.
+// Pure; any thread. Every failure is the message shown to the player.
 #pragma once
 
 #include <optional>

@@ -3,11 +3,12 @@
 
 #include "core/modlists/pdf/pdf_render.h"
 
-#include <fmt/format.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <fmt/format.h>
 #include <zlib.h>
 
 #include "core/json/json.h"
@@ -53,8 +54,8 @@ PdfLayout lay_out(const PdfExportInput& input) {
     layout.y -= 6;
     add_wrapped_text(layout, "Made for VS version " + trimmed_or(list.gameVersion, "Unknown"),
                      PdfFont::Regular, 14, kBlack, std::nullopt);
-    add_wrapped_text(layout, "Modlist by " + trimmed_or(list.uploader, "Unknown"),
-                     PdfFont::Regular, 14, kBlack, std::nullopt);
+    add_wrapped_text(layout, "Modlist by " + trimmed_or(list.uploader, "Unknown"), PdfFont::Regular,
+                     14, kBlack, std::nullopt);
     if (auto description = trimmed_present(list.description)) {
         layout.y -= 4;
         add_wrapped_text(layout, *description, PdfFont::Oblique, 10, kBlack, std::nullopt);
@@ -64,8 +65,7 @@ PdfLayout lay_out(const PdfExportInput& input) {
     for (const PdfModRow& row : input.rows) {
         std::string text(trim_white_space(row.text));
         if (auto version = trimmed_present(row.version)) text += " " + *version;
-        add_wrapped_text(layout, text, PdfFont::Regular, 10, row.url ? kLinkBlue : kBlack,
-                         row.url);
+        add_wrapped_text(layout, text, PdfFont::Regular, 10, row.url ? kLinkBlue : kBlack, row.url);
     }
     return layout;
 }
@@ -92,7 +92,7 @@ Handle new_stream(QPDF& pdf, const std::string& data) {
     return stream;
 }
 
-Handle real(float value) { return Handle::newReal(static_cast<double>(value), 2, true); }
+Handle real(float value) { return Handle::newReal(pdf_real_text(value)); }
 
 Handle font(QPDF& pdf, const char* base_font) {
     Handle dict = Handle::newDictionary();

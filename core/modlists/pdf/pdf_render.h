@@ -29,7 +29,7 @@ struct PdfModRow {
 struct PdfExportInput {
     std::vector<PdfModRow> rows;
     std::optional<std::vector<ModlistConfig>> configs;  // the Keywords payload
-    Modlist list;                                        // without config data of its own
+    Modlist list;                                       // without config data of its own
 };
 
 // A PDF text string: the bytes when every character is ASCII, otherwise UTF-16BE after FE FF.

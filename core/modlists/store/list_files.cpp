@@ -50,9 +50,9 @@ Result<std::string> save_list_file(const std::filesystem::path& manager_folder, 
     auto resolved = resolve_list_id(manager_folder, id);
     if (!resolved) return Err{std::move(resolved).error()};
     const std::string text = write_modlist_json(list);
-    auto written = overwrite ? write_text_atomically(resolved->path, text)
-                             : create_text_file(resolved->path, text,
-                                                file_stem_text(resolved->path));
+    auto written = overwrite
+                       ? write_text_atomically(resolved->path, text)
+                       : create_text_file(resolved->path, text, file_stem_text(resolved->path));
     if (!written) return Err{std::move(written).error()};
     return id;
 }

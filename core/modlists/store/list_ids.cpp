@@ -39,7 +39,9 @@ std::string_view exact_extension(std::string_view name) {
 
 Result<ResolvedListId> resolve_list_id(const std::filesystem::path& manager_folder,
                                        std::string_view id) {
-    auto refuse = [&] { return Err{io_error_at(std::filesystem::path(id), std::string(kNotAStoredList))}; };
+    auto refuse = [&] {
+        return Err{io_error_at(std::filesystem::path(id), std::string(kNotAStoredList))};
+    };
     const auto parts = split_at_slash(id);
     if (parts.size() < 2 || parts.size() > 3) return refuse();
     for (std::string_view part : parts) {

@@ -56,10 +56,10 @@ std::optional<double> file_modified_ms(const std::filesystem::path& path);
 namespace tovrin {
 
 template <>
-inline constexpr auto describe<modlists::ModlistKind> = desc::enumeration(
-    "ModlistKind", desc::doc("The kind of a stored list."),
-    desc::value(modlists::ModlistKind::Modlist, "modlist"),
-    desc::value(modlists::ModlistKind::Backup, "backup"),
-    desc::value(modlists::ModlistKind::Group, "group"));
+inline constexpr auto describe<modlists::ModlistKind> =
+    desc::enumeration("ModlistKind", desc::doc("The kind of a stored list."),
+                      desc::value(modlists::ModlistKind::Modlist, "modlist"),
+                      desc::value(modlists::ModlistKind::Backup, "backup"),
+                      desc::value(modlists::ModlistKind::Group, "group"));
 
 }  // namespace tovrin

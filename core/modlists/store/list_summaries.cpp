@@ -29,8 +29,8 @@ Result<Loaded> load_for_summary(const fs::path& manager_folder, const fs::path& 
         return Loaded{std::move(group->list),
                       GroupView{std::move(group->members), std::move(group->conflicts)}};
     }
-    auto list = kind == ModlistKind::Backup ? read_modlist_file(path)
-                                            : load_saved_modlist_file(path);
+    auto list =
+        kind == ModlistKind::Backup ? read_modlist_file(path) : load_saved_modlist_file(path);
     if (!list) return Err{std::move(list).error()};
     return Loaded{std::move(*list), std::nullopt};
 }
@@ -44,17 +44,17 @@ void fill_from_list(ModlistSummary& summary, const Modlist& list) {
     summary.icon = clean_icon_name(list.icon);
     summary.iconColor = clean_icon_name(list.iconColor);
     for (const ModlistMod* entry : distinct_entries(list)) {
-        summary.mods.push_back(
-            ModlistModView{*mod_id_of(entry->modId), trimmed_text(entry->version), entry->isActive});
+        summary.mods.push_back(ModlistModView{*mod_id_of(entry->modId),
+                                              trimmed_text(entry->version), entry->isActive});
     }
     summary.configCount = static_cast<std::uint32_t>(modlist_configs(list).size());
     summary.hasVersions = has_versions(list);
     if (list.onlineSubscription) {
         const OnlineSubscription& link = *list.onlineSubscription;
         if (auto id = trimmed_text(link.registryId)) {
-            summary.subscription = SubscriptionView{
-                *id, link.syncedRevision, link.lastKnownRemoteRevision,
-                link.syncedRevision < link.lastKnownRemoteRevision, false};
+            summary.subscription =
+                SubscriptionView{*id, link.syncedRevision, link.lastKnownRemoteRevision,
+                                 link.syncedRevision < link.lastKnownRemoteRevision, false};
         }
     }
     if (summary.kind == ModlistKind::Modlist && list.published) {
@@ -68,9 +68,12 @@ void fill_from_list(ModlistSummary& summary, const Modlist& list) {
 
 int kind_rank(ModlistKind kind) {
     switch (kind) {
-        case ModlistKind::Group: return 0;
-        case ModlistKind::Modlist: return 1;
-        case ModlistKind::Backup: return 2;
+        case ModlistKind::Group:
+            return 0;
+        case ModlistKind::Modlist:
+            return 1;
+        case ModlistKind::Backup:
+            return 2;
     }
     return 1;
 }

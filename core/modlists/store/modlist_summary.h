@@ -100,11 +100,11 @@ inline constexpr auto describe<modlists::SubscriptionView> = desc::record(
                 desc::doc("The author deleted the online modlist.")));
 
 template <>
-inline constexpr auto describe<modlists::PublishedView> = desc::record(
-    "PublishedView", desc::field("registryId", &modlists::PublishedView::registryId),
-    desc::field("revision", &modlists::PublishedView::revision),
-    desc::field("changed", &modlists::PublishedView::changed,
-                desc::doc("The file changed since it was last published.")));
+inline constexpr auto describe<modlists::PublishedView> =
+    desc::record("PublishedView", desc::field("registryId", &modlists::PublishedView::registryId),
+                 desc::field("revision", &modlists::PublishedView::revision),
+                 desc::field("changed", &modlists::PublishedView::changed,
+                             desc::doc("The file changed since it was last published.")));
 
 template <>
 inline constexpr auto describe<modlists::ModlistSummary> = desc::record(
@@ -125,8 +125,7 @@ inline constexpr auto describe<modlists::ModlistSummary> = desc::record(
     desc::field("mods", &modlists::ModlistSummary::mods),
     desc::field("configCount", &modlists::ModlistSummary::configCount),
     desc::field("hasVersions", &modlists::ModlistSummary::hasVersions),
-    desc::field("error", &modlists::ModlistSummary::error,
-                desc::doc("The file couldn't be read.")),
+    desc::field("error", &modlists::ModlistSummary::error, desc::doc("The file couldn't be read.")),
     desc::field("group", &modlists::ModlistSummary::group),
     desc::field("active", &modlists::ModlistSummary::active,
                 desc::doc("The installed mods match this list exactly.")),

@@ -10,6 +10,7 @@
 #include "core/fsutil.h"
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/changes/trash.h"
+#include "core/mods/mod_entry.h"
 
 namespace tovrin::mods {
 
@@ -58,7 +59,7 @@ StatusOf<std::string> delete_mods(const std::vector<InstalledMod>& installed,
     for (const std::string& key : keys) {
         const InstalledMod* mod = find_mod_by_key(installed, key);
         if (mod == nullptr) return Err{std::string(kModNoLongerInstalled)};
-        if (auto trashed = trash_installed_mod(fs::path(mod->sourcePath), search_paths); !trashed)
+        if (auto trashed = trash_installed_mod(mod_source_path(*mod), search_paths); !trashed)
             return Err{display_core_error(trashed.error())};
         if (report) report(moved_to_trash_message(*mod));
     }

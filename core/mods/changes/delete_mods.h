@@ -36,10 +36,11 @@ Status trash_installed_mod(const std::filesystem::path& path,
 // "Moved {modId} {version or ?} to the trash ({sourcePath})".
 std::string moved_to_trash_message(const InstalledMod& mod);
 
-// For each key in order: looks the mod up in `installed` by exact key, moves its `sourcePath` to
-// the trash with trash_installed_mod, and hands moved_to_trash_message to `report`. The first
-// failure ends the loop (mods already moved stay in the trash; later keys are not looked at) and
-// is the result: kModNoLongerInstalled for a key not in `installed`, else the CoreError text.
+// For each key in order: looks the mod up in `installed` by exact key, moves the file or folder
+// of its `sourcePath` (mod_source_path) to the trash with trash_installed_mod, and hands
+// moved_to_trash_message to `report`. The first failure ends the loop (mods already moved stay in
+// the trash; later keys are not looked at) and is the result: kModNoLongerInstalled for a key not
+// in `installed`, else the CoreError text.
 StatusOf<std::string> delete_mods(const std::vector<InstalledMod>& installed,
                                   const std::vector<std::string>& keys,
                                   const std::vector<std::filesystem::path>& search_paths,

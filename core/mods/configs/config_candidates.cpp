@@ -91,6 +91,15 @@ ConfigCandidate make_candidate(const fs::path& file, std::string relative, doubl
     return ConfigCandidate{std::move(relative), std::move(mod.id), std::move(mod.name), size};
 }
 
+// The reader opens a candidate by its relative path, normalized, and refuses a link that leads
+// out of ModConfig; a file it would not open under that name is not offered.
+bool opens_as_listed(const fs::path& data_folder, const std::string& relative, bool is_link) {
+    if (!is_valid_utf8(relative)) return false;  // the page can only send it back changed
+    const auto normalized = normalize_relative_path(relative);
+    if (!normalized || normalized->generic_string() != relative) return false;
+    return !is_link || stays_inside_mod_config(data_folder, *normalized);
+}
+
 }  // namespace
 
 std::string keep_alphanumeric(std::string_view text) {
@@ -150,9 +159,10 @@ std::vector<ConfigCandidate> list_config_candidates(const fs::path& data_folder,
             if (!has_config_extension(entry.path())) continue;
             const auto size = entry.file_size(entry_error);
             if (entry_error) continue;
-            candidates.push_back(make_candidate(
-                entry.path(), valid_utf8(entry.path().lexically_relative(root).generic_string()),
-                static_cast<double>(size), installed, legacy));
+            std::string relative = entry.path().lexically_relative(root).generic_string();
+            if (!opens_as_listed(data_folder, relative, fs::is_symlink(status))) continue;
+            candidates.push_back(make_candidate(entry.path(), std::move(relative),
+                                                static_cast<double>(size), installed, legacy));
         }
     }
     std::stable_sort(candidates.begin(), candidates.end(),

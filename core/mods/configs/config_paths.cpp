@@ -1,6 +1,7 @@
 #include "core/mods/configs/config_paths.h"
 
 #include <string>
+#include <system_error>
 
 #include "core/fsutil.h"
 #include "core/text/ascii.h"
@@ -38,6 +39,28 @@ bool config_kind_of(const fs::path& relative_path) {
 }
 
 fs::path mod_config_folder(const fs::path& data_folder) { return data_folder / kModConfigFolder; }
+
+namespace {
+
+bool starts_with_components(const fs::path& path, const fs::path& prefix) {
+    auto it = path.begin();
+    for (const fs::path& part : prefix) {
+        if (part.empty()) continue;  // a trailing separator
+        if (it == path.end() || *it != part) return false;
+        ++it;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool stays_inside_mod_config(const fs::path& data_folder, const fs::path& normalized) {
+    std::error_code error;
+    const fs::path root = fs::canonical(mod_config_folder(data_folder), error);
+    if (error) return true;
+    const fs::path target = fs::weakly_canonical(root / normalized, error);
+    return error || starts_with_components(target, root);
+}
 
 fs::path config_undo_folder(const fs::path& manager_folder) {
     return manager_folder / "Temp Cache" / "Config Backups";

@@ -5,6 +5,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace tovrin::mods {
 
 inline constexpr std::string_view kModConfigFolder = "ModConfig";
 inline constexpr std::string_view kNotInsideModConfig = "not inside the ModConfig folder";
+// The largest configuration file read: real ones are a few KiB, and the reply that carries one
+// (its text and its checked tree) is several times its size.
+inline constexpr std::uint64_t kMaxConfigFileBytes = 4 * 1024 * 1024;
 
 // The text trimmed, "\" read as "/", split at "/", empty and "." segments dropped, each segment
 // made a safe file name (sanitize_file_name, fallback "_"). None for a ".." segment, a segment
@@ -24,6 +28,14 @@ bool config_kind_of(const std::filesystem::path& relative_path);
 
 // The data folder's "ModConfig".
 std::filesystem::path mod_config_folder(const std::filesystem::path& data_folder);
+
+// Whether `normalized` (a result of normalize_relative_path) still names a place inside the data
+// folder's ModConfig once links are followed (a link inside ModConfig, or a linked folder on the
+// way, may lead anywhere). True when ModConfig does not exist yet (it has no links to follow) or
+// the path cannot be resolved (it cannot be opened either; the reader reports why). Reads the
+// file system.
+bool stays_inside_mod_config(const std::filesystem::path& data_folder,
+                             const std::filesystem::path& normalized);
 
 // Where the undo copies are kept: manager folder / "Temp Cache" / "Config Backups".
 std::filesystem::path config_undo_folder(const std::filesystem::path& manager_folder);

@@ -15,7 +15,7 @@ Result<ConfigDocument> resolve_config_path(const fs::path& data_folder,
     if (!normalized)
         return Err{io_error_at(fs::path(relative_path), std::string(kNotInsideModConfig),
                                IoKind::InvalidInput)};
-    auto text = read_text_file(mod_config_folder(data_folder) / *normalized);
+    auto text = read_text_file(mod_config_folder(data_folder) / *normalized, kMaxConfigFileBytes);
     if (!text) return Err{std::move(text).error()};
 
     ConfigDocument document;
@@ -36,7 +36,7 @@ std::optional<std::string> read_mod_config_text(const fs::path& folder,
                                                 std::string_view relative_path) {
     const auto normalized = normalize_relative_path(relative_path);
     if (!normalized) return std::nullopt;
-    auto text = read_text_file(folder / *normalized);
+    auto text = read_text_file(folder / *normalized, kMaxConfigFileBytes);
     if (!text) return std::nullopt;
     return std::move(*text);
 }

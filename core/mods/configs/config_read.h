@@ -18,7 +18,8 @@
 namespace tovrin::mods {
 
 // The ConfigDocument of data_folder/"ModConfig"/normalized path: the file read as UTF-8 text (a
-// missing file, a folder or a text that is not UTF-8 fails at the full path), the format from
+// missing file, a folder, a file over kMaxConfigFileBytes or a text that is not UTF-8 fails at
+// the full path), the format from
 // its extension, the check's tree as compact JSON text or its message.
 Result<ConfigDocument> resolve_config_path(const std::filesystem::path& data_folder,
                                            std::string_view relative_path);

@@ -2,15 +2,11 @@
 
 #include "core/mods/configs/config_save.h"
 
-#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/core_error.h"
 #include "core/fsutil.h"
@@ -51,30 +47,6 @@ FileLocks& config_file_locks() {
     return locks;
 }
 
-// The file's bytes as they are (a configuration file need not be UTF-8 to be kept).
-Result<std::string, std::error_code> read_bytes(const fs::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Err{std::error_code(errno, std::generic_category())};
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const std::error_code error(errno, std::generic_category());
-            ::close(fd);
-            return Err{error};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
-
 Status create_folders(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
@@ -87,8 +59,10 @@ Status keep_undo_copy(const fs::path& target, const fs::path& copy) {
     std::error_code error;
     if (!fs::is_regular_file(target, error)) return ok_status;
     if (auto made = create_folders(copy.parent_path()); !made) return made;
-    auto bytes = read_bytes(target);
-    if (!bytes) return Err{path_io_error(copy, bytes.error())};
+    // The bytes as they are: a configuration file need not be UTF-8 to be kept.
+    auto bytes = read_file_bytes(target);
+    if (!bytes)
+        return Err{path_io_error(copy, std::get<CoreError::Io>(bytes.error().detail).source)};
     return atomic_write(copy, *bytes);
 }
 

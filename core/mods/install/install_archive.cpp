@@ -86,9 +86,9 @@ void put_old_zip_back(const SetAside& aside, const fs::path& old_path) {
             (void)rename_no_replace(aside.path, old_path);
             break;
         case SetAside::Kind::Library:
-            // It went into the library only for this update: moving it back restores the state
-            // before; a copy is the fallback when the library lies on another file system.
-            if (rename_no_replace(aside.path, old_path)) (void)move_file(aside.path, old_path);
+            // A copy, not a move: the library keeps the old version, as it would have after a
+            // successful update.
+            (void)move_file(aside.path, old_path);
             break;
     }
 }

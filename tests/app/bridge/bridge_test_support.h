@@ -91,7 +91,10 @@ public:
             ADD_FAILURE() << "no answer for " << call_.name;
             return Reply{false, "no answer"};
         }
-        return reply_.get();
+        Reply reply = reply_.get();
+        // The tests read the value as a tree, however the command wrote it.
+        if (!reply.text.empty()) reply.value = Json::parse(reply.text);
+        return reply;
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "app/bridge/command_declaration.h"
 #include "app/bridge/command_handler.h"
 #include "bridge_test_support.h"
+#include "core/mods/mod_list.h"
 
 namespace tovrin::app::testing {
 namespace {
@@ -126,6 +127,22 @@ TEST_F(Dispatching, EachResultShapeHasItsAnswer) {
     EXPECT_EQ(reply_envelope(run("list")), R"({"ok":true,"value":["a",null]})");
     EXPECT_EQ(reply_envelope(run("fails")), R"({"ok":false,"error":{"message":")" + text + "\"}}");
     EXPECT_EQ(log.messages(), std::vector<std::string>{"Error shown in the window: " + text});
+}
+
+TEST_F(Dispatching, ALongListGoesOutAsTheTextWrittenStraight) {
+    mods::ModList list;
+    list.mods.resize(2);
+    list.mods[1].name = "Quote \" and bad \xFF";
+    list.mods[1].sizeBytes = 1e20;
+    list.searchPaths = {"/d/Mods"};
+    commands.push_back(command("list_mods", "", Runs::task, log::Level::Debug,
+                               [list]() -> Result<mods::ModList, AppError> { return list; }));
+    const Reply reply = run("list_mods");
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.text, mods::write_mod_list(list));
+    EXPECT_EQ(reply_value_text(reply), reply.text);
+    // The same envelope as the tree of the list would give.
+    EXPECT_EQ(reply_envelope(reply), reply_envelope(Reply{true, to_json(list)}));
 }
 
 TEST_F(Dispatching, TheStateThatWasNeverRegisteredIsAPlainRefusal) {

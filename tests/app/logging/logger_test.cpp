@@ -53,14 +53,30 @@ protected:
 
 TEST_F(LoggerTest, WritesTheSameLineToTheDailyFileAndTheConsole) {
     Logger logger(options());
-    logger.write(Level::Info, "tovrin_app::state", "first\nsecond line of the same entry");
+    logger.write(Level::Info, "tovrin_app::state", "first");
     logger.write(Level::Warn, "tovrin_ui", "careful");
     const std::string expected =
-        "2025-03-01 14:05:09.123  INFO tovrin_app::state: first\nsecond line of the same entry\n"
+        "2025-03-01 14:05:09.123  INFO tovrin_app::state: first\n"
         "2025-03-01 14:05:09.123  WARN tovrin_ui: careful\n";
     EXPECT_EQ(log_text("2025-03-01"), expected);
     EXPECT_EQ(console.text(), expected);
     EXPECT_EQ(logger.current_file(), logs / "tovrin.2025-03-01.log");
+}
+
+// Text from outside (a mod id, a file name, a reply) can neither add a line of its own to the log
+// nor send escapes to a terminal.
+TEST_F(LoggerTest, ControlCharactersAreEscapedWhereverTheTextCameFrom) {
+    Logger logger(options());
+    const std::string forged =
+        "mod\n2026-12-31 10:00:00.000 ERROR tovrin_app::state: FORGED\r\t\x1b]0;T\x07\x01\x7f.";
+    logger.write(Level::Info, "tovrin_app::mods", "Switched " + forged + " on");
+    logger.write_report(Level::Error, "tovrin_app::logging", "Crash: boom\n  at frame\x1b[2J");
+    const std::string expected =
+        "2025-03-01 14:05:09.123  INFO tovrin_app::mods: Switched mod\\n2026-12-31 10:00:00.000 "
+        "ERROR tovrin_app::state: FORGED\\r\\t\\x1b]0;T\\x07\\x01\\x7f. on\n"
+        "2025-03-01 14:05:09.123 ERROR tovrin_app::logging: Crash: boom\n  at frame\\x1b[2J\n";
+    EXPECT_EQ(log_text("2025-03-01"), expected);
+    EXPECT_EQ(console.text(), expected);
 }
 
 TEST_F(LoggerTest, TheFilterDecidesForBothOutputs) {

@@ -33,11 +33,29 @@ TEST(SecretRedaction, MasksKeysTokensAndAuthorization) {
         {"proxy-authorization:Basic dXNlcg==", "proxy-authorization:<redacted>"},
         {R"({"headers":"Authorization: Bearer x\r\n"})",
          R"({"headers":"Authorization: <redacted>\r\n"})"},
-        // Left alone: innocent names, names inside longer names, empty and non-string values.
-        {R"(Command reveal_mod {"key":"abc123"})", R"(Command reveal_mod {"key":"abc123"})"},
+        // Every secret name as a member, in any letter case, whatever the value's type.
+        {R"({"key":"S","Password":"S","secret":"S","client_secret":"S","APITOKEN":"S"})",
+         R"({"key":"<redacted>","Password":"<redacted>","secret":"<redacted>",)"
+         R"("client_secret":"<redacted>","APITOKEN":"<redacted>"})"},
+        {R"({"cookie": "a=b; c=d", "user": {"auth": {"token": "S"}}})",
+         R"({"cookie": "<redacted>", "user": {"auth": <redacted>}})"},
+        {R"({"token":12345,"secret":true,"idToken":{"x":[1,"}"]},"key":["a","b"],"n":1})",
+         R"({"token":<redacted>,"secret":<redacted>,"idToken":<redacted>,"key":<redacted>,"n":1})"},
+        // A JSON text quoted inside a string value.
+        {R"({"body":"{\"token\":\"S\",\"refreshToken\":42}"})",
+         R"({"body":"{\"token\":\"<redacted>\",\"refreshToken\":<redacted>}"})"},
+        // The password in an address, signatures, and percent-encoded parameters.
+        {"GET https://user:S@mods.example/a?x=1", "GET https://user:<redacted>@mods.example/a?x=1"},
+        {"https://b.example/o?X-Amz-Credential=AK&X-Amz-Signature=S&X-Amz-Security-Token=T",
+         "https://b.example/o?X-Amz-Credential=AK&X-Amz-Signature=<redacted>"
+         "&X-Amz-Security-Token=<redacted>"},
+        {"next=https%3A%2F%2Fx%2F%3Fkey%3DS%26page%3D2",
+         "next=https%3A%2F%2Fx%2F%3Fkey%3D<redacted>%26page%3D2"},
+        // Left alone: innocent names, names inside longer names, empty and null values.
         {"monkey=3 keyboard=us tokens=5 mod_key=x", "monkey=3 keyboard=us tokens=5 mod_key=x"},
         {"?key=&a=1", "?key=&a=1"},
-        {R"({"token":null,"idToken":{"x":1}})", R"({"token":null,"idToken":{"x":1}})"},
+        {R"({"token":null,"keys":["a"]})", R"({"token":null,"keys":["a"]})"},
+        {"ssh://git@host/x and https://host:8080/a", "ssh://git@host/x and https://host:8080/a"},
         {"the token was refused", "the token was refused"},
         {"", ""},
     };

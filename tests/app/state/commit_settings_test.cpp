@@ -31,6 +31,13 @@ TEST(DetectionKey, FolderChoicesCompareAsPathsAndTheProfileExactly) {
         {"   ", std::nullopt, "Default", "Default", true},
         {"D:\\Games", std::nullopt, "Default", "Default", false},
         {std::nullopt, std::nullopt, "Default", "default", false},
+        // A "." after the first component is no step; a leading one is part of the path.
+        {"D:\\Games\\.\\Vintagestory", "D:\\Games\\Vintagestory", "Default", "Default", true},
+        {"g\\.", "g", "Default", "Default", true},
+        {".\\g", "g", "Default", "Default", false},
+        {"./g", ".\\.\\g", "Default", "Default", true},
+        {"D:.\\g", "D:g", "Default", "Default", false},
+        {"\\.\\g", "\\g", "Default", "Default", true},
     };
     for (const Case& c : cases) {
         Settings a = default_settings();
@@ -49,6 +56,12 @@ TEST(DetectionKey, FolderChoicesCompareAsPathsAndTheProfileExactly) {
     EXPECT_TRUE(same_detection_key(detection_key(a), detection_key(b), Os::Linux));
     b.data_directory = "/games/Data";
     EXPECT_FALSE(same_detection_key(detection_key(a), detection_key(b), Os::Linux));
+    a.data_directory = "./g";
+    b.data_directory = "g";
+    EXPECT_FALSE(same_detection_key(detection_key(a), detection_key(b), Os::Linux));
+    a.data_directory = "/./g";
+    b.data_directory = "/g";
+    EXPECT_TRUE(same_detection_key(detection_key(a), detection_key(b), Os::Linux));
 }
 
 TEST(CommitSettings, AFailedSaveChangesNeitherTheFileNorTheCache) {

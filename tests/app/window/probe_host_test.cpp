@@ -80,6 +80,21 @@ constexpr std::string_view probe_script = R"js((async function () {
     out("opener", await settle(shell.invoke("plugin:opener|open_url", { url: "https://example.org/" })));
     out("set_title", await settle(shell.invoke("plugin:window|set_title", { title: "x" })));
     out("window-state", await settle(shell.invoke("plugin:window-state|filename", {})));
+    var operations = {};
+    var asked = [["window|inner_size", {}], ["window|outer_size", {}],
+        ["window|scale_factor", {}], ["window|theme", {}], ["window|title", {}],
+        ["window|is_maximized", {}], ["window|current_monitor", {}],
+        ["window|get_all_windows", {}], ["webview|webview_size", {}],
+        ["app|name", {}], ["app|supports_multiple_windows", {}], ["resources|close", { rid: 1 }],
+        ["path|join", { paths: ["/a", "b/../c", "d"] }], ["path|basename", { path: "/x/y.json" }],
+        ["path|resolve_directory", { directory: "AppConfig" }],
+        ["tray|new", {}], ["menu|new", {}], ["image|new", {}], ["window|set_size", {}]];
+    for (var k = 0; k < asked.length; ++k) {
+        operations[asked[k][0]] = await settle(shell.invoke("plugin:" + asked[k][0], asked[k][1]));
+    }
+    out("operations", operations);
+    out("inner", { width: window.innerWidth, height: window.innerHeight,
+        ratio: window.devicePixelRatio });
     var channel = window.webkit.messageHandlers.tovrin;
     out("forged", await settle(channel.postMessage(JSON.stringify(
         { token: "forged", cmd: "plugin:app|version", args: {} })).then(JSON.parse)));

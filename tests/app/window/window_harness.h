@@ -33,6 +33,26 @@ namespace tovrin::window_testing {
 
 namespace fs = std::filesystem;
 
+// Whether this run is CI's (`CI` set to anything but "", "0" or "false"), where every tool the
+// window tests need must be there.
+inline bool in_ci() {
+    const char* ci = std::getenv("CI");
+    if (!ci) return false;
+    const std::string_view value(ci);
+    return !value.empty() && value != "0" && value != "false";
+}
+
+// Outside CI a window test that cannot run here skips with its reason; in CI it fails with it,
+// so a machine without Xvfb (or another tool) never passes the suite by skipping it.
+#define SKIP_OR_FAIL_IN_CI(reason)  \
+    do {                            \
+        if (in_ci()) {              \
+            GTEST_FAIL() << reason; \
+        } else {                    \
+            GTEST_SKIP() << reason; \
+        }                           \
+    } while (false)
+
 inline std::optional<fs::path> find_program(std::string_view name) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "/usr/bin:/bin");

@@ -33,11 +33,18 @@ nlohmann::json main_window_state(const WindowScenario& scenario) {
     return state.is_object() && state.contains("main") ? state["main"] : nlohmann::json();
 }
 
-#define SKIP_WITHOUT_DISPLAY(with_bus)                                              \
-    do {                                                                            \
-        if (auto missing = missing_display_tools(with_bus)) {                       \
-            GTEST_SKIP() << "No virtual display for the window test: " << *missing; \
-        }                                                                           \
+// Whether the scenario listed the X windows (xwininfo, of x11-utils); in CI it must have.
+bool listed_windows(const WindowScenario& scenario) {
+    const bool listed = fs::exists(scenario.out() / "windows-after");
+    if (!listed && in_ci()) ADD_FAILURE() << "xwininfo (x11-utils) is needed in CI";
+    return listed;
+}
+
+#define SKIP_WITHOUT_DISPLAY(with_bus)                                                  \
+    do {                                                                                \
+        if (auto missing = missing_display_tools(with_bus)) {                           \
+            SKIP_OR_FAIL_IN_CI("No virtual display for the window test: " << *missing); \
+        }                                                                               \
     } while (false)
 
 // The first start shows the page; a second start brings that window forward and ends without a
@@ -58,7 +65,7 @@ wait_for "$(log_files)" "Another start of the manager: showing the running windo
 command -v xwininfo >/dev/null && xwininfo -root -tree > "$OUT/windows-after"
 kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
 )sh";
-    if (!scenario.run(body, true)) GTEST_SKIP() << "Xvfb did not start: " << scenario.failure();
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
 
     EXPECT_EQ(scenario.file("waits"), "") << scenario.file("first.out");
     const std::string log = scenario.log_text();
@@ -73,13 +80,15 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     EXPECT_NE(log.find("Environment: profile"), std::string::npos) << log;
     EXPECT_EQ(log.find("Environment: profile", second_start), std::string::npos) << log;
 
-    if (fs::exists(scenario.out() / "windows-after")) {
+    if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-before")), 1u);
         EXPECT_EQ(manager_windows(scenario.file("windows-after")), 1u)
             << scenario.file("windows-after");
         EXPECT_NE(scenario.file("windows-before").find("1280x800+"), std::string::npos);
     }
-    if (fs::exists(scenario.out() / "shot.png") && find_program("convert")) {
+    const bool pictured = fs::exists(scenario.out() / "shot.png") && find_program("convert");
+    if (!pictured && in_ci()) ADD_FAILURE() << "import and convert (imagemagick) are needed in CI";
+    if (pictured) {
         // A page that rendered is more than one flat colour.
         const std::string command = "convert " +
                                     WindowScenario::quoted((scenario.out() / "shot.png").string()) +
@@ -114,7 +123,8 @@ wait_for "$(log_files)" "Another start of the manager: showing the running windo
 command -v xwininfo >/dev/null && xwininfo -root -tree > "$OUT/windows-after"
 kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
 )sh";
-    if (!scenario.run(body, false)) GTEST_SKIP() << "Xvfb did not start: " << scenario.failure();
+    if (!scenario.run(body, false))
+        SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
 
     EXPECT_EQ(scenario.file("waits"), "") << scenario.file("first.out");
     const std::string log = scenario.log_text();
@@ -122,7 +132,7 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     EXPECT_EQ(count_of(log, "The manager is already running; showing its window"), 1u) << log;
     EXPECT_EQ(scenario.file("second.rc"), "0\n");
     EXPECT_EQ(scenario.file("first.rc"), "0\n");
-    if (fs::exists(scenario.out() / "windows-after")) {
+    if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-after")), 1u);
         EXPECT_NE(scenario.file("windows-before").find("720x900+60+40"), std::string::npos)
             << scenario.file("windows-before");
@@ -144,7 +154,7 @@ TOVRIN_WINDOW_PROBE=1 "$P" > "$OUT/probe.out" 2>&1 & probe=$!
 wait_for "$OUT/probe.out" '"what":"done"'
 kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
 )sh";
-    if (!scenario.run(body, true)) GTEST_SKIP() << "Xvfb did not start: " << scenario.failure();
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
 
     const std::string output = scenario.file("probe.out");
     EXPECT_EQ(scenario.file("waits"), "") << output;
@@ -176,10 +186,44 @@ kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
                   {"ok", true},
                   {"value",
                    {{"ok", false}, {"error", "The call did not come from the manager's page."}}}}));
-    const nlohmann::json app_info = value("app_info");
-    if (app_info.value("ok", false)) {
-        EXPECT_EQ(app_info["value"], (nlohmann::json{{"name", "Tovrin"}, {"version", "3.0.2"}}));
+    EXPECT_EQ(
+        value("app_info"),
+        (nlohmann::json{{"ok", true}, {"value", {{"name", "Tovrin"}, {"version", "3.0.2"}}}}));
+    // The shell's own operations: what the page may read answers; what the GTK shell has no
+    // counterpart for is refused as such; what the access table leaves out is not allowed.
+    const nlohmann::json operations = value("operations");
+    const nlohmann::json inner = value("inner");
+    const auto answer = [&](const char* name) {
+        EXPECT_EQ(operations[name].value("ok", false), true) << name << ": " << operations[name];
+        return operations[name].value("value", nlohmann::json());
+    };
+    const int ratio = inner.value("ratio", 1);
+    EXPECT_EQ(answer("window|inner_size"),
+              (nlohmann::json{{"width", inner.value("width", 0) * ratio},
+                              {"height", inner.value("height", 0) * ratio}}));
+    EXPECT_GE(answer("window|outer_size").value("width", 0), 720);
+    EXPECT_EQ(answer("window|scale_factor"), ratio);
+    EXPECT_TRUE(answer("window|theme") == "dark" || answer("window|theme") == "light");
+    EXPECT_EQ(answer("window|title"), "Tovrin");
+    EXPECT_EQ(answer("window|is_maximized"), false);
+    EXPECT_TRUE(answer("window|current_monitor").contains("size"));
+    EXPECT_EQ(answer("window|get_all_windows"), nlohmann::json::array({"main"}));
+    EXPECT_EQ(answer("webview|webview_size"), answer("window|inner_size"));
+    EXPECT_EQ(answer("app|name"), "Tovrin");
+    EXPECT_EQ(answer("app|supports_multiple_windows"), false);
+    EXPECT_EQ(answer("resources|close"), nullptr);
+    EXPECT_EQ(answer("path|join"), "/a/c/d");
+    EXPECT_EQ(answer("path|basename"), "y.json");
+    EXPECT_EQ(answer("path|resolve_directory"),
+              (scenario.config_dir() / "com.kelpwood.tovrin").string());
+    for (const char* name : {"tray|new", "menu|new", "image|new"}) {
+        EXPECT_EQ(operations[name], (nlohmann::json{{"ok", false},
+                                                    {"error", std::string("plugin:") + name +
+                                                                  " not available in this shell"}}))
+            << name;
     }
+    EXPECT_EQ(operations["window|set_size"],
+              (nlohmann::json{{"ok", false}, {"error", "plugin:window|set_size not allowed"}}));
     // Only the subscribed event, only while subscribed.
     EXPECT_EQ(value("events"),
               (nlohmann::json::array({{{"event", "probe-event"}, {"payload", {{"n", 1}}}}})));
@@ -203,7 +247,8 @@ kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
 // all, and the page's alert and confirm are native boxes too. Needs xdotool to play the player.
 TEST(WindowSmokeTest, NativeDialogsAnswerThePage) {
     SKIP_WITHOUT_DISPLAY(true);
-    if (!find_program("xdotool")) GTEST_SKIP() << "xdotool is not installed to answer the dialogs";
+    if (!find_program("xdotool"))
+        SKIP_OR_FAIL_IN_CI("xdotool is not installed to answer the dialogs");
     WindowScenario scenario;
     const std::string body = "P=" + WindowScenario::quoted(this_executable().string()) + R"sh(
 echo hello > "$H/pick.txt"
@@ -231,7 +276,7 @@ answer "Probe save" xdotool key Return
 wait_for "$OUT/probe.out" '"what":"done"'
 kill -TERM $probe; wait $probe
 )sh";
-    if (!scenario.run(body, true)) GTEST_SKIP() << "Xvfb did not start: " << scenario.failure();
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
 
     const std::string output = scenario.file("probe.out");
     EXPECT_EQ(scenario.file("waits"), "") << output;
@@ -254,9 +299,10 @@ kill -TERM $probe; wait $probe
 // to move the pointer and Python's GTK binding for the drag source.
 TEST(WindowSmokeTest, FileDropGivesThePageRealPaths) {
     SKIP_WITHOUT_DISPLAY(true);
-    if (!find_program("xdotool")) GTEST_SKIP() << "xdotool is not installed to drag files";
+    if (!find_program("xdotool")) SKIP_OR_FAIL_IN_CI("xdotool is not installed to drag files");
     if (std::system("/usr/bin/python3 -c 'import gi' >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Python's GTK binding (python3-gi) is not installed for the drag source";
+        SKIP_OR_FAIL_IN_CI(
+            "Python's GTK binding (python3-gi) is not installed for the drag source");
     }
     WindowScenario scenario;
     const fs::path source = fs::path(TOVRIN_SOURCE_DIR) / "tests/app/window/drag_source.py";
@@ -281,7 +327,7 @@ drag 400 200
 wait_for "$OUT/probe.out" '"what":"done"'
 kill $source; kill -TERM $probe; wait $probe
 )sh";
-    if (!scenario.run(body, true)) GTEST_SKIP() << "Xvfb did not start: " << scenario.failure();
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
 
     const std::string output = scenario.file("probe.out");
     EXPECT_EQ(scenario.file("waits"), "") << output << scenario.file("source.out");

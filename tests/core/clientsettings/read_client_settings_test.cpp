@@ -1,9 +1,11 @@
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/clientsettings/client_settings.h"
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -62,7 +64,6 @@ TEST(ReadClientSettings, UsableFilesAndTheirLists) {
          true,
          {},
          {}},
-        {"a root that is an array", "[]", false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +100,31 @@ TEST(ReadClientSettings, TextThatParsesNeitherWayIsKeptAsAParseFailure) {
     EXPECT_TRUE(
         settings.parse_failure->text().starts_with("Could not parse " + file.string() + ": "))
         << settings.parse_failure->text();
+}
+
+TEST(ReadClientSettings, ATopLevelThatIsNoObjectIsAParseFailure) {
+    for (const char* text : {"[]", "[{\"stringListSettings\":{}}]", "null", "42", "\"x\""}) {
+        SCOPED_TRACE(text);
+        const TempDir dir;
+        const auto file = dir.write("clientsettings.json", text);
+        const ClientSettings settings = read_ok(dir);
+        EXPECT_FALSE(settings.found);
+        EXPECT_EQ(settings.document, default_client_settings_document());
+        ASSERT_TRUE(settings.parse_failure.has_value());
+        EXPECT_EQ(settings.parse_failure->text(),
+                  "Could not parse " + file.string() + ": the top level is not an object");
+    }
+}
+
+TEST(ReadClientSettings, ANamedPipeInPlaceOfTheFileIsAnIoErrorAtOnce) {
+    const TempDir dir;
+    const testing::NamedPipe pipe(dir / "clientsettings.json");
+    const auto read = testing::returns_within(
+        std::chrono::seconds(5), [folder = dir.path()] { return read_client_settings(folder); });
+    ASSERT_TRUE(read.has_value()) << "the read blocked";
+    ASSERT_FALSE(read->ok());
+    EXPECT_EQ(read->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
 }
 
 TEST(ReadClientSettings, UnreadableTextIsAnIoErrorAtTheFile) {

@@ -5,10 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/clientsettings/client_settings.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tovrin {
 namespace {
@@ -114,19 +119,6 @@ TEST(SaveClientSettings, IntoAMissingFolderCreatesItWithoutBackup) {
     EXPECT_TRUE(find_json_key(again.document, "boolSettings") != nullptr);
 }
 
-TEST(SaveClientSettings, ReplacesARootThatIsNoObjectAfterBackingItUp) {
-    const TempDir dir;
-    dir.write("clientsettings.json", "[1, 2]");
-    ClientSettings settings = read_ok(dir.path());
-    ASSERT_TRUE(save_client_settings(settings).ok());
-    EXPECT_EQ(read_file(dir / "clientsettings.bkp"), "[1, 2]");
-    EXPECT_EQ(read_ok(dir.path()).document, [] {
-        auto doc = default_client_settings_document();
-        doc["stringListSettings"]["disabledMods"] = json::Json::array();
-        return doc;
-    }());
-}
-
 TEST(SaveClientSettings, RefusesToReplaceAFileThatDoesNotParse) {
     const TempDir dir;
     const std::string broken = "{\n  \"intSettings\": {\"fov\": 90},\n  unclosed: [\n";
@@ -152,6 +144,27 @@ TEST(SaveClientSettings, RefusesToReplaceAFileThatDoesNotParse) {
               (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
 }
 
+// A top level that is no object is not the game's settings either: two toggles must not replace
+// both the file and its backup with the default document.
+TEST(SaveClientSettings, RefusesToReplaceAFileWhoseTopLevelIsNoObject) {
+    for (const char* original : {"[1, 2]", "null", "42", "\"x\""}) {
+        SCOPED_TRACE(original);
+        const TempDir dir;
+        const auto file = dir.write("clientsettings.json", original);
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            const auto edited = edit_client_settings(dir.path(), [&](ClientSettings& s) {
+                const std::string id = "m" + std::to_string(toggle);
+                return set_mod_active_in_client_settings(s, id, std::nullopt, false);
+            });
+            ASSERT_FALSE(edited.ok());
+            EXPECT_EQ(edited.error().text(),
+                      "Could not parse " + file.string() + ": the top level is not an object");
+        }
+        EXPECT_EQ(read_file(file), original);
+        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"clientsettings.json"});
+    }
+}
+
 TEST(SaveClientSettings, AFailedBackupLeavesTheFileUntouched) {
     const TempDir dir;
     const auto file = dir.write("clientsettings.json", R"({"a":1})");
@@ -165,6 +178,44 @@ TEST(SaveClientSettings, AFailedBackupLeavesTheFileUntouched) {
         << saved.error().text();
     EXPECT_EQ(read_file(file), R"({"a":1})");
     EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
+}
+
+// A write that cannot be made, and a rename that is refused, are failures at the file, and the
+// file keeps what it held.
+TEST(SaveClientSettings, AFailedWriteOrRenameIsReportedAtTheFile) {
+    const TempDir dir;
+    const auto locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    testing::hand_tree_to_unprivileged_user(dir.path());
+    EXPECT_EQ(testing::run_unprivileged([&]() -> std::string {
+                  ::chmod(locked.c_str(), 0555);  // no new file can be made in it
+                  ClientSettings settings = read_ok(locked);
+                  set_mod_active_in_client_settings(settings, "m", std::nullopt, false);
+                  const auto saved = save_client_settings(settings);
+                  ::chmod(locked.c_str(), 0755);
+                  return saved.ok() ? "reported as saved" : saved.error().text();
+              }),
+              "I/O error at " + (locked / "clientsettings.json").string() +
+                  ": Permission denied (os error 13)");
+
+    // In a sticky folder only a file's owner may replace it: the backup and the new text are
+    // written, the rename over another user's file is refused.
+    if (!testing::running_as_root())
+        GTEST_SKIP() << "the rename case needs a file owned by another user";
+    const auto sticky = dir / "sticky";
+    std::filesystem::create_directories(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    const auto file = dir.write("sticky/clientsettings.json", R"({"a":1})");
+    EXPECT_EQ(testing::run_unprivileged([&]() -> std::string {
+                  ClientSettings settings = read_ok(sticky);
+                  set_mod_active_in_client_settings(settings, "m", std::nullopt, false);
+                  const auto saved = save_client_settings(settings);
+                  return saved.ok() ? "reported as saved" : saved.error().text();
+              }),
+              "I/O error at " + file.string() + ": Operation not permitted (os error 1)");
+    EXPECT_EQ(read_file(file), R"({"a":1})");
+    EXPECT_EQ(names_in(sticky),
               (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
 }
 
@@ -242,6 +293,39 @@ TEST(EditClientSettings, ConcurrentSwitchesOfDifferentModsAreAllKept) {
     EXPECT_EQ(disabled, expected);
     EXPECT_EQ(names_in(dir.path()),
               (std::set<std::string>{"clientsettings.json", "clientsettings.bkp"}));
+}
+
+// Two processes switching mods in one data folder (the devtool beside the window) each hold the
+// folder's lock across their read, edit and save, so no switch is lost.
+TEST(EditClientSettings, SwitchesFromTwoProcessesAreAllKept) {
+    const TempDir dir;
+    dir.write("clientsettings.json", R"({"intSettings":{"fov":90}})");
+    constexpr int kProcesses = 2;
+    constexpr int kModsEach = 40;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int m = 0; m < kModsEach; ++m) {
+                const std::string id = "p" + std::to_string(p) + "-" + std::to_string(m);
+                const auto off = edit_client_settings(dir.path(), [&](ClientSettings& s) {
+                    return set_mod_active_in_client_settings(s, id, std::nullopt, false);
+                });
+                if (!off.ok()) ++failures;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(read_ok(dir.path()).disabled_mods.size(),
+              static_cast<std::size_t>(kProcesses * kModsEach));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,8 @@ struct ScriptedRename {
     std::vector<int> failures;  // errno values, one per failing attempt
     int attempts = 0;
     std::vector<std::chrono::milliseconds> pauses;
+    int sync_error = 0;
+    std::vector<fs::path> synced;
 
     RenameRetryEffects effects() {
         return RenameRetryEffects{
@@ -73,6 +76,10 @@ struct ScriptedRename {
                 return std::error_code{};
             },
             [this](std::chrono::milliseconds pause) { pauses.push_back(pause); },
+            [this](const fs::path& folder) {
+                synced.push_back(folder);
+                return std::error_code(sync_error, std::generic_category());
+            },
         };
     }
 };
@@ -96,6 +103,27 @@ TEST(RenameWithRetry, GivesUpAfterFiveAttemptsWithTheLastErrorAtTheTarget) {
                                          milliseconds(200), milliseconds(250)}));
     EXPECT_EQ(renamed.error().text(),
               "I/O error at target.json: Device or resource busy (os error 16)");
+}
+
+// Without the folder synced, a power loss right after a reported write could lose the new name.
+TEST(RenameWithRetry, SyncsTheFolderOfTheTargetAfterTheRename) {
+    ScriptedRename rename({EBUSY});
+    ASSERT_TRUE(rename_with_retry("data/x.tmp", "data/clientsettings.json", rename.effects()).ok());
+    EXPECT_EQ(rename.synced, std::vector<fs::path>{"data"});
+
+    ScriptedRename bare({});
+    ASSERT_TRUE(rename_with_retry("x.tmp", "x.json", bare.effects()).ok());
+    EXPECT_EQ(bare.synced, std::vector<fs::path>{"."});
+
+    ScriptedRename failing({EACCES, EACCES, EACCES, EACCES, EACCES});
+    ASSERT_FALSE(rename_with_retry("x.tmp", "x.json", failing.effects()).ok());
+    EXPECT_TRUE(failing.synced.empty());
+
+    ScriptedRename unsynced({});
+    unsynced.sync_error = EIO;
+    const auto renamed = rename_with_retry("d/x.tmp", "d/x.json", unsynced.effects());
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(renamed.error().text(), "I/O error at d/x.json: Input/output error (os error 5)");
 }
 
 TEST(RenameWithRetry, RealRenameReplacesTheTarget) {
@@ -170,6 +198,64 @@ TEST(AtomicWrite, FailedRenameRemovesTheTemporaryFileAndKeepsTheTarget) {
     EXPECT_EQ(std::get<CoreError::Io>(written.error().detail).path, target);
     EXPECT_EQ(read_file(target / "inside"), "kept");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"target"});
+}
+
+// A player's linked file stays a link: the update replaces the file at the end of the links.
+TEST(AtomicWrite, WritesThroughLinks) {
+    TempDir dir;
+    const auto real = dir.write("elsewhere/real.json", "old");
+    fs::create_symlink("elsewhere/real.json", dir / "middle.json");  // relative to its folder
+    fs::create_directories(dir / "data");
+    fs::create_symlink(dir / "middle.json", dir / "data/clientsettings.json");
+    ASSERT_TRUE(atomic_write(dir / "data/clientsettings.json", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "data/clientsettings.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "middle.json"));
+    EXPECT_EQ(read_file(real), "new");
+    EXPECT_EQ(names_in(dir / "elsewhere"), std::vector<std::string>{"real.json"});
+
+    // A dangling link gets its file; a loop of links is an error at the path given.
+    fs::create_symlink("made.json", dir / "dangling.json");
+    ASSERT_TRUE(atomic_write(dir / "dangling.json", "made").ok());
+    EXPECT_EQ(read_file(dir / "made.json"), "made");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    const auto looped = atomic_write(dir / "loop-a", "x");
+    ASSERT_FALSE(looped.ok());
+    EXPECT_EQ(looped.error().text(), "I/O error at " + (dir / "loop-a").string() +
+                                         ": Too many levels of symbolic links (os error 40)");
+}
+
+// Only our own temporary files are ever removed: the exact name an update gives them, for the
+// named files, whose writer is gone (or which are far too old to belong to a running update).
+TEST(RemoveLeftoverTemporaries, RemovesOnlyOurAbandonedTemporaryFiles) {
+    TempDir dir;
+    const std::string own = std::to_string(::getpid());
+    const std::string gone = "999999999";  // larger than any process id the system gives
+    const auto abandoned = dir.write(".clientsettings.json." + gone + "-0-0000abcd.tmp", "x");
+    const auto backup = dir.write(".clientsettings.bkp." + gone + "-7-deadbeef.tmp", "x");
+    const auto stale = dir.write(".clientsettings.json." + own + "-1-00000001.tmp", "x");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    const std::vector<std::string> kept = {
+        ".clientsettings.json." + own + "-2-00000002.tmp",  // a running update
+        ".clientsettings.json." + gone + "-0-0000abcd.tmp.bak",
+        ".clientsettings.json." + gone + "-0-0000ABCD.tmp",
+        ".clientsettings.json." + gone + "-x-0000abcd.tmp",
+        ".options.json." + gone + "-0-0000abcd.tmp",
+        "clientsettings.json." + gone + "-0-0000abcd.tmp",
+        "clientsettings.json",
+    };
+    for (const auto& name : kept) dir.write(name, "kept");
+    fs::create_directories(dir / (".clientsettings.json." + gone + "-3-0000abcd.tmp"));
+
+    auto removed =
+        remove_leftover_temporaries(dir.path(), {"clientsettings.json", "clientsettings.bkp"});
+    std::sort(removed.begin(), removed.end());
+    std::vector<fs::path> expected = {abandoned, backup, stale};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / (".clientsettings.json." + gone + "-3-0000abcd.tmp")));
 }
 
 TEST(AtomicWrite, ConcurrentWritersNeverShareATemporaryFile) {

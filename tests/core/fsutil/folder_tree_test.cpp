@@ -8,23 +8,16 @@
 
 #include "core/fsutil.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::hand_tree_to_unprivileged_user;
 using testing::read_file;
+using testing::run_unprivileged;
 using testing::TempDir;
-
-// Whether permission bits stop this process (they do not for root).
-bool permissions_are_enforced(const TempDir& dir) {
-    const auto probe = dir.write("probe", "x");
-    ::chmod(probe.c_str(), 0);
-    const int fd = ::open(probe.c_str(), O_RDONLY);
-    if (fd >= 0) ::close(fd);
-    fs::remove(probe);
-    return fd < 0;
-}
 
 class FolderTreeTest : public ::testing::Test {
 protected:
@@ -79,13 +72,16 @@ TEST_F(FolderTreeTest, CopyErrorsNameTheFailingPath) {
 }
 
 TEST_F(FolderTreeTest, UnreadableFileStopsTheCopyNamingTheSourceFile) {
-    if (!permissions_are_enforced(dir_)) GTEST_SKIP() << "running as root: chmod 000 still reads";
     const auto locked = dir_ / "source" / "sub" / "inner.txt";
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-    const auto copied = copy_folder_tree(dir_ / "source", dir_ / "target");
-    ASSERT_FALSE(copied.ok());
-    EXPECT_EQ(copied.error().io_kind(), IoKind::PermissionDenied);
-    EXPECT_EQ(copied.error().text(),
+    hand_tree_to_unprivileged_user(dir_.path());
+    EXPECT_EQ(run_unprivileged([&]() -> std::string {
+                  if (::chmod(locked.c_str(), 0) != 0) return "chmod failed";
+                  const auto copied = copy_folder_tree(dir_ / "source", dir_ / "target");
+                  if (copied.ok()) return "the copy succeeded";
+                  if (copied.error().io_kind() != IoKind::PermissionDenied)
+                      return "another kind: " + copied.error().text();
+                  return copied.error().text();
+              }),
               "I/O error at " + locked.string() + ": Permission denied (os error 13)");
 }
 
@@ -115,14 +111,18 @@ TEST_F(FolderTreeTest, RemoveOfFilesFoldersAndMissingPaths) {
 }
 
 TEST_F(FolderTreeTest, RemoveFailureNamesTheEntryThatStayed) {
-    if (!permissions_are_enforced(dir_)) GTEST_SKIP() << "running as root: modes do not block";
     const auto locked_folder = dir_ / "source" / "sub" / "deeper";
-    ASSERT_EQ(::chmod(locked_folder.c_str(), 0555), 0);
-    const auto removed = remove_path(dir_ / "source");
-    ::chmod(locked_folder.c_str(), 0755);
-    ASSERT_FALSE(removed.ok());
-    EXPECT_EQ(removed.error().io_kind(), IoKind::PermissionDenied);
-    EXPECT_EQ(std::get<CoreError::Io>(removed.error().detail).path, locked_folder / "deep.bin");
+    hand_tree_to_unprivileged_user(dir_.path());
+    EXPECT_EQ(run_unprivileged([&]() -> std::string {
+                  if (::chmod(locked_folder.c_str(), 0555) != 0) return "chmod failed";
+                  const auto removed = remove_path(dir_ / "source");
+                  ::chmod(locked_folder.c_str(), 0755);
+                  if (removed.ok()) return "the removal succeeded";
+                  if (removed.error().io_kind() != IoKind::PermissionDenied)
+                      return "another kind: " + removed.error().text();
+                  return std::get<CoreError::Io>(removed.error().detail).path.string();
+              }),
+              (locked_folder / "deep.bin").string());
     EXPECT_EQ(read_file(locked_folder / "deep.bin"), std::string("\0\1\2", 3));
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/fsutil.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace tovrin {
 namespace {
@@ -77,15 +78,21 @@ TEST_F(FolderWalkTest, WalksEachFolderWhereItIsMetInListingOrder) {
 
 TEST_F(FolderWalkTest, UnlistableFolderIsSkippedAndTheWalkGoesOn) {
     const auto locked = root_ / "a" / "b";
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
-    const int probe = ::open(locked.c_str(), O_RDONLY | O_DIRECTORY);
-    if (probe >= 0) {
-        ::close(probe);
-        GTEST_SKIP() << "running as root: chmod 000 still lists";
-    }
     const std::vector<fs::path> expected = {"a", "a/b",     "a/loop", "a/x.txt",
                                             "d", "d/w.txt", "link",   "top.txt"};
-    EXPECT_EQ(sorted(walk_all(root_)), expected);
+    testing::hand_tree_to_unprivileged_user(dir_.path());
+    EXPECT_EQ(testing::run_unprivileged([&]() -> std::string {
+                  if (::chmod(locked.c_str(), 0) != 0) return "chmod failed";
+                  const int probe = ::open(locked.c_str(), O_RDONLY | O_DIRECTORY);
+                  if (probe >= 0) {
+                      ::close(probe);
+                      return "chmod 000 still lists";
+                  }
+                  const auto walked = sorted(walk_all(root_));
+                  ::chmod(locked.c_str(), 0755);
+                  return walked == expected ? std::string() : "walked another tree";
+              }),
+              "");
 }
 
 TEST(FolderWalk, MissingOrEmptyRootHasNoEntries) {

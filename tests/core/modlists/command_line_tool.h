@@ -13,8 +13,8 @@
 namespace tovrin::testing {
 
 inline std::string run_command_line(const TempDir& scratch, const std::string& command) {
-    const ProgramRun run = run_program({"/bin/sh", "-c", command}, std::nullopt, scratch.path(),
-                                       scratch.path());
+    const ProgramRun run =
+        run_program({"/bin/sh", "-c", command}, std::nullopt, scratch.path(), scratch.path());
     EXPECT_EQ(run.exit_code, 0) << command << "\n" << run.err;
     return run.out;
 }

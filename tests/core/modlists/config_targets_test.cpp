@@ -33,10 +33,10 @@ TEST(ConfigTargetPaths, CleanPathsElseFileNamesWithCountersForRepeats) {
         config("f", "noext", " ", ""),
         config("g", "x.json", " .\\sub\\\\x.json ", ""),
     };
-    EXPECT_EQ(texts_of(config_target_paths(entries)),
-              (std::vector<std::string>{"a/s.json", "A/S_1.json", "settings.json",
-                                        "settings_1.json", "settings_2.json", "noext", "noext_1",
-                                        "sub/x.json"}));
+    EXPECT_EQ(
+        texts_of(config_target_paths(entries)),
+        (std::vector<std::string>{"a/s.json", "A/S_1.json", "settings.json", "settings_1.json",
+                                  "settings_2.json", "noext", "noext_1", "sub/x.json"}));
 }
 
 TEST(WriteModlistConfigs, WritesEachFileAndReportsEachFailure) {
@@ -50,11 +50,13 @@ TEST(WriteModlistConfigs, WritesEachFileAndReportsEachFailure) {
     const ConfigWriteReport report = write_modlist_configs(dir.path(), entries);
     EXPECT_EQ(report.written, 2u);
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_TRUE(report.failures[0].starts_with("blocked/b.json: I/O error at ")) << report.failures[0];
+    EXPECT_TRUE(report.failures[0].starts_with("blocked/b.json: I/O error at "))
+        << report.failures[0];
     EXPECT_EQ(testing::read_file(dir / "ModConfig/a/a.json"), "{\"a\": 1}");
     EXPECT_EQ(testing::read_file(dir / "ModConfig/c.yaml"), "c: 1");
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir / "ModConfig/a")) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir / "ModConfig/a"))
+        left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"a.json"});
 }
 
@@ -83,8 +85,9 @@ TEST(WriteModlistConfigs, NeverWritesThroughALinkOutOfModConfig) {
     ASSERT_EQ(snapshot.size(), 1u);
     EXPECT_EQ(snapshot[0], (ModlistConfig{"b", "in.json", "in/in.json", "current"}));
     EXPECT_EQ(current_config_entry(dir / "ModConfig", entries[1]), std::nullopt);
-    EXPECT_EQ(current_config_entry(dir / "ModConfig", config("c", "x", "../elsewhere/secret.json", "")),
-              std::nullopt);
+    EXPECT_EQ(
+        current_config_entry(dir / "ModConfig", config("c", "x", "../elsewhere/secret.json", "")),
+        std::nullopt);
     EXPECT_EQ(current_config_entry(dir / "ModConfig", entries[2]),
               (ModlistConfig{"b", "in.json", "in/in.json", "current"}));
 }
@@ -100,9 +103,10 @@ TEST(SnapshotConfigsToOverwrite, HoldsOnlyFilesThatExistAsText) {
         config("c", "latin1.json", std::nullopt, "new"),
         config("d", "missing.json", std::nullopt, "new"),
     };
-    EXPECT_EQ(snapshot_configs_to_overwrite(dir.path(), entries),
-              (std::vector<ModlistConfig>{config("a", "settings.json", "settings.json", "one"),
-                                          config("b", "settings_1.json", "settings_1.json", "two")}));
+    EXPECT_EQ(
+        snapshot_configs_to_overwrite(dir.path(), entries),
+        (std::vector<ModlistConfig>{config("a", "settings.json", "settings.json", "one"),
+                                    config("b", "settings_1.json", "settings_1.json", "two")}));
     EXPECT_TRUE(snapshot_configs_to_overwrite(dir / "no data folder", entries).empty());
 }
 

@@ -19,8 +19,8 @@ LoadedMember member(std::string reference, std::string_view text) {
 }
 
 std::string one_mod(std::string_view version, std::string_view config_content = "") {
-    std::string text = R"({"name": "L", "mods": [{"modId": "m", "version": ")" +
-                       std::string(version) + R"("}])";
+    std::string text =
+        R"({"name": "L", "mods": [{"modId": "m", "version": ")" + std::string(version) + R"("}])";
     if (!config_content.empty())
         text += R"(, "configurations": [{"modId": "M", "fileName": "m.json", "content": ")" +
                 std::string(config_content) + R"("}])";
@@ -35,11 +35,11 @@ TEST(ResolveGroup, DefaultChoiceIsNewestThenWithConfigThenFirst) {
     const Case cases[] = {
         {one_mod("1.2.0"), one_mod("1.10.0"), "b.json"},
         {one_mod("1.10.0"), one_mod("1.2.0"), "a.json"},
-        {one_mod("1.2"), one_mod("1.2.0"), "a.json"},               // a tie: the first
-        {one_mod("1.2"), one_mod("1.2.0", "cfg"), "b.json"},        // a tie: the one with config
-        {one_mod("beta"), one_mod("1.0"), "b.json"},                // a number beats none
-        {one_mod("alpha"), one_mod("beta"), "b.json"},              // texts compared lower-cased
-        {one_mod("1.0"), one_mod(" 1.0 "), ""},                     // same trimmed version
+        {one_mod("1.2"), one_mod("1.2.0"), "a.json"},         // a tie: the first
+        {one_mod("1.2"), one_mod("1.2.0", "cfg"), "b.json"},  // a tie: the one with config
+        {one_mod("beta"), one_mod("1.0"), "b.json"},          // a number beats none
+        {one_mod("alpha"), one_mod("beta"), "b.json"},        // texts compared lower-cased
+        {one_mod("1.0"), one_mod(" 1.0 "), ""},               // same trimmed version
         {one_mod("1.0"),  // an extra config file that is empty brings nothing
          R"({"mods": [{"modId": "m", "version": "1.0"}],
              "configurations": [{"modId": "m", "fileName": "e.json", "content": ""}]})",
@@ -102,7 +102,9 @@ TEST(ResolveGroup, MergesInOrderOfFirstAppearance) {
     const auto a = member("a.json", R"({"disabledEntries": [" x ", "", "Y"],
         "mods": [{"modId": "One", "version": "1"}, {"modId": "two"}, {"modId": "one", "version": "9"}],
         "configurations": [{"modId": "two", "fileName": "t.json", "content": "t"}]})");
-    const auto b = member("b.json", R"({"disabledEntries": ["X", "z"], "mods": [{"modId": "three"}, {"modId": "ONE", "version": "1"}]})");
+    const auto b = member(
+        "b.json",
+        R"({"disabledEntries": ["X", "z"], "mods": [{"modId": "three"}, {"modId": "ONE", "version": "1"}]})");
     GroupDefinition definition;
     definition.name = "  G  ";
     definition.icon = "bad icon";
@@ -208,12 +210,13 @@ TEST(LoadGroupMembers, ResolvesReferencesAndShowsMissingMembers) {
     dir.write("Modlists/in.json", R"({"mods": [{"modId": "a"}]})");
     dir.write("Modlists/sub/g2.tovringroup", "{}");
     const auto group = dir.write("Modlists/g.tovringroup", "{}");
-    const auto loaded = load_group_members(
-        dir.path(), group,
-        {"../other/list.json", ".\\in.json", "sub/g2.tovringroup", "gone.json",
-         (dir / "Modlists/in.json").string()});
+    const auto loaded =
+        load_group_members(dir.path(), group,
+                           {"../other/list.json", ".\\in.json", "sub/g2.tovringroup", "gone.json",
+                            (dir / "Modlists/in.json").string()});
     ASSERT_EQ(loaded.views.size(), 5u);
-    EXPECT_EQ(loaded.views[0], (GroupMemberView{"../other/list.json", std::nullopt, "Outside", false}));
+    EXPECT_EQ(loaded.views[0],
+              (GroupMemberView{"../other/list.json", std::nullopt, "Outside", false}));
     EXPECT_EQ(loaded.views[1], (GroupMemberView{".\\in.json", "Modlists/in.json", "in", false}));
     EXPECT_EQ(loaded.views[2], (GroupMemberView{"sub/g2.tovringroup", std::nullopt, "g2", true}));
     EXPECT_EQ(loaded.views[3], (GroupMemberView{"gone.json", "Modlists/gone.json", "gone", true}));

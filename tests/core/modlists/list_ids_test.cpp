@@ -47,8 +47,9 @@ TEST(ResolveListId, AcceptsExactlyTheFourForms) {
             EXPECT_EQ(resolved->path, manager / c.id);
         } else {
             ASSERT_FALSE(resolved.ok()) << c.id;
-            EXPECT_EQ(display_core_error(resolved.error()),
-                      std::string("I/O error at ") + c.id + ": Not a modlist in the manager folder.");
+            EXPECT_EQ(
+                display_core_error(resolved.error()),
+                std::string("I/O error at ") + c.id + ": Not a modlist in the manager folder.");
         }
     }
 }
@@ -77,10 +78,10 @@ TEST(FileModifiedMs, ReadsTheTimeInMilliseconds) {
     const auto file = dir.write("a.json", "{}");
     const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24);
     fs::last_write_time(file, when);
-    const double expected = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::file_clock::to_sys(when).time_since_epoch())
-            .count());
+    const double expected =
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::file_clock::to_sys(when).time_since_epoch())
+                                .count());
     EXPECT_EQ(file_modified_ms(file), expected);
     EXPECT_EQ(file_modified_ms(dir / "missing.json"), std::nullopt);
 }

@@ -174,7 +174,8 @@ TEST(WriteModlistJson, WritesTheFixedLayoutAndReadsBack) {
 
 TEST(WriteModlistJson, PacksOlderShapeContentsOnlyWhereThatPays) {
     std::string long_config;
-    for (int i = 0; i < 200; ++i) long_config += "  \"setting" + std::to_string(i % 7) + "\": true,\n";
+    for (int i = 0; i < 200; ++i)
+        long_config += "  \"setting" + std::to_string(i % 7) + "\": true,\n";
     Modlist list;
     list.mods = std::vector<ModlistMod>{{"a", std::nullopt, std::nullopt, "a.json", long_config}};
     list.configurations = std::vector<ModlistConfig>{{"a", "a.json", std::nullopt, long_config}};
@@ -184,7 +185,7 @@ TEST(WriteModlistJson, PacksOlderShapeContentsOnlyWhereThatPays) {
     EXPECT_TRUE(stored.starts_with("br64:"));
     EXPECT_LT(stored.size(), long_config.size());
     EXPECT_EQ(written["configurations"][0]["content"], long_config);  // never packed
-    EXPECT_EQ(parsed(text), list);  // unpacked on reading
+    EXPECT_EQ(parsed(text), list);                                    // unpacked on reading
 }
 
 TEST(CleanIconName, KeepsShortAsciiNames) {

@@ -14,14 +14,24 @@ std::optional<cloud::RegistryEntry> entry_of(std::string_view record, bool compl
 }
 
 TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
-    for (const char* no_entry : {R"({"content": "x"})", R"({"content": []})", R"({"content": null})",
-                                 R"({"revision": 2})", R"([1])"})
+    for (const char* no_entry : {R"({"content": "x"})", R"({"content": []})",
+                                 R"({"content": null})", R"({"revision": 2})", R"([1])"})
         EXPECT_EQ(entry_of(no_entry), std::nullopt) << no_entry;
 
     const auto empty = entry_of(R"({"content": {}})", false).value();
-    EXPECT_EQ(empty, (cloud::RegistryEntry{"reg-1", std::nullopt, std::nullopt, std::nullopt,
-                                           std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                           {}, 1, std::nullopt, std::nullopt, false}));
+    EXPECT_EQ(empty, (cloud::RegistryEntry{"reg-1",
+                                           std::nullopt,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           {},
+                                           1,
+                                           std::nullopt,
+                                           std::nullopt,
+                                           false}));
 
     const auto full = entry_of(R"({
         "content": {"name": " N ", "description": 3, "icon": " star ", "iconColor": "two words",
@@ -30,7 +40,8 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
                              "x", {"modId": "b"}]},
         "revision": 3.5,
         "createdAt": "not a date", "updatedAt": "2024-01-01T00:00:01Z",
-        "dateAdded": "2024-01-01T00:00:00+00:00"})").value();
+        "dateAdded": "2024-01-01T00:00:00+00:00"})")
+                          .value();
     EXPECT_EQ(full.name, "N");
     EXPECT_EQ(full.description, std::nullopt);
     EXPECT_EQ(full.icon, "star");
@@ -44,7 +55,8 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
     EXPECT_TRUE(full.complete);
 
     const auto both = entry_of(R"({"content": {"gameVersion": "1.20", "vsVersion": "1.21",
-                                               "uploader": "U", "uploaderName": "V"}})").value();
+                                               "uploader": "U", "uploaderName": "V"}})")
+                          .value();
     EXPECT_EQ(both.gameVersion, "1.20");
     EXPECT_EQ(both.uploader, "U");
     // The page's form writes absent values as null and numbers as doubles.
@@ -63,19 +75,22 @@ TEST(ReadRevision, RaisesToOneAndIgnoresWhatIsNoNumber) {
                           {R"({"revision": "5"})", 1}, {R"({})", 1},
                           {R"({"revision": 1})", 1},   {R"({"revision": 3.5})", 3.5},
                           {R"({"revision": 7})", 7},   {R"(null)", 1}};
-    for (const Case& c : cases) EXPECT_EQ(read_revision(Json::parse(c.record)), c.revision) << c.record;
+    for (const Case& c : cases)
+        EXPECT_EQ(read_revision(Json::parse(c.record)), c.revision) << c.record;
 }
 
 TEST(SameListContent, ComparesFourMembersAsWritten) {
     auto same = [](const char* a, const char* b) {
         return same_list_content(json::parse_json(a).value(), json::parse_json(b).value());
     };
-    EXPECT_TRUE(same(R"({"name": "a", "version": "1", "mods": []})", R"({"name": "b", "mods": []})"));
+    EXPECT_TRUE(
+        same(R"({"name": "a", "version": "1", "mods": []})", R"({"name": "b", "mods": []})"));
     EXPECT_FALSE(same(R"({"exclusive": true})", R"({})"));
     EXPECT_TRUE(same(R"({"exclusive": null})", R"({})"));
     EXPECT_TRUE(same(R"({"mods": [{"modId": "a", "version": "1"}]})",
                      R"({"mods": [{"version": "1", "modId": "a"}]})"));
-    EXPECT_FALSE(same(R"({"mods": [{"modId": "a", "n": 1}]})", R"({"mods": [{"modId": "a", "n": 1.0}]})"));
+    EXPECT_FALSE(
+        same(R"({"mods": [{"modId": "a", "n": 1}]})", R"({"mods": [{"modId": "a", "n": 1.0}]})"));
     EXPECT_TRUE(same(R"({"mods": [{"n": 1e2}]})", R"({"mods": [{"n": 100.0}]})"));
     EXPECT_TRUE(same(R"({"mods": [{"n": -1}]})", R"({"mods": [{"n": -1}]})"));
     EXPECT_FALSE(same(R"({"mods": [1, 2]})", R"({"mods": [2, 1]})"));
@@ -87,7 +102,8 @@ TEST(SlotContentsForMigration, KeepsSlotsWithAnObjectContentInOrder) {
     const Json record = Json::parse(R"({
         "slot1": {"content": {"name": "one"}}, "slot3": {"content": {}},
         "slot4": {"content": "text"}, "slot5": {"content": {"name": "five"}}})");
-    const auto pairs = slot_contents_for_migration({"slot1", "slot2", "slot3", "slot4", "slot5"}, record);
+    const auto pairs =
+        slot_contents_for_migration({"slot1", "slot2", "slot3", "slot4", "slot5"}, record);
     ASSERT_EQ(pairs.size(), 3u);
     EXPECT_EQ(pairs[0].first, "slot1");
     EXPECT_EQ(pairs[1].first, "slot3");

@@ -69,13 +69,13 @@ TEST(DecodeBr64, ReadsStreamsOfDebiansBrotliToolAndCapsTheOutput) {
     EXPECT_EQ(decode_br64("br64:" + latin1), "br64:" + latin1);
 
     // 17 MiB of zeros pack into a few bytes; unpacking them stops at the cap.
-    const std::string bomb = testing::run_command_line(
-        dir, "head -c 17825792 /dev/zero | brotli -c | base64 -w0");
+    const std::string bomb =
+        testing::run_command_line(dir, "head -c 17825792 /dev/zero | brotli -c | base64 -w0");
     ASSERT_FALSE(bomb.empty());
     EXPECT_LT(bomb.size(), 1024u);
     EXPECT_EQ(decode_br64("br64:" + bomb), "br64:" + bomb);
-    const std::string below_cap = testing::run_command_line(
-        dir, "head -c 1048576 /dev/zero | brotli -c | base64 -w0");
+    const std::string below_cap =
+        testing::run_command_line(dir, "head -c 1048576 /dev/zero | brotli -c | base64 -w0");
     EXPECT_EQ(decode_br64("br64:" + below_cap).size(), 1048576u);
 }
 

@@ -1,9 +1,9 @@
 #include <fstream>
-
-#include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <gtest/gtest.h>
 
 #include "command_line_tool.h"
 #include "core/modlists/format/modlist_file.h"
@@ -31,21 +31,22 @@ PdfExportInput sixty_rows() {
     for (int i = 1; i <= 60; ++i) {
         const std::string id = "mod" + std::to_string(i);
         input.list.mods->push_back(ModlistMod{id, "1." + std::to_string(i), true, {}, {}});
-        input.rows.push_back(PdfModRow{id, "1." + std::to_string(i),
-                                       i % 2 ? std::optional<std::string>("https://mods.example/" + id)
-                                             : std::nullopt});
+        input.rows.push_back(PdfModRow{
+            id, "1." + std::to_string(i),
+            i % 2 ? std::optional<std::string>("https://mods.example/" + id) : std::nullopt});
     }
     return input;
 }
 
 // A PDF whose Info holds the given Subject and Keywords, made without our renderer.
-std::string pdf_with_info(const std::string& subject, const std::optional<std::string>& keywords) {
+std::string pdf_with_info(const std::string& subject, const std::optional<std::string>& keywords,
+                          bool direct_info = false) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
     info.replaceKey("/Subject", QPDFObjectHandle::newString(subject));
     if (keywords) info.replaceKey("/Keywords", QPDFObjectHandle::newString(*keywords));
-    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    pdf.getTrailer().replaceKey("/Info", direct_info ? info : pdf.makeIndirectObject(info));
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.write();
@@ -72,7 +73,8 @@ TEST(AddWrappedText, WrapsByTheCharacterBudget) {
     EXPECT_NE(ops.find("(" + std::string(60, 'b') + ") Tj"), std::string::npos);
     EXPECT_NE(ops.find("(one) Tj"), std::string::npos);
     std::size_t lines = 0;
-    for (std::size_t at = ops.find(" Tj"); at != std::string::npos; at = ops.find(" Tj", at + 1)) ++lines;
+    for (std::size_t at = ops.find(" Tj"); at != std::string::npos; at = ops.find(" Tj", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 1u + 2u + 3u + 1u);
     EXPECT_NE(ops.find("BT\n0.0 0.0 0.0 rg\n/F1 10.0 Tf\n40.0 792.0 Td\n"), std::string::npos);
 
@@ -121,7 +123,8 @@ TEST(RenderModlistPdf, PopplerReadsOurDocument) {
     input.list.version = "2.0";
     input.list.uploader = "Zoë";
     input.list.description = "Costs 5 € – (really) \\ nothing";
-    input.rows = {{"Carry On", "1.2", "https://mods.vintagestory.at/carryon"}, {"中文模组", {}, {}}};
+    input.rows = {{"Carry On", "1.2", "https://mods.vintagestory.at/carryon"},
+                  {"中文模组", {}, {}}};
     write_bytes(dir / "ours.pdf", render_modlist_pdf(input));
     const std::string info = testing::run_command_line(dir, "pdfinfo -enc UTF-8 ours.pdf");
     EXPECT_NE(info.find("Title:           Meine “Liste” 中文"), std::string::npos) << info;
@@ -132,16 +135,18 @@ TEST(RenderModlistPdf, PopplerReadsOurDocument) {
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
     const std::string text = testing::run_command_line(dir, "pdftotext -enc UTF-8 ours.pdf -");
-    for (const char* line : {"Meine “Liste” ??", "Version: 2.0", "as a modlist: https://mods.vintagestory.at/tovrin",
-                             "Made for VS version Unknown", "Modlist by Zoë",
-                             "Costs 5 € – (really) \\ nothing", "Mods in this list:", "Carry On 1.2", "????"})
+    for (const char* line :
+         {"Meine “Liste” ??", "Version: 2.0", "as a modlist: https://mods.vintagestory.at/tovrin",
+          "Made for VS version Unknown", "Modlist by Zoë", "Costs 5 € – (really) \\ nothing",
+          "Mods in this list:", "Carry On 1.2", "????"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST(RenderModlistPdf, SixtyRowsFillTwoPagesAndReadBack) {
     TempDir dir;
     PdfExportInput input = sixty_rows();
-    input.configs = std::vector<ModlistConfig>{{"mod1", "mod1.json", "mod1/mod1.json", "{\"a\": 1}"}};
+    input.configs =
+        std::vector<ModlistConfig>{{"mod1", "mod1.json", "mod1/mod1.json", "{\"a\": 1}"}};
     write_bytes(dir / "sixty.pdf", render_modlist_pdf(input));
     const std::string info = testing::run_command_line(dir, "pdfinfo sixty.pdf");
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -183,13 +188,17 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
     write_bytes(dir / "truncated.pdf", ours.substr(0, ours.size() / 3));
     EXPECT_NE(read_error(dir / "truncated.pdf"), "(read)");
     write_bytes(dir / "garbage.pdf", "%PDF-1.5\nnothing else");
-    EXPECT_NE(read_error(dir / "garbage.pdf").find(": The PDF could not be read: "), std::string::npos);
+    EXPECT_NE(read_error(dir / "garbage.pdf").find(": The PDF could not be read: "),
+              std::string::npos);
 
     fs::resize_file(dir / "garbage.pdf", (64u << 20) + 1);
     EXPECT_EQ(read_error(dir / "garbage.pdf"),
               "Could not parse " + (dir / "garbage.pdf").string() +
                   ": The PDF could not be read: the file is larger than 64 MiB");
     EXPECT_TRUE(read_modlist_file(dir / "missing.pdf").error().is_io());
+    // Something without a size of its own is read only up to the cap.
+    fs::create_symlink("/dev/zero", dir / "zero.pdf");
+    EXPECT_TRUE(read_error(dir / "zero.pdf").ends_with("the file is larger than 64 MiB"));
 }
 
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
@@ -211,9 +220,10 @@ TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
     const Case cases[] = {
         {"TOVRIN:MODLIST:" + list_json, std::nullopt, "Raw/-"},
         {"  TOVRIN:MODLIST:" + wrapped + "  ", "TOVRIN:CONFIG: NONE ", "Raw/-"},
-        {"TOVRIN:MODLIST:" + encode_base64(list_json), "TOVRIN:CONFIG:" + encode_base64(configs_json),
-         "Raw/1"},
-        {"TOVRIN:MODLIST:" + list_json, "TOVRIN:CONFIG:none", "The config data in this PDF is damaged."},
+        {"TOVRIN:MODLIST:" + encode_base64(list_json),
+         "TOVRIN:CONFIG:" + encode_base64(configs_json), "Raw/1"},
+        {"TOVRIN:MODLIST:" + list_json, "TOVRIN:CONFIG:none",
+         "The config data in this PDF is damaged."},
         {"TOVRIN:MODLIST:" + list_json, "other keywords", "Raw/-"},
         {"TOVRIN:MODLIST:" + list_json, "TOVRIN:CONFIG:{\"configurations\": 3}",
          "The config list is damaged: invalid type: integer `3`, expected a sequence"},
@@ -237,6 +247,9 @@ TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
         }
         EXPECT_EQ(outcome, c.outcome) << c.subject;
     }
+    write_bytes(dir / "direct.pdf",
+                pdf_with_info("TOVRIN:MODLIST:" + list_json, std::nullopt, true));
+    EXPECT_EQ(read_modlist_file(dir / "direct.pdf")->name, "Raw");
 }
 
 }  // namespace

@@ -35,10 +35,13 @@ TEST(PlanApply, InstallsSwitchesVersionsSetsStatesAndRemoves) {
         {"modId": "VSSurvivalMod"}, {"modId": "game"}, {"modId": "Creative"},
         {"modId": "same", "version": "9"}]})");
     const std::vector<InstalledMod> mods = {
-        installed("same", "1.0.0"),         installed("older", "1.0.0"),
+        installed("same", "1.0.0"),
+        installed("older", "1.0.0"),
         installed("loose", "1", false, ModSourceKind::Assembly),
-        installed("noversion", std::nullopt), installed("gone", "1"),
-        installed("gone", "2"),             installed("VSEssentials", "1.21"),
+        installed("noversion", std::nullopt),
+        installed("gone", "1"),
+        installed("gone", "2"),
+        installed("VSEssentials", "1.21"),
     };
     const ApplyPlan plan = plan_apply(list, mods, LoadMode::Replace, false);
     EXPECT_EQ(plan.install, (std::vector<PlannedInstall>{{"new", "2.0"}}));
@@ -112,15 +115,17 @@ TEST(SameVersionText, ComparesTextThenNormalisedDigits) {
 
 TEST(HasVersions, FlagFirstThenAnyEntry) {
     EXPECT_FALSE(has_versions(parsed("{}")));
-    EXPECT_TRUE(has_versions(parsed(R"({"mods": [{"modId": "a"}, {"modId": "a", "version": "1"}]})")));
-    EXPECT_FALSE(has_versions(parsed(R"({"includeModVersions": false, "mods": [{"version": "1"}]})")));
+    EXPECT_TRUE(
+        has_versions(parsed(R"({"mods": [{"modId": "a"}, {"modId": "a", "version": "1"}]})")));
+    EXPECT_FALSE(
+        has_versions(parsed(R"({"includeModVersions": false, "mods": [{"version": "1"}]})")));
     EXPECT_FALSE(has_versions(parsed(R"({"mods": [{"modId": "a", "version": "  "}]})")));
 }
 
 TEST(ModlistFromInstalledMods, FirstCopyPerIdSortedAndWithoutTheGamesMods) {
     const std::vector<InstalledMod> mods = {
         installed("b-mod", " 2 ", false), installed("A-mod", "1"), installed("a-mod", "9"),
-        installed("VSCreativeMod", "1"), installed("  ", "1"), installed("c", "  ")};
+        installed("VSCreativeMod", "1"),  installed("  ", "1"),    installed("c", "  ")};
     ModlistTexts texts;
     texts.name = "  Saved ";
     texts.description = " ";

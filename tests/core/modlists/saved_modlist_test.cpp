@@ -55,7 +55,8 @@ TEST(ModlistConfigs, OlderShapeFirstThenConfigurationsWithoutRepeats) {
     ASSERT_TRUE(packed.starts_with("br64:"));
     const Modlist list = parsed(R"({"mods": [
         {"modId": "X", "configurationFileName": "x.yml", "configurationContent": "old"},
-        {"modId": "p", "configurationContent": ")" + packed + R"("},
+        {"modId": "p", "configurationContent": ")" +
+                                packed + R"("},
         {"modId": "e", "configurationContent": ""}],
       "configurations": [
         {"modId": "x", "fileName": "new.json", "content": "new"},

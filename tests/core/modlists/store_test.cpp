@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/describe/json.h"
 #include "core/fsutil.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/saved_modlist.h"
@@ -31,7 +32,8 @@ std::string read_modlist_file_name(const fs::path& path) {
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -85,7 +87,8 @@ TEST(SummarizeStoredList, DescribesTheListAndItsLinks) {
                                         {"off", std::nullopt, false, std::nullopt, std::nullopt}};
     list.configurations = std::vector<ModlistConfig>{{"x", "x.json", std::nullopt, "{}"}};
     list.includeModVersions = false;
-    list.onlineSubscription = OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt};
+    list.onlineSubscription =
+        OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt};
     Modlist as_loaded = list;
     drop_inactive_entries(as_loaded);
     list.published = PublishedLink{"pub", 3, std::nullopt, modlist_fingerprint(as_loaded)};
@@ -121,6 +124,22 @@ TEST(SummarizeStoredList, DescribesTheListAndItsLinks) {
     EXPECT_EQ(display_core_error(stored_list_summary(dir.path(), "Modlists/gone.json").error()),
               "I/O error at " + (dir / "Modlists/gone.json").string() +
                   ": That modlist no longer exists.");
+}
+
+TEST(ModlistSummary, TravelsWithEveryKeyInOrderAndNullsForAbsentValues) {
+    ModlistSummary summary;
+    summary.id = "Modlists/a.json";
+    summary.fileName = "a.json";
+    summary.name = "a";
+    summary.configCount = 2;
+    summary.published = PublishedView{"r", 1, true};
+    EXPECT_EQ(json::write_compact(to_json(summary)),
+              R"({"id":"Modlists/a.json","kind":"modlist","fileName":"a.json","name":"a",)"
+              R"("description":null,"icon":null,"iconColor":null,"version":null,)"
+              R"("gameVersion":null,"uploader":null,"modifiedMs":null,"mods":[],"configCount":2,)"
+              R"("hasVersions":false,"error":null,"group":null,"active":false,)"
+              R"("downloadsNeeded":0,"subscription":null,)"
+              R"("published":{"registryId":"r","revision":1.0,"changed":true}})");
 }
 
 TEST(SaveListFile, NeverReplacesWithoutOverwrite) {
@@ -159,9 +178,9 @@ TEST(OverwriteSavedModlist, RewritesOnlyExistingSavedModlists) {
                     overwrite_saved_modlist(manager.path(), "Modlists/gone.json", list).error())
                     .ends_with(": That modlist no longer exists."));
     EXPECT_FALSE(fs::exists(manager.path() / "Modlists/gone.json"));
-    EXPECT_TRUE(display_core_error(
-                    overwrite_saved_modlist(manager.path(), "../zeta.json", list).error())
-                    .ends_with(": Not a modlist in the manager folder."));
+    EXPECT_TRUE(
+        display_core_error(overwrite_saved_modlist(manager.path(), "../zeta.json", list).error())
+            .ends_with(": Not a modlist in the manager folder."));
 }
 
 TEST(ModlistFingerprint, IgnoresVersionUploaderAndLinks) {
@@ -187,7 +206,8 @@ TEST(ModlistFingerprint, IgnoresVersionUploaderAndLinks) {
 
 TEST(LoadStoredList, LoadsEachKindItsOwnWay) {
     TempDir dir;
-    const std::string text = R"({"name": "L", "mods": [{"modId": "a"}, {"modId": "b", "isActive": false}]})";
+    const std::string text =
+        R"({"name": "L", "mods": [{"modId": "a"}, {"modId": "b", "isActive": false}]})";
     dir.write("Modlists/l.json", text);
     dir.write("Backups/l.json", text);
     dir.write("Modlists/g.tovringroup", R"({"name": " ", "members": ["l.json"]})");

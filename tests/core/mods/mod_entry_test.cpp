@@ -86,7 +86,9 @@ TEST(ScanModEntry, LooseCodeFiles) {
     EXPECT_EQ(mod.modId, "m1tool");
     EXPECT_EQ(mod.sizeBytes, 6.0);
     EXPECT_TRUE(mod.modifiedMs.has_value());
-    EXPECT_EQ(mod.description, std::string(kCodeModDescription));
+    EXPECT_EQ(mod.description,
+              "This code mod is not packaged with a modinfo.json file. Pack the mod into a zip or "
+              "folder with modinfo.json so it can be managed.");
     EXPECT_EQ(mod.error, "Metadata unavailable for code-only mods.");
     EXPECT_TRUE(mod.isActive);
     EXPECT_FALSE(scanned.icon.has_value());

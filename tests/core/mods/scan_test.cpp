@@ -87,6 +87,18 @@ TEST_F(ScanTest, ListsTheModsTheGameWouldLoad) {
     EXPECT_EQ(mod(result, "a").duplicates, Strings{(dir / "extra/a-copy.zip").string()});
 }
 
+// A name that is not UTF-8 and the name its bytes would read as are two mods with two keys.
+TEST_F(ScanTest, NamesThatAreNotUtf8AreListedApart) {
+    dir.write("data/Mods/Tool\xFF.cs", "raw");
+    dir.write("data/Mods/Tool\uFFFD.cs", "replaced");
+    Strings keys;
+    for (const auto& m : scan().mods) {
+        if (m.fileName == "Tool\uFFFD.cs") keys.push_back(m.key);
+    }
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_NE(keys[0], keys[1]);
+}
+
 TEST_F(ScanTest, IconsAreKeyedBySourcePath) {
     const ModScan first = scan();
     const InstalledMod& a = mod(first, "a");

@@ -146,6 +146,10 @@ TEST_F(GameLogTest, EndsOfTheList) {
          {"/one", "\\\\server\\mods"}},
         {"plain text", "[a] nothing here\n[a] /two\n", {}},
         {"bad bytes kept as replacement", "[a] /caf\xE9\n", {"/caf\uFFFD"}},
+        // Lines are looked at up to 64 KiB; a longer one is no folder.
+        {"a line longer than the cap",
+         "[a] /one\n[a] /" + std::string(64 * 1024, 'a') + "\n[a] /two\n",
+         {"/one"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,12 +77,17 @@ protected:
     std::vector<InstalledMod> mods;
 };
 
+// The texts the page shows, as the player reads them.
+const std::string kDuplicate = "Unable to load mod. Check log files.";
+const std::string kBrokenDependency =
+    "Unable to load mod. A dependency has an error. Make sure they all load correctly.";
+
 TEST_F(StatusTest, DuplicatesFirstReadableCopyLoads) {
     add("dup").error = "Missing modinfo.json";
     add("DUP");
     add("other");
     run();
-    EXPECT_EQ(mods[0].loadError, std::string(kDuplicateLoadError));
+    EXPECT_EQ(mods[0].loadError, kDuplicate);
     EXPECT_EQ(mods[0].duplicates, Strings{mods[1].sourcePath});
     EXPECT_EQ(mods[1].loadError, std::nullopt);
     EXPECT_EQ(mods[1].duplicates, Strings{mods[0].sourcePath});
@@ -92,8 +97,8 @@ TEST_F(StatusTest, DuplicatesFirstReadableCopyLoads) {
     for (int i = 0; i < 3; ++i) add("tri");
     run();
     EXPECT_EQ(mods[0].loadError, std::nullopt);
-    EXPECT_EQ(mods[1].loadError, std::string(kDuplicateLoadError));
-    EXPECT_EQ(mods[2].loadError, std::string(kDuplicateLoadError));
+    EXPECT_EQ(mods[1].loadError, kDuplicate);
+    EXPECT_EQ(mods[2].loadError, kDuplicate);
     EXPECT_EQ(mods[1].duplicates, (Strings{mods[0].sourcePath, mods[2].sourcePath}));
 
     mods.clear();
@@ -101,7 +106,18 @@ TEST_F(StatusTest, DuplicatesFirstReadableCopyLoads) {
     add("bad").error = "two";
     run();
     EXPECT_EQ(mods[0].loadError, std::nullopt);  // all broken: the first is the one that loads
-    EXPECT_EQ(mods[1].loadError, std::string(kDuplicateLoadError));
+    EXPECT_EQ(mods[1].loadError, kDuplicate);
+
+    // A losing copy that also lacks a dependency keeps its duplicate error; the loading copy
+    // reports the missing dependency.
+    mods.clear();
+    add("twin", "1.0", {{"absent", ""}});
+    add("twin", "1.0", {{"absent", ""}});
+    run();
+    EXPECT_EQ(mods[0].loadError, "Unable to load mod. Requires dependency absent");
+    EXPECT_EQ(mods[1].loadError, kDuplicate);
+    EXPECT_TRUE(mods[1].missingDependencies.empty());
+    EXPECT_EQ(mods[1].duplicates, Strings{mods[0].sourcePath});
 }
 
 TEST_F(StatusTest, MissingAndTooOldDependencies) {
@@ -132,7 +148,7 @@ TEST_F(StatusTest, BrokenOrSwitchedOffDependencies) {
     for (int i : {2, 3}) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(mods[i].dependencyHasErrors);
-        EXPECT_EQ(mods[i].loadError, std::string(kDependencyErrorLoadError));
+        EXPECT_EQ(mods[i].loadError, kBrokenDependency);
         EXPECT_TRUE(mods[i].missingDependencies.empty());
     }
     EXPECT_EQ(mods[4].loadError, std::nullopt);  // a mod with a read error is not checked

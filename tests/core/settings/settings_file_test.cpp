@@ -1,10 +1,13 @@
 // The settings file on disk: its exact form, loading, saving and their failures.
 #include "core/settings/settings_file.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "core/core_error.h"
 #include "core/settings/settings_json.h"
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -231,6 +234,39 @@ TEST(SettingsFile, LoadFailuresNameTheSettingsFile) {
 
     // A failed load changes nothing on disk.
     EXPECT_EQ(read_file(file), "{\"theme\": \"\xFF\"}");
+
+    // A file where the manager folder should be is a failed read, not a missing file.
+    const fs::path blocked = dir.write("blocked", "x");
+    auto not_a_folder = load_settings(blocked);
+    ASSERT_FALSE(not_a_folder.ok());
+    EXPECT_EQ(not_a_folder.error().text(), "I/O error at " +
+                                               (blocked / "tovrin3-settings.json").string() +
+                                               ": Not a directory (os error 20)");
+}
+
+// Whatever stands in place of the file, a start never waits on it.
+TEST(SettingsFile, ANamedPipeInPlaceOfTheFileFailsAtOnce) {
+    TempDir dir;
+    const testing::NamedPipe pipe(dir / "tovrin3-settings.json");
+    const auto loaded = testing::returns_within(
+        std::chrono::seconds(5), [folder = dir.path()] { return load_settings(folder); });
+    ASSERT_TRUE(loaded.has_value()) << "the load blocked";
+    ASSERT_FALSE(loaded->ok());
+    EXPECT_EQ(loaded->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
+}
+
+TEST(SettingsFile, ALinkedFileStaysLinked) {
+    TempDir dir;
+    const fs::path real = dir.write("dotfiles/tovrin.json", "{}");
+    fs::create_directories(dir / "manager");
+    fs::create_symlink(real, dir / "manager/tovrin3-settings.json");
+    Settings settings;
+    settings.offline_mode = true;
+    ASSERT_TRUE(save_settings(dir / "manager", settings).ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "manager/tovrin3-settings.json"));
+    EXPECT_EQ(load_settings(dir / "manager").value(), settings);
+    EXPECT_FALSE(fs::exists(dir / "dotfiles/tovrin3-settings.json.tmp"));
 }
 
 TEST(SettingsFile, SaveFailuresNameTheStepThatFailed) {

@@ -23,8 +23,8 @@ TEST(ParseTimestampMs, ReadsRfc3339WithAnyOffset) {
         {"2000-01-01T00:00:00.5Z", 946684800500.0},
         {"2023-02-29T00:00:00Z", std::nullopt},  // no such day
         {"2024-01-01T24:00:00Z", std::nullopt},
-        {"2024-01-01T00:00:00", std::nullopt},   // no offset
-        {"2024-01-01T00:00:00.Z", std::nullopt}, // empty fraction
+        {"2024-01-01T00:00:00", std::nullopt},    // no offset
+        {"2024-01-01T00:00:00.Z", std::nullopt},  // empty fraction
         {"2024-1-01T00:00:00Z", std::nullopt},
         {"2024-01-01T00:00:00Zjunk", std::nullopt},
         {"", std::nullopt},

@@ -44,5 +44,29 @@ TEST(Utf8, EncodeDecodeRoundTrip) {
     }
 }
 
+// File names that valid_utf8 would give one text each keep texts of their own, and the bytes come
+// back from them exactly.
+TEST(Utf8, ReversibleFormKeepsEveryByteStringApart) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const std::string r = "\uFFFD";  // the escape: U+FFFD, then the byte in hex
+    const Case cases[] = {
+        {"mod.zip", "mod.zip"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"mod\xFF.zip", "mod" + r + "FF.zip"},
+        {"mod" + r + ".zip", "mod" + r + "EF" + r + "BF" + r + "BD.zip"},
+        {"mod" + r + "FF.zip", "mod" + r + "EF" + r + "BF" + r + "BDFF.zip"},
+        {"\xE2\x82", r + "E2" + r + "82"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reversible_utf8(c.bytes), c.text);
+        EXPECT_TRUE(is_valid_utf8(reversible_utf8(c.bytes)));
+        EXPECT_EQ(bytes_from_reversible_utf8(reversible_utf8(c.bytes)), c.bytes);
+    }
+    EXPECT_EQ(bytes_from_reversible_utf8("a" + r + "Zb" + r), "a" + r + "Zb" + r);
+}
+
 }  // namespace
 }  // namespace tovrin

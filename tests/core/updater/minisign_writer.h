@@ -20,6 +20,17 @@ inline std::string base64_of(std::string_view bytes) {
     return out;
 }
 
+inline std::string decoded_base64(std::string_view text) {
+    std::string out(text.size(), '\0');
+    std::size_t length = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
+                          text.size(), nullptr, &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
+        throw std::runtime_error("not Base64");
+    out.resize(length);
+    return out;
+}
+
 class TestSigningKey {
 public:
     TestSigningKey() {

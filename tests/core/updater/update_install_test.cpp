@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/updater/release_check.h"
+#include "core/updater/update_platform.h"
 #include "tests/core/http/loopback_server.h"
 #include "tests/core/updater/feed_fixture.h"
 
@@ -94,8 +95,8 @@ TEST_F(UpdateInstall, DownloadAndEntryFailuresLeaveEverythingAsItWas) {
         std::string error;
     };
     const Case cases[] = {
-        {"no entry for this platform", without_entry, "The update has no Windows download."},
-        {"no manifest", without_manifest, "The update has no Windows download."},
+        {"no entry for this platform", without_entry, "The update has no Linux download."},
+        {"no manifest", without_manifest, "The update has no Linux download."},
         {"download answers 404", entry_with("url", missing_address),
          "Download failed: HTTP status 404 Not Found for " + missing_address},
         {"download address not valid", entry_with("url", "tovrin"),
@@ -123,9 +124,10 @@ TEST_F(UpdateInstall, StagedWriteAndReplacementFailuresNameTheirPaths) {
     ASSERT_FALSE(write_failed.ok());
     const std::string prefix = "Could not write " + (dir_ / "gone").string() + "/tovrin.update-";
     EXPECT_EQ(write_failed.error().rfind(prefix, 0), 0u) << write_failed.error();
-    EXPECT_NE(write_failed.error().find(".exe: No such file or directory (os error 2)"),
-              std::string::npos)
+    // Named like this system's executables: no ".exe".
+    EXPECT_TRUE(write_failed.error().ends_with(": No such file or directory (os error 2)"))
         << write_failed.error();
+    EXPECT_EQ(write_failed.error().find(".exe"), std::string::npos) << write_failed.error();
 
     // A folder in the executable's place cannot be replaced by a file.
     auto folder_in_place = setup();
@@ -167,6 +169,12 @@ TEST_F(UpdateInstall, SecondInstallWhileOneRunsIsRefused) {
     const auto first_result = first.get();
     EXPECT_TRUE(first_result.ok()) << first_result.error();
     EXPECT_EQ(read_file(executable_), "new build");
+}
+
+TEST(UpdatePlatform, TheMissingDownloadNamesTheSystem) {
+    EXPECT_EQ(no_download_text(Os::Windows), "The update has no Windows download.");
+    EXPECT_EQ(no_download_text(Os::Linux), "The update has no Linux download.");
+    EXPECT_EQ(no_download_text(Os::Macos), "The update has no macOS download.");
 }
 
 }  // namespace

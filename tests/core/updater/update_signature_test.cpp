@@ -69,6 +69,27 @@ TEST(UpdateSignature, RefusalsCarryTheFaultText) {
     }
 }
 
+TEST(UpdateSignature, AKeyOfAnotherAlgorithmIsRefused) {
+    const TestSigningKey key;
+    const std::string key_file = tovrin::testing::decoded_base64(key.update_key());
+    const std::string key_bytes =
+        tovrin::testing::decoded_base64(key_file.substr(key_file.find('\n') + 1, 56));
+    for (const char* tag : {"Xd", "EX", "ed"}) {
+        const std::string other = replace_line(key_file, 1, base64_of(tag + key_bytes.substr(2)));
+        const auto verified =
+            verify_update_signature(new_build, key.signature_text(new_build), base64_of(other));
+        ASSERT_FALSE(verified.ok()) << tag;
+        EXPECT_EQ(verified.error(), std::string(not_valid) +
+                                        "This signature algorithm is not supported by this "
+                                        "implementation")
+            << tag;
+    }
+    // Both tags of the key line are taken as the same Ed25519 key.
+    const std::string upper = replace_line(key_file, 1, base64_of("ED" + key_bytes.substr(2)));
+    EXPECT_TRUE(
+        verify_update_signature(new_build, key.signature_text(new_build), base64_of(upper)).ok());
+}
+
 TEST(UpdateSignature, SignatureWithWindowsLineEndsIsRead) {
     const TestSigningKey key;
     std::string file = key.signature_file(new_build);

@@ -1,10 +1,12 @@
 // The header above the pages: the sidebar toggle, then on the right the offline badge, the game
 // and manager versions when known, the game profile when there are profiles, and the launch
-// button.
+// button. In a narrow window the texts shrink and end in an ellipsis first; the launch button
+// always stays whole.
 
 import { Icon } from "../controls/Icon";
 import type { AppInfo, DetectedEnvironment } from "./commands";
 import { LaunchButton } from "./LaunchButton";
+import { SIDEBAR_ID } from "./Sidebar";
 
 export interface AppHeaderProps {
     environment: DetectedEnvironment | undefined;
@@ -29,6 +31,8 @@ export function AppHeader({
                 type="button"
                 className="icon-button"
                 aria-label={toggleLabel}
+                aria-expanded={!sidebarCollapsed}
+                aria-controls={SIDEBAR_ID}
                 title={toggleLabel}
                 onClick={onToggleSidebar}
             >
@@ -43,13 +47,22 @@ export function AppHeader({
                     onClick={onOpenSettings}
                 >
                     <Icon name="offline" size={16} />
-                    Offline
+                    <span className="app-header__text">Offline</span>
                 </button>
             ) : null}
             {environment?.gameVersion ? (
-                <span className="app-header__status">Vintage Story {environment.gameVersion}</span>
+                <span
+                    className="app-header__status app-header__text"
+                    title={`Vintage Story ${environment.gameVersion}`}
+                >
+                    Vintage Story {environment.gameVersion}
+                </span>
             ) : null}
-            {appInfo ? <span className="app-header__status">Tovrin {appInfo.version}</span> : null}
+            {appInfo ? (
+                <span className="app-header__status app-header__text" title={`Tovrin ${appInfo.version}`}>
+                    Tovrin {appInfo.version}
+                </span>
+            ) : null}
             {settings && settings.profiles.length > 0 ? (
                 <button
                     type="button"
@@ -58,7 +71,7 @@ export function AppHeader({
                     aria-label={`Game profile: ${settings.activeProfile}`}
                     onClick={onOpenSettings}
                 >
-                    {settings.activeProfile}
+                    <span className="app-header__text">{settings.activeProfile}</span>
                 </button>
             ) : null}
             <LaunchButton environment={environment} />

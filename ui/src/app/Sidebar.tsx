@@ -5,6 +5,9 @@
 import { Icon } from "../controls/Icon";
 import { PAGES, TOP_PAGES, type PageKey } from "./pages";
 
+/** The sidebar's element id, which the header's toggle names as the part it shows and hides. */
+export const SIDEBAR_ID = "app-sidebar";
+
 export interface SidebarProps {
     current: PageKey;
     inert: boolean;
@@ -30,7 +33,7 @@ function PageButton({ page, current, onSelect }: { page: PageKey; current: PageK
 
 export function Sidebar({ current, inert, onSelect, onHelp }: SidebarProps) {
     return (
-        <aside className="sidebar" inert={inert}>
+        <aside id={SIDEBAR_ID} className="sidebar" inert={inert}>
             <div className="sidebar__brand">
                 <img className="sidebar__logo" src="/manager-icon.png" alt="" width={32} height={32} />
                 <span className="sidebar__name">Tovrin</span>

@@ -53,4 +53,44 @@ describe("ModalDialog", () => {
         expect(inner).toHaveBeenCalledTimes(1);
         expect(outer).not.toHaveBeenCalled();
     });
+
+    it("makes the frame inert, keeps Tab inside and gives focus back when it closes", () => {
+        const frame = document.createElement("div");
+        frame.innerHTML = '<button type="button">Help</button>';
+        document.body.append(frame);
+        const live = document.createElement("div");
+        live.setAttribute("data-stays-live", "");
+        document.body.append(live);
+        const opener = frame.querySelector("button")!;
+        opener.focus();
+
+        const container = render(
+            <ModalDialog title="Help" onClose={() => {}}>
+                <button type="button">First</button>
+                <button type="button">Last</button>
+            </ModalDialog>,
+        );
+        expect(frame.inert).toBe(true);
+        expect(live.inert).toBe(false);
+        const box = document.querySelector<HTMLElement>("[role='dialog']")!;
+        const [first, last] = [...box.querySelectorAll("button")];
+        expect(document.activeElement).toBe(first);
+
+        const tab = (shiftKey: boolean) => {
+            const event = new KeyboardEvent("keydown", { key: "Tab", shiftKey, bubbles: true, cancelable: true });
+            fire(document.activeElement ?? document.body, event);
+            return event.defaultPrevented;
+        };
+        expect(tab(true)).toBe(true); // Shift+Tab from the first goes round to the last
+        expect(document.activeElement).toBe(last);
+        expect(tab(false)).toBe(true); // Tab from the last goes round to the first
+        expect(document.activeElement).toBe(first);
+        expect(tab(false)).toBe(false); // in between, the browser moves on by itself
+
+        rerender(container, null);
+        expect(frame.inert).toBe(false);
+        expect(document.activeElement).toBe(opener);
+        frame.remove();
+        live.remove();
+    });
 });

@@ -1,6 +1,9 @@
 // The window's modal dialog: a backdrop over everything and a box labelled by its title. Escape
 // asks to close (only the topmost dialog, and never while busy); a click on the backdrop does
-// nothing. Focus moves into the box when it opens and back to where it was when it closes.
+// nothing. While it is open everything behind it is inert (no clicks, no focus, not read out)
+// and Tab and Shift+Tab go round the box's own controls; focus moves into the box when it opens
+// and back to where it was when it closes. What is marked `data-stays-live` (the toasts' live
+// region) is left alone.
 
 import { useEffect, useId, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
@@ -18,9 +21,55 @@ export interface ModalDialogProps {
 
 const FOCUSABLE = "button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), a[href], [tabindex]:not([tabindex='-1'])";
 
+/** The box's controls that Tab stops at, in document order. */
+function tabStops(box: HTMLElement): HTMLElement[] {
+    return [...box.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
+        (element) => element.tabIndex >= 0 && !element.closest("[hidden], [inert]"),
+    );
+}
+
+/** Tab from the last control goes to the first, Shift+Tab from the first to the last. */
+function keepTabInside(box: HTMLElement, event: KeyboardEvent) {
+    const active = document.activeElement;
+    const inside = active instanceof Node && box.contains(active);
+    // Focus in something opened over the dialog (its own menu) is that one's to move.
+    if (!inside && active && active !== document.body) return;
+    const stops = tabStops(box);
+    if (stops.length === 0) {
+        event.preventDefault();
+        box.focus();
+        return;
+    }
+    const first = stops[0]!;
+    const last = stops[stops.length - 1]!;
+    const wraps = event.shiftKey ? !inside || active === first || active === box : !inside || active === last;
+    if (wraps) {
+        event.preventDefault();
+        (event.shiftKey ? last : first).focus();
+    }
+}
+
+/**
+ * Makes every other child of the document's body inert (the frame, an earlier dialog) except what
+ * is marked `data-stays-live`; gives back what it changed.
+ */
+function makeInertBehind(own: HTMLElement | null): () => void {
+    const changed: HTMLElement[] = [];
+    for (const element of document.body.children) {
+        if (element === own || !(element instanceof HTMLElement)) continue;
+        if (element.hasAttribute("data-stays-live") || element.inert) continue;
+        element.inert = true;
+        changed.push(element);
+    }
+    return () => {
+        for (const element of changed) element.inert = false;
+    };
+}
+
 export function ModalDialog({ title, busy = false, onClose, className, children }: ModalDialogProps) {
     const titleId = useId();
     const box = useRef<HTMLDivElement | null>(null);
+    const backdrop = useRef<HTMLDivElement | null>(null);
     const closeRequest = useRef(onClose);
     closeRequest.current = onClose;
     const isBusy = useRef(busy);
@@ -29,11 +78,19 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
     useEffect(() => {
         const modal = pushModal();
         const previouslyFocused = document.activeElement as HTMLElement | null;
+        const restoreBehind = makeInertBehind(backdrop.current);
         const first = box.current?.querySelector<HTMLElement>(FOCUSABLE);
         (first ?? box.current)?.focus();
 
         const onKeyDown = (event: KeyboardEvent) => {
-            if (event.key !== "Escape" || event.defaultPrevented || !isTopModal(modal.token)) {
+            if (event.defaultPrevented || !isTopModal(modal.token)) {
+                return;
+            }
+            if (event.key === "Tab" && box.current) {
+                keepTabInside(box.current, event);
+                return;
+            }
+            if (event.key !== "Escape") {
                 return;
             }
             event.preventDefault();
@@ -45,6 +102,7 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
         return () => {
             window.removeEventListener("keydown", onKeyDown);
             modal.release();
+            restoreBehind();
             if (previouslyFocused?.isConnected) {
                 previouslyFocused.focus();
             }
@@ -52,7 +110,7 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
     }, []);
 
     return createPortal(
-        <div className="modal-backdrop">
+        <div ref={backdrop} className="modal-backdrop">
             <div
                 ref={box}
                 className={className ? `modal-dialog ${className}` : "modal-dialog"}

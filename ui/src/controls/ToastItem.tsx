@@ -1,6 +1,7 @@
 // One toast. Its time runs only while the pointer is not over it, focus is not inside it and the
 // window is visible; an update in place (a new version) starts the full time again. A thin bar
-// along the bottom shrinks with the time left. Errors are announced assertively, the rest politely.
+// along the bottom shrinks with the time left. It is announced by the stack's live region, not by
+// itself: a live region that appears together with its text may not be read out.
 
 import { useEffect, useRef, useState, type CSSProperties } from "react";
 import { Countdown } from "../lib/countdown";
@@ -47,7 +48,6 @@ export function ToastItem({ entry, store }: ToastItemProps) {
         };
     }, [running, entry.version, entry.timeout, entry.id, store]);
 
-    const assertive = entry.kind === "error";
     const className = `toast toast--${entry.kind}${entry.leaving ? " toast--leaving" : ""}`;
     const barStyle: CSSProperties | undefined =
         entry.timeout === null
@@ -60,8 +60,6 @@ export function ToastItem({ entry, store }: ToastItemProps) {
     return (
         <div
             className={className}
-            role={assertive ? "alert" : "status"}
-            aria-live={assertive ? "assertive" : "polite"}
             onPointerEnter={() => setHovered(true)}
             onPointerLeave={() => setHovered(false)}
             onFocus={() => setFocused(true)}
@@ -80,7 +78,7 @@ export function ToastItem({ entry, store }: ToastItemProps) {
                 {entry.action ? (
                     <button
                         type="button"
-                        className="toast__action"
+                        className="button toast__action"
                         onClick={() => store.runAction(entry.id)}
                     >
                         {entry.action.icon ? <Icon name={entry.action.icon} size={16} /> : null}

@@ -46,19 +46,46 @@ describe("ToastView", () => {
         expect(isLeaving()).toBe(true);
     });
 
-    it("announces errors assertively and the rest politely, with a labelled close button", () => {
+    it("announces every toast through one live region that is there before any toast", () => {
         render(<ToastView store={store} />);
-        act(() => {
-            store.error("Broken", { title: "Couldn't launch Vintage Story" });
-            store.info("Note");
-        });
-        const [error, info] = [...document.querySelectorAll<HTMLElement>(".toast")];
+        const regions = () => document.querySelectorAll<HTMLElement>("[aria-live]");
+        expect(regions().length).toBe(1);
+        const live = regions()[0]!;
+        expect(live.getAttribute("role")).toBe("status");
+        expect(live.textContent).toBe("");
+
+        act(() => void store.info("Note"));
+        expect(live.getAttribute("aria-live")).toBe("polite");
+        expect(live.textContent).toBe("Note");
+
+        act(() => void store.error("Broken", { title: "Couldn't launch Vintage Story" }));
+        expect(regions()).toEqual(document.querySelectorAll("[aria-live]"));
+        expect(regions().length).toBe(1);
+        expect(live.isConnected).toBe(true);
+        expect(live.getAttribute("aria-live")).toBe("assertive");
+        expect(live.textContent?.trim()).toBe("Couldn't launch Vintage Story: Broken");
+        const before = live.textContent;
+        // The toasts themselves are no live regions; the stack is the labelled region.
+        expect(document.querySelector(".toast[role], .toast[aria-live]")).toBeNull();
         expect(document.querySelector("section")?.getAttribute("aria-label")).toBe("Notifications");
-        expect(error!.getAttribute("role")).toBe("alert");
-        expect(info!.getAttribute("role")).toBe("status");
-        const close = info!.querySelector<HTMLButtonElement>("[aria-label='Close notification']")!;
+
+        // The same failure again is read again.
+        act(() => void store.error("Broken", { title: "Couldn't launch Vintage Story" }));
+        expect(live.textContent?.trim()).toBe("Couldn't launch Vintage Story: Broken");
+        expect(live.textContent).not.toBe(before);
+    });
+
+    it("gives each toast a labelled close button and a frame button for its action", () => {
+        render(<ToastView store={store} />);
+        const run = vi.fn();
+        act(() => void store.error("Broken", { action: { label: "Open log", onClick: run } }));
+        const item = document.querySelector<HTMLElement>(".toast")!;
+        const action = item.querySelector<HTMLButtonElement>(".toast__action")!;
+        expect(action.classList.contains("button")).toBe(true);
+        expect(action.textContent).toBe("Open log");
+        const close = item.querySelector<HTMLButtonElement>("[aria-label='Close notification']")!;
         expect(close.title).toBe("Close");
         fire(close, new MouseEvent("click", { bubbles: true }));
-        expect(store.getSnapshot()[1]!.leaving).toBe(true);
+        expect(store.getSnapshot()[0]!.leaving).toBe(true);
     });
 });

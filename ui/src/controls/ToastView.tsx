@@ -1,9 +1,14 @@
-// The "Notifications" region at the bottom right of the window, newest last. It draws the window's
-// toast store; the shell mounts it once.
+// The "Notifications" region at the bottom right of the window, newest last, and the one live
+// region through which every toast is announced. The live region is always there, empty until a
+// toast appears, so screen readers hear each new toast and each update in place; an error is
+// announced assertively, the rest politely. It stands outside the frame (a modal dialog makes the
+// frame inert, which would silence it). It draws the window's toast store; the shell mounts it
+// once.
 
-import { useSyncExternalStore } from "react";
+import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { createPortal } from "react-dom";
 import { toast } from "../lib/toast";
-import type { ToastStore } from "../lib/toastStore";
+import type { ToastEntry, ToastStore } from "../lib/toastStore";
 import { ToastItem } from "./ToastItem";
 import "./toasts.css";
 
@@ -12,13 +17,63 @@ export interface ToastViewProps {
     store?: ToastStore;
 }
 
+interface Announcement {
+    text: string;
+    assertive: boolean;
+}
+
+function spoken(entry: ToastEntry): string {
+    return entry.title ? `${entry.title}: ${entry.message}` : entry.message;
+}
+
+/** The newest toast or update in place that has not been announced yet. */
+function useAnnouncement(entries: readonly ToastEntry[]): Announcement | null {
+    const heard = useRef(new Map<number, number>());
+    const [announcement, setAnnouncement] = useState<Announcement | null>(null);
+    const count = useRef(0);
+    useEffect(() => {
+        let newest: ToastEntry | null = null;
+        for (const entry of entries) {
+            if (entry.leaving || heard.current.get(entry.serial) === entry.version) continue;
+            heard.current.set(entry.serial, entry.version);
+            newest = entry;
+        }
+        const shown = new Set(entries.map((entry) => entry.serial));
+        for (const serial of heard.current.keys()) {
+            if (!shown.has(serial)) heard.current.delete(serial);
+        }
+        if (newest) {
+            // The same words again still change the region's text, so they are read again.
+            count.current += 1;
+            const text = spoken(newest) + (count.current % 2 === 0 ? "\u00a0" : "");
+            setAnnouncement({ text, assertive: newest.kind === "error" });
+        }
+    }, [entries]);
+    return announcement;
+}
+
 export function ToastView({ store = toast }: ToastViewProps) {
     const entries = useSyncExternalStore(store.subscribe, store.getSnapshot);
+    const announcement = useAnnouncement(entries);
     return (
-        <section className="toast-stack" aria-label="Notifications">
-            {entries.map((entry) => (
-                <ToastItem key={entry.serial} entry={entry} store={store} />
-            ))}
-        </section>
+        <>
+            <section className="toast-stack" aria-label="Notifications">
+                {entries.map((entry) => (
+                    <ToastItem key={entry.serial} entry={entry} store={store} />
+                ))}
+            </section>
+            {createPortal(
+                <div
+                    className="toast-announcer"
+                    data-stays-live=""
+                    role="status"
+                    aria-live={announcement?.assertive ? "assertive" : "polite"}
+                    aria-atomic="true"
+                >
+                    {announcement?.text ?? ""}
+                </div>,
+                document.body,
+            )}
+        </>
     );
 }

@@ -5,12 +5,9 @@
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import type { TovrinShell } from "../../src/shell/desktopShell";
-import { missingPrerequisite, startServe, type Served } from "./serveHarness";
+import { skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
 
-const missing = missingPrerequisite();
-if (missing) {
-    console.warn(`Skipping the end-to-end tests: ${missing}.`);
-}
+const skipped = skipsForMissingPrerequisite("the end-to-end tests of the page");
 
 type Settled =
     | { resolved: true; value: unknown }
@@ -41,7 +38,7 @@ function settle(page: Page, method: string, ...args: unknown[]): Promise<Settled
     );
 }
 
-describe.skipIf(missing !== null)("the page against tovrin-devtool serve", () => {
+describe.skipIf(skipped)("the page against tovrin-devtool serve", () => {
     let served: Served | null = null;
 
     afterEach(async () => {

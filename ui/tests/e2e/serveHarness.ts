@@ -2,7 +2,7 @@
 // home of its own, and Debian's chromium found on PATH, driven by playwright-core. The tests build
 // nothing: the devtool comes from TOVRIN_DEVTOOL (default ../build/debug/tools/tovrin-devtool,
 // where the debug preset of `make test` builds it), and a missing devtool or chromium makes them
-// skip with the reason.
+// skip with the reason, except in CI (`CI` set), where it fails the run.
 //
 // Every server runs with HOME and the XDG_* folders in a fresh temporary folder (the browser
 // too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
@@ -26,6 +26,7 @@ import { delimiter, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium, type Browser, type Page } from "playwright-core";
+import { it } from "vitest";
 
 const uiFolder = fileURLToPath(new URL("../..", import.meta.url));
 
@@ -60,6 +61,27 @@ export function missingPrerequisite(): string | null {
     }
     if (!chromiumPath) return "no chromium on PATH (install Debian's chromium package)";
     return null;
+}
+
+/** Whether this run is CI's (`CI` set to anything but "", "0" or "false"). */
+export const inCi = !["", "0", "false"].includes(process.env.CI ?? "");
+
+/**
+ * Whether a suite must skip: outside CI when something it stands on is missing (it says what). In
+ * CI nothing may be missing: the suite then gets one failing test that names what is, so the run
+ * fails instead of passing by skipping.
+ */
+export function skipsForMissingPrerequisite(suite: string): boolean {
+    const missing = missingPrerequisite();
+    if (missing === null) return false;
+    if (inCi) {
+        it(`${suite}: has what it needs in CI`, () => {
+            throw new Error(`CI cannot run ${suite}: ${missing}`);
+        });
+    } else {
+        console.warn(`Skipping ${suite}: ${missing}.`);
+    }
+    return true;
 }
 
 /** The folders of the temporary home that the back end reads. */

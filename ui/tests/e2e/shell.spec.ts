@@ -7,16 +7,13 @@ import { afterEach, describe, expect, it } from "vitest";
 import {
     keepScreenshot,
     managerLog,
-    missingPrerequisite,
+    skipsForMissingPrerequisite,
     startServe,
     type ServeOptions,
     type Served,
 } from "./serveHarness";
 
-const missing = missingPrerequisite();
-if (missing) {
-    console.warn(`Skipping the end-to-end tests: ${missing}.`);
-}
+const skipped = skipsForMissingPrerequisite("the end-to-end tests of the window's frame");
 
 const PAGE_TITLES = [
     "Installed mods",
@@ -57,7 +54,41 @@ const launchButton = (page: Page) => page.locator(".launch-button");
 const toasts = (page: Page) =>
     page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
 
-describe.skipIf(missing !== null)("the window's frame against tovrin-devtool serve", () => {
+/** The contrast ratio of two CSS colours as the page computes them (rgb or rgba on `under`). */
+function contrast(page: Page, first: string, second: string, under: string): Promise<number> {
+    return page.evaluate(
+        ({ first, second, under }) => {
+            const channels = (color: string) => (color.match(/[\d.]+/g) ?? []).map(Number);
+            const [ur, ug, ub] = channels(under);
+            const flatten = (color: string) => {
+                const [r = 0, g = 0, b = 0, a = 1] = channels(color);
+                return [r * a + ur! * (1 - a), g * a + ug! * (1 - a), b * a + ub! * (1 - a)];
+            };
+            const luminance = (color: string) => {
+                const [r, g, b] = flatten(color).map((value) => {
+                    const c = value / 255;
+                    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+                });
+                return 0.2126 * r! + 0.7152 * g! + 0.0722 * b!;
+            };
+            const [a, b] = [luminance(first), luminance(second)].sort((x, y) => y - x);
+            return (a! + 0.05) / (b! + 0.05);
+        },
+        { first, second, under },
+    );
+}
+
+/** The environment the page is given, changed by `change` on its way. */
+function changeEnvironment(page: Page, change: (environment: Record<string, any>) => void) {
+    return page.route(commandRoute("get_environment"), async (route) => {
+        const response = await route.fetch();
+        const envelope = await response.json();
+        change(envelope.value);
+        await route.fulfill({ response, json: envelope });
+    });
+}
+
+describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () => {
     let served: Served | null = null;
 
     afterEach(async () => {
@@ -142,7 +173,10 @@ describe.skipIf(missing !== null)("the window's frame against tovrin-devtool ser
         expect(await heading(page).textContent()).toBe("Modlists");
         expect(await current.textContent()).toBe("Modlists");
         await pageArea.locator('.page[data-page="modlists"]').waitFor();
-        expect(await pageArea.locator('.page[data-page="mods"]').isHidden()).toBe(true);
+        // The page left is kept, hidden.
+        const modsPage = pageArea.locator('.page[data-page="mods"]');
+        expect(await modsPage.count()).toBe(1);
+        expect(await modsPage.isHidden()).toBe(true);
 
         expect(policyViolations).toEqual([]);
     });
@@ -299,7 +333,11 @@ describe.skipIf(missing !== null)("the window's frame against tovrin-devtool ser
         await launch.click();
         const launchToast = toasts(page).filter({ hasText: "Couldn't launch Vintage Story" });
         await launchToast.waitFor();
-        expect(await launchToast.getAttribute("role")).toBe("alert");
+        // Announced through the window's one live region, assertively as an error.
+        const live = page.locator("[aria-live]");
+        expect(await live.count()).toBe(1);
+        expect(await live.getAttribute("aria-live")).toBe("assertive");
+        expect(await live.textContent()).toContain("Couldn't launch Vintage Story: ");
         expect(await launchToast.locator(".toast__title").textContent()).toBe(
             "Couldn't launch Vintage Story",
         );
@@ -415,5 +453,156 @@ describe.skipIf(missing !== null)("the window's frame against tovrin-devtool ser
         await expect
             .poll(() => page.evaluate(() => navigator.clipboard.readText()))
             .toBe(selected);
+    });
+
+    it("keeps the launch button whole and inside the window at the smallest size", async () => {
+        const { page } = await openPage(
+            { dataFolder: true },
+            {
+                context: { viewport: { width: 720, height: 600 } },
+                prepare: (page) =>
+                    changeEnvironment(page, (environment) => {
+                        environment.gameVersion = "1.21.6-rc.2";
+                        environment.settings.offlineMode = true;
+                        environment.settings.activeProfile = "Weekend server with friends";
+                        environment.settings.profiles = [
+                            {
+                                name: "Weekend server with friends",
+                                gameDirectory: null,
+                                dataDirectory: null,
+                                targetGameVersion: null,
+                                customShortcutPath: null,
+                            },
+                        ];
+                    }),
+            },
+        );
+        const header = page.locator(".app-header");
+        await header.getByText("Vintage Story 1.21.6-rc.2").waitFor();
+        await header.getByText("Offline").waitFor();
+        await header.getByRole("button", { name: "Game profile: Weekend server with friends" }).waitFor();
+        await page.locator(".app-header").getByText(/^Tovrin /).waitFor();
+
+        const launch = (await launchButton(page).boundingBox())!;
+        expect(launch.x).toBeGreaterThanOrEqual(0);
+        expect(launch.y).toBeGreaterThanOrEqual(0);
+        expect(launch.x + launch.width).toBeLessThanOrEqual(720);
+        expect(launch.y + launch.height).toBeLessThanOrEqual(600);
+        // Whole: its text is not cut, and nothing of the header runs over its edge.
+        expect(
+            await launchButton(page).evaluate((button) => button.scrollWidth <= button.clientWidth),
+        ).toBe(true);
+        expect(await header.evaluate((bar) => bar.scrollWidth <= bar.clientWidth)).toBe(true);
+        const headerBox = (await header.boundingBox())!;
+        expect(launch.x + launch.width).toBeLessThanOrEqual(headerBox.x + headerBox.width);
+        await keepScreenshot(page, "header-720");
+
+        // The sidebar toggle says whether the sidebar is open, and which element it opens.
+        const toggle = page.getByRole("button", { name: "Collapse sidebar" });
+        expect(await toggle.getAttribute("aria-expanded")).toBe("true");
+        const controlled = (await toggle.getAttribute("aria-controls"))!;
+        expect(await page.locator(`#${controlled}`).evaluate((element) => element.tagName)).toBe(
+            "ASIDE",
+        );
+        await toggle.click();
+        const expand = page.getByRole("button", { name: "Expand sidebar" });
+        expect(await expand.getAttribute("aria-expanded")).toBe("false");
+    });
+
+    it("keeps Tab inside an open dialog, with the frame behind it inert", async () => {
+        const { page } = await openPage({ dataFolder: true });
+        const help = navigation(page).getByRole("button", { name: "Help" });
+        await help.click();
+        const dialog = page.getByRole("dialog", { name: "Help" });
+        await dialog.waitFor();
+        const focusInDialog = () =>
+            page.evaluate(
+                () => !!document.activeElement?.closest("[role='dialog']"),
+            );
+        expect(await focusInDialog()).toBe(true);
+        for (const key of ["Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab", "Shift+Tab", "Tab"]) {
+            await page.keyboard.press(key);
+            expect(await focusInDialog()).toBe(true);
+        }
+        expect(await page.locator(".app-frame").evaluate((frame) => !!frame.closest("[inert]"))).toBe(
+            true,
+        );
+        // Enter acts in the dialog, never on the page behind it.
+        expect(await heading(page).textContent()).toBe("Installed mods");
+        await page.keyboard.press("Enter");
+        await dialog.waitFor({ state: "detached" });
+        expect(await heading(page).textContent()).toBe("Installed mods");
+
+        // Closed, the frame takes input again and focus is back on the Help button.
+        expect(await page.locator(".app-frame").evaluate((frame) => !!frame.closest("[inert]"))).toBe(
+            false,
+        );
+        expect(await help.evaluate((button) => document.activeElement === button)).toBe(true);
+    });
+
+    for (const theme of ["dark", "light"] as const) {
+        it(`draws a toast's action as a frame button in the ${theme} theme`, async () => {
+            const { page } = await openPage({
+                dataFolder: true,
+                settings: (folders) => ({
+                    theme,
+                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                }),
+            });
+            await launchButton(page).click();
+            const action = toasts(page).getByRole("button", { name: "Open log" });
+            await action.waitFor();
+            await page.waitForFunction(
+                () => !document.querySelector<HTMLButtonElement>(".launch-button")?.disabled,
+            );
+            await page.mouse.move(5, 5);
+            const looks = await page.evaluate(() => {
+                const reference = document.createElement("button");
+                reference.className = "button";
+                document.querySelector(".toast__body")!.append(reference);
+                const action = document.querySelector(".toast__action")!;
+                const pick = (element: Element) => {
+                    const style = getComputedStyle(element);
+                    return [
+                        style.fontFamily,
+                        style.fontSize,
+                        style.backgroundColor,
+                        style.color,
+                        style.borderTopColor,
+                        style.borderRadius,
+                        style.paddingLeft,
+                    ];
+                };
+                const both = { action: pick(action), button: pick(reference) };
+                reference.remove();
+                return both;
+            });
+            expect(looks.action).toEqual(looks.button);
+            // Pictured once it has finished coming in.
+            await toasts(page)
+                .first()
+                .evaluate((toast) => Promise.all(toast.getAnimations().map((a) => a.finished)));
+            await keepScreenshot(page, `toast-${theme}`);
+        });
+    }
+
+    it("draws the disabled launch button with an edge of its own in every palette", async () => {
+        const { page } = await openPage({ dataFolder: true });
+        expect(await launchButton(page).isDisabled()).toBe(true);
+        for (const theme of ["darkVs", "dark", "light"]) {
+            await page.evaluate((theme) => document.documentElement.setAttribute("data-theme", theme), theme);
+            const colours = await page.evaluate(() => {
+                const button = getComputedStyle(document.querySelector(".launch-button")!);
+                const header = getComputedStyle(document.querySelector(".app-header")!);
+                return {
+                    edge: button.borderTopColor,
+                    text: button.color,
+                    face: button.backgroundColor,
+                    header: header.backgroundColor,
+                };
+            });
+            expect(await contrast(page, colours.edge, colours.header, colours.header)).toBeGreaterThan(2.5);
+            expect(await contrast(page, colours.text, colours.face, colours.header)).toBeGreaterThan(4.5);
+        }
     });
 });

@@ -42,6 +42,31 @@ TEST(BadInput, IsRefusedWithTheBridgesTextAndChangesNothing) {
          {{"parent", 1.5}},
          "invalid args `parent` for command `move_manager_folder`: invalid type: floating point "
          "`1.5`, expected a string"},
+        // The system would cut a path at a NUL and act on another folder.
+        {"set_data_directory",
+         {{"path", std::string("/tmp\0/elsewhere", 15)}},
+         "invalid args `path` for command `set_data_directory`: a path cannot contain a NUL "
+         "character"},
+        {"set_game_directory",
+         {{"path", std::string("game\0", 5)}},
+         "invalid args `path` for command `set_game_directory`: a path cannot contain a NUL "
+         "character"},
+        {"set_custom_shortcut",
+         {{"path", std::string("\0", 1)}},
+         "invalid args `path` for command `set_custom_shortcut`: a path cannot contain a NUL "
+         "character"},
+        {"move_manager_folder",
+         {{"parent", std::string("/tmp\0x", 6)}},
+         "invalid args `parent` for command `move_manager_folder`: a path cannot contain a NUL "
+         "character"},
+        {"read_mod_config",
+         {{"relativePath", std::string("a.json\0.yaml", 12)}},
+         "invalid args `relativePath` for command `read_mod_config`: a path cannot contain a NUL "
+         "character"},
+        {"save_mod_config",
+         {{"relativePath", std::string("a\0b.json", 8)}, {"text", "{}"}},
+         "invalid args `relativePath` for command `save_mod_config`: a path cannot contain a NUL "
+         "character"},
         {"update_more_preferences", Json::object(),
          "invalid args `patch` for command `update_more_preferences`: command "
          "update_more_preferences missing required key patch"},

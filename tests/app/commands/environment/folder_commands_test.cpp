@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,26 @@ TEST_F(FolderCommandsTest, ADataFolderMustExistAndOnlyTheLiveValueChanges) {
     EXPECT_EQ(chosen["dataDir"]["source"], "userSetting");
     EXPECT_EQ(chosen["dataDir"]["exists"], true);
     EXPECT_EQ(home_.saved_settings().profiles[0].data_directory, "/before");
+}
+
+// The mods listed from the old folders must not be switched or deleted through the new ones.
+TEST_F(FolderCommandsTest, AChangedFolderEmptiesTheModsCache) {
+    fs::create_directories(home_ / "data");
+    const fs::path game = make_game("game");
+    const std::vector<std::pair<std::string, Json>> changes = {
+        {"set_data_directory", {{"path", (home_ / "data").string()}}},
+        {"set_data_directory", {{"path", nullptr}}},
+        {"set_game_directory", {{"path", game.string()}}},
+        {"set_game_directory", {{"path", nullptr}}},
+    };
+    for (const auto& [name, args] : changes) {
+        SCOPED_TRACE(name + " " + args.dump());
+        ModsCache cache;
+        cache.mods.resize(2);
+        state_->mods_cache.replace(std::move(cache));
+        ok_value(call(state_, name, args));
+        EXPECT_TRUE(mods_snapshot(*state_).empty());
+    }
 }
 
 TEST_F(FolderCommandsTest, CloseAfterLaunchNeverDetectsAgain) {

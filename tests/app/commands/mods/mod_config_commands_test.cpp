@@ -74,6 +74,10 @@ TEST_F(ModConfigCommands, ALinkOutOfModConfigIsRefusedBothWays) {
     }
     EXPECT_EQ(tovrin::testing::read_file(outside / "secret.json"), "{\"secret\": true}");
     EXPECT_FALSE(fs::exists(outside / "new"));
+    // Nor is it offered by the listing, which lists only what the reader opens.
+    const Reply listed = call_mods_command(state, "list_mod_configs");
+    ASSERT_TRUE(listed.ok) << listed.value.dump();
+    EXPECT_EQ(listed.value, Json::array());
     EXPECT_FALSE(fs::exists(home.manager_dir() / "Temp Cache"));
 }
 

@@ -186,6 +186,20 @@ TEST_F(LeftoverCleanUp, TheFirstRefreshTidiesUpAndListsWhatItPutBack) {
         }));
 }
 
+// A process killed while it wrote clientsettings.json left its temporary file: ours, by its exact
+// name, are removed; anything else in the data folder stays.
+TEST_F(LeftoverCleanUp, TheFirstRefreshRemovesOurLeftoverTemporaryFilesOfTheDataFolder) {
+    const fs::path leftover = home.data_dir() / ".clientsettings.json.999999999-0-0badf00d.tmp";
+    const fs::path other = home.data_dir() / ".clientsettings.json.tmp";
+    write_text(leftover, "{");
+    write_text(other, "not ours");
+    const auto state = home.state();
+    ASSERT_TRUE(refresh_mods_cache(*state).ok());
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(warnings(), std::vector<std::string>{"Removed the leftover " + leftover.string()});
+}
+
 TEST_F(LeftoverCleanUp, RunsOncePerProcessOnly) {
     const auto state = home.state();
     ASSERT_TRUE(refresh_mods_cache(*state).ok());

@@ -190,7 +190,7 @@ TEST_F(UpdateCommands, ASecondInstallWhileOneRunsIsRefusedAtOnce) {
         EXPECT_TRUE(requests().empty());
         let_go.set_value();
         ASSERT_FALSE(second.ok());
-        EXPECT_EQ(second.error().message, install_running_text);
+        EXPECT_EQ(second.error().message, "An update is already being installed.");
         const auto first_result = first.get();
         EXPECT_TRUE(first_result.ok()) << first_result.error().message;
         EXPECT_EQ(read_file(executable_), "new build");

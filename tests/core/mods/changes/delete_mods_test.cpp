@@ -6,6 +6,7 @@
 
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/changes/private_trash.h"
+#include "core/mods/mod_entry.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::mods {
@@ -62,7 +63,7 @@ TEST_F(DeleteMods, MovesZipsAndWholeFoldersToTheTrash) {
 TEST_F(DeleteMods, TheFirstFailureStopsAndEarlierMovesStay) {
     auto failed = run({installed[0].key, "/nowhere/x.zip", installed[1].key}, {mods});
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), kModNoLongerInstalled);
+    EXPECT_EQ(failed.error(), "That mod is no longer installed. The list will refresh.");
     EXPECT_FALSE(fs::exists(mods / "foo.zip"));
     EXPECT_TRUE(fs::exists(mods / "bar"));
     EXPECT_EQ(reports.size(), 1u);
@@ -78,6 +79,23 @@ TEST_F(DeleteMods, SearchPathsMatchComponentByComponent) {
     auto deleted = run({installed[0].key}, {dir.path().string() + "//Mods/"});
     ASSERT_TRUE(deleted.ok()) << deleted.error();
     EXPECT_FALSE(fs::exists(mods / "foo.zip"));
+}
+
+// Two names that are one text once their bytes are read as UTF-8 with replacement: each keeps a
+// key of its own, and deleting one leaves the other.
+TEST_F(DeleteMods, NamesThatAreNotUtf8KeepKeysOfTheirOwn) {
+    const fs::path raw = dir.write("Mods/mod\xFF.cs", "raw");
+    const fs::path replaced = dir.write("Mods/mod\uFFFD.cs", "replaced");
+    installed = {new_mod_record(raw, "mod\uFFFD.cs", ModSourceKind::SourceCode, {}),
+                 new_mod_record(replaced, "mod\uFFFD.cs", ModSourceKind::SourceCode, {})};
+    ASSERT_NE(installed[0].key, installed[1].key);
+    EXPECT_EQ(mod_source_path(installed[0]), raw);
+    EXPECT_EQ(mod_source_path(installed[1]), replaced);
+
+    auto deleted = run({installed[0].key}, {mods});
+    ASSERT_TRUE(deleted.ok()) << deleted.error();
+    EXPECT_FALSE(fs::exists(raw));
+    EXPECT_EQ(testing::read_file(replaced), "replaced");
 }
 
 TEST(TrashInstalledMod, RefusesEverythingThatIsNotAnInstalledMod) {

@@ -103,7 +103,7 @@ TEST_F(SetModsActive, AnUnknownKeyWritesNothingForAnyKey) {
     for (const char* unknown : {"/m/Mods/gone.zip", "/M/MODS/BAR"}) {
         auto failed = run({"/m/Mods/bar", unknown}, false);
         ASSERT_FALSE(failed.ok());
-        EXPECT_EQ(failed.error(), kModNoLongerInstalled);
+        EXPECT_EQ(failed.error(), "That mod is no longer installed. The list will refresh.");
         EXPECT_EQ(read_file(file), before);
     }
     EXPECT_TRUE(reports.empty());

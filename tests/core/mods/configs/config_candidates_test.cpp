@@ -49,6 +49,18 @@ TEST(ListConfigCandidates, ListsConfigFilesTwoFoldersDeepSortedIgnoringCase) {
     EXPECT_EQ(candidates[0].modId, std::nullopt);
 }
 
+TEST(ListConfigCandidates, OnlyFilesTheReaderWouldOpenUnderTheirListedName) {
+    testing::TempDir dir;
+    dir.write("outside/secret.json", "{}");
+    dir.write("ModConfig/real/inner.json", "{}");
+    dir.write("ModConfig/what?.json", "{}");    // read back as "what_.json"
+    dir.write("ModConfig/bad\xFF.json", "{}");  // the page gets U+FFFD back
+    std::filesystem::create_symlink(dir / "outside" / "secret.json", dir / "ModConfig/out.json");
+    std::filesystem::create_symlink(dir / "ModConfig/real/inner.json", dir / "ModConfig/in.json");
+    EXPECT_EQ(paths_of(list_config_candidates(dir.path(), {}, {})),
+              (std::vector<std::string>{"in.json", "real/inner.json"}));
+}
+
 TEST(ListConfigCandidates, GuessesTheModByNameAndFolder) {
     testing::TempDir dir;
     struct Case {

@@ -1,5 +1,6 @@
 #include "core/mods/configs/config_read.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "core/describe/json.h"
 #include "core/mods/configs/config_check.h"
 #include "core/mods/configs/config_paths.h"
+#include "support/named_pipe.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::mods {
@@ -129,6 +131,28 @@ TEST_F(ReadModConfig, FailsForRefusedPathsAndUnreadableFiles) {
                   0u)
             << failed.error().text();
     }
+}
+
+TEST_F(ReadModConfig, AFileOverTheCapOrNoFileAtAllFailsAtOnce) {
+    const std::string largest = "\"" + std::string(kMaxConfigFileBytes - 2, 'a') + "\"";
+    dir.write("data/ModConfig/largest.json", largest);
+    dir.write("data/ModConfig/huge.json", largest + " ");
+    auto read = read_mod_config(data, undo, "largest.json");
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(read->document.text.size(), kMaxConfigFileBytes);
+    auto huge = read_mod_config(data, undo, "huge.json");
+    ASSERT_FALSE(huge.ok());
+    EXPECT_EQ(huge.error().text(), "I/O error at " + (data / "ModConfig/huge.json").string() +
+                                       ": the file is larger than 4194304 bytes");
+
+    const testing::NamedPipe pipe(data / "ModConfig/pipe.json");
+    const auto piped = testing::returns_within(std::chrono::seconds(5), [data = data, undo = undo] {
+        return read_mod_config(data, undo, "pipe.json");
+    });
+    ASSERT_TRUE(piped.has_value()) << "the read blocked";
+    ASSERT_FALSE(piped->ok());
+    EXPECT_EQ(piped->error().text(),
+              "I/O error at " + pipe.path().string() + ": not a regular file");
 }
 
 TEST_F(ReadModConfig, TravelsWithEveryKeyInOrder) {

@@ -172,15 +172,25 @@ TEST_F(InstallZip, AFailedCopyPutsTheOldZipBack) {
     dir.write("Mods/carryon.zip", "old");
     // The temporary copy cannot be made where a folder holds its name.
     dir.write("Mods/carryon.zip.tmp/keep.txt", "x");
-    for (bool keep : {false, true}) {
-        auto failed = install_mod_archive(update(mods / "carryon.zip", "carryon.zip", keep),
-                                          archive, library);
-        ASSERT_FALSE(failed.ok());
-        EXPECT_EQ(read_file(mods / "carryon.zip"), "old") << keep;
-        EXPECT_EQ(mods_folder_names(),
-                  (std::vector<std::string>{"carryon.zip", "carryon.zip.tmp"}));
-        EXPECT_TRUE(fs::exists(archive));
-    }
+    auto failed =
+        install_mod_archive(update(mods / "carryon.zip", "carryon.zip"), archive, library);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(read_file(mods / "carryon.zip"), "old");
+    EXPECT_EQ(mods_folder_names(), (std::vector<std::string>{"carryon.zip", "carryon.zip.tmp"}));
+    EXPECT_TRUE(fs::exists(archive));
+}
+
+TEST_F(InstallZip, AFailedUpdateCopiesTheOldZipBackAndTheLibraryKeepsIt) {
+    dir.write("Mods/carryon.zip", "old");
+    dir.write("Mods/carryon-2.0.0.zip.tmp/keep.txt", "x");
+    auto failed = install_mod_archive(update(mods / "carryon.zip", "carryon-2.0.0.zip", true),
+                                      archive, library);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(read_file(mods / "carryon.zip"), "old");
+    EXPECT_EQ(mods_folder_names(),
+              (std::vector<std::string>{"carryon-2.0.0.zip.tmp", "carryon.zip"}));
+    EXPECT_EQ(read_file(library / "carryon" / "1.0.0" / "carryon.zip"), "old");
+    EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(InstallZip, UpdateOfAVanishedZipSimplyInstalls) {

@@ -1,0 +1,226 @@
+// The parallel deflate of a backup's data files.
+
+#include "core/backups/archive_pipeline.h"
+
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <tbb/parallel_pipeline.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "core/core_error.h"
+#include "core/log/core_log.h"
+
+namespace tovrin::backups {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeflateLevel = 1;
+constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::string_view kLogTarget = "tovrin_core::backups";
+
+struct Piece {
+    std::size_t file = 0;
+    bool first = false;
+    bool last = false;
+    std::string input;
+    std::string output;
+    std::uint64_t input_size = 0;
+    std::uint32_t crc = 0;
+    bool deflated = false;
+};
+
+// One raw Deflate stream per thread, reset for every piece.
+class Deflater {
+public:
+    Deflater() {
+        ok_ = deflateInit2(&stream_, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater() {
+        if (ok_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // A non-final piece ends with a sync flush (an empty stored block, no final bit), so the
+    // next piece's blocks follow on a byte boundary; the last piece ends the stream.
+    bool deflate_piece(Piece& piece) {
+        if (!ok_ || deflateReset(&stream_) != Z_OK) return false;
+        piece.output.resize(deflateBound(&stream_, piece.input.size()) + 16);
+        stream_.next_in = reinterpret_cast<Bytef*>(piece.input.data());
+        stream_.avail_in = static_cast<uInt>(piece.input.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(piece.output.data());
+        stream_.avail_out = static_cast<uInt>(piece.output.size());
+        const int result = ::deflate(&stream_, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool done = piece.last ? result == Z_STREAM_END : result == Z_OK && stream_.avail_in == 0;
+        piece.output.resize(piece.output.size() - stream_.avail_out);
+        return done;
+    }
+
+private:
+    z_stream stream_{};
+    bool ok_ = false;
+};
+
+Deflater& thread_deflater() {
+    thread_local Deflater deflater;
+    return deflater;
+}
+
+// The reading side: hands out the files' pieces in walk order.
+class PieceSource {
+public:
+    PieceSource(const std::vector<DataFile>& files, const fs::path& data_dir,
+                const std::atomic<bool>* cancel)
+        : files_(files), data_dir_(data_dir), cancel_(cancel) {}
+    ~PieceSource() { close_file(); }
+
+    // The next piece, or none when the files are done or the run must stop (see `failure`).
+    std::unique_ptr<Piece> next(const std::atomic<bool>& stop) {
+        if (stop.load()) return nullptr;
+        if (fd_ < 0 && !open_next()) return nullptr;
+        auto piece = std::make_unique<Piece>();
+        piece->file = index_;
+        piece->first = std::exchange(fresh_, false);
+        piece->input.resize(kPieceSize);
+        std::size_t filled = 0;
+        while (filled < kPieceSize) {
+            const ssize_t got = ::read(fd_, piece->input.data() + filled,
+                                       std::min(kReadSize, kPieceSize - filled));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                failure = path_io_error(files_[index_].path, os_io_source(errno));
+                close_file();
+                return nullptr;
+            }
+            if (got == 0) {
+                piece->last = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        piece->input.resize(filled);
+        if (piece->last) {
+            close_file();
+            ++index_;
+        }
+        return piece;
+    }
+
+    std::optional<CoreError> failure;
+
+private:
+    bool open_next() {
+        for (; index_ < files_.size(); ++index_) {
+            if (cancel_ && cancel_->load()) {
+                failure = io_error_at(data_dir_, "Cancelled.");
+                return false;
+            }
+            const fs::path& path = files_[index_].path;
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd_ >= 0) {
+                fresh_ = true;
+                return true;
+            }
+            core_log::line(core_log::Level::Warn, kLogTarget, "Left {} out of the backup: {}",
+                           path_text(path), os_io_source(errno).text);
+        }
+        return false;
+    }
+    void close_file() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    const std::vector<DataFile>& files_;
+    const fs::path& data_dir_;
+    const std::atomic<bool>* cancel_;
+    std::size_t index_ = 0;
+    int fd_ = -1;
+    bool fresh_ = false;
+};
+
+}  // namespace
+
+Status write_data_entries(ZipWriter& zip, const std::vector<DataFile>& files,
+                          const fs::path& archive_path, const fs::path& data_dir,
+                          const std::atomic<bool>* cancel, ArchiveProgress& progress) {
+    PieceSource source(files, data_dir, cancel);
+    std::atomic<bool> stop{false};
+    std::optional<CoreError> write_failure;
+    std::uint32_t crc = 0;
+    std::uint64_t length = 0;
+
+    const auto read = [&](tbb::flow_control& control) -> Piece* {
+        std::unique_ptr<Piece> piece = source.next(stop);
+        if (!piece) control.stop();
+        return piece.release();
+    };
+    const auto compress = [](Piece* piece) -> Piece* {
+        piece->input_size = piece->input.size();
+        piece->crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(piece->input.data()),
+                  static_cast<uInt>(piece->input.size())));
+        piece->deflated = thread_deflater().deflate_piece(*piece);
+        std::string().swap(piece->input);
+        return piece;
+    };
+    const auto append = [&](Piece* raw) {
+        std::unique_ptr<Piece> piece(raw);
+        if (write_failure) return;
+        const DataFile& file = files[piece->file];
+        const auto fail = [&](std::string text) {
+            write_failure = io_error_at(archive_path, std::move(text));
+            stop = true;
+        };
+        if (piece->first) {
+            if (progress.report) (*progress.report)(progress.done, progress.total, file.relative);
+            if (auto begun = zip.begin_file("Data/" + file.relative); !begun)
+                return fail(begun.error());
+            crc = 0;
+            length = 0;
+        }
+        if (!piece->deflated) return fail("compression failed");
+        if (auto appended = zip.append(piece->output); !appended) return fail(appended.error());
+        crc = static_cast<std::uint32_t>(
+            crc32_combine(crc, piece->crc, static_cast<z_off_t>(piece->input_size)));
+        length += piece->input_size;
+        if (piece->last) {
+            if (auto ended = zip.end_file(crc, length); !ended) return fail(ended.error());
+            progress.done += progress_count(file.size);
+        }
+    };
+
+    tbb::parallel_pipeline(
+        kPiecesInFlight,
+        tbb::make_filter<void, Piece*>(tbb::filter_mode::serial_in_order, read) &
+            tbb::make_filter<Piece*, Piece*>(tbb::filter_mode::parallel, compress) &
+            tbb::make_filter<Piece*, void>(tbb::filter_mode::serial_in_order, append));
+
+    if (write_failure) return Err{std::move(*write_failure)};
+    if (source.failure) return Err{std::move(*source.failure)};
+    return ok_status;
+}
+
+Status write_small_entry(ZipWriter& zip, const std::string& name, std::string_view bytes,
+                         const fs::path& archive_path) {
+    Piece piece;
+    piece.last = true;
+    piece.input.assign(bytes);
+    piece.crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    Deflater deflater;
+    if (!deflater.deflate_piece(piece)) return Err{io_error_at(archive_path, "compression failed")};
+    if (auto begun = zip.begin_file(name); !begun) return Err{io_error_at(archive_path, begun.error())};
+    if (auto appended = zip.append(piece.output); !appended)
+        return Err{io_error_at(archive_path, appended.error())};
+    if (auto ended = zip.end_file(piece.crc, bytes.size()); !ended)
+        return Err{io_error_at(archive_path, ended.error())};
+    return ok_status;
+}
+
+}  // namespace tovrin::backups

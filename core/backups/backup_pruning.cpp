@@ -1,0 +1,114 @@
+// Pruning the saves store, deleting backups and the retention of old backups.
+
+#include "core/backups/backup_pruning.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "core/backups/backup_listing.h"
+#include "core/backups/backup_manifest.h"
+#include "core/core_error.h"
+#include "core/fsutil.h"
+#include "core/mods/unicode_case.h"
+#include "core/version.h"
+
+namespace tovrin::backups {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The hashes named by every backup whose manifest reads; none when some manifest could not be
+// read from the disk, so that the prune stops.
+std::optional<std::set<std::string>> referenced_hashes(const fs::path& backups_dir) {
+    std::set<std::string> hashes;
+    std::error_code error;
+    fs::directory_iterator entries(backups_dir, error);
+    if (error) return std::nullopt;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path& path = entries->path();
+        if (!is_backup_candidate(path)) continue;
+        auto manifest = read_backup_manifest_checked(path);
+        if (!manifest) {
+            if (manifest.error() == ManifestFault::IoError) return std::nullopt;
+            continue;
+        }
+        for (const SaveRef& save : manifest->saves) hashes.insert(save.hash);
+    }
+    if (error) return std::nullopt;
+    return hashes;
+}
+
+std::string folder_key(std::string_view text) {
+    while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.remove_suffix(1);
+    return mods::lower_case_full(text);
+}
+
+}  // namespace
+
+void prune_saves_store(const fs::path& backups_dir) {
+    const std::optional<std::set<std::string>> hashes = referenced_hashes(backups_dir);
+    if (!hashes) return;
+    const fs::path store = backups_dir / kSavesStoreName;
+    std::error_code error;
+    fs::directory_iterator entries(store, error);
+    if (error) return;
+    std::vector<fs::path> unreferenced;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = path_text(entries->path().filename());
+        std::string_view stem = name;
+        if (stem.ends_with(".dir")) {
+            stem.remove_suffix(4);
+        } else if (stem.ends_with(".file")) {
+            stem.remove_suffix(5);
+        } else {
+            continue;
+        }
+        if (!hashes->contains(std::string(stem))) unreferenced.push_back(entries->path());
+    }
+    for (const fs::path& path : unreferenced) remove_path(path).ok();
+}
+
+Status delete_backup(const fs::path& backups_dir, std::string_view id) {
+    auto backup = find_backup(backups_dir, id);
+    if (!backup) return Err{std::move(backup).error()};
+    if (auto removed = remove_path(backup->path); !removed) return removed;
+    prune_saves_store(backups_dir);
+    return ok_status;
+}
+
+void apply_backup_retention(const fs::path& backups_dir, const fs::path& data_dir,
+                            const std::optional<std::string>& game_version, std::uint32_t keep,
+                            const std::optional<fs::path>& protect) {
+    if (keep == 0) return;
+    const std::string data_key = folder_key(path_text(data_dir));
+    const std::optional<std::string> version =
+        game_version ? normalize_version(*game_version) : std::nullopt;
+    struct Candidate {
+        fs::path path;
+        std::optional<double> created;
+    };
+    std::vector<Candidate> same_source;
+    for (ListedBackup& backup : scan_backup_root(backups_dir)) {
+        const auto& source = backup.manifest.source_data_directory;
+        if (!source || folder_key(*source) != data_key) continue;
+        const auto& listed = backup.manifest.vintage_story_version;
+        if ((listed ? normalize_version(*listed) : std::nullopt) != version) continue;
+        same_source.push_back({backup.path, created_ms(backup.manifest.created_on_utc)});
+    }
+    std::stable_sort(same_source.begin(), same_source.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         if (a.created.has_value() != b.created.has_value())
+                             return a.created.has_value();
+                         return a.created && *a.created > *b.created;
+                     });
+    bool deleted = false;
+    for (std::size_t i = keep; i < same_source.size(); ++i) {
+        if (protect && same_path(same_source[i].path, *protect)) continue;
+        if (remove_path(same_source[i].path)) deleted = true;
+    }
+    if (deleted) prune_saves_store(backups_dir);
+}
+
+}  // namespace tovrin::backups

@@ -1,0 +1,351 @@
+// Replacing the data folder with a backup, with the old content kept aside until it worked.
+
+#include "core/backups/backup_restore.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "core/backups/backup_listing.h"
+#include "core/backups/save_store.h"
+#include "core/core_error.h"
+#include "core/environment/game_executable.h"
+#include "core/fsutil.h"
+#include "core/log/core_log.h"
+
+namespace tovrin::backups {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tovrin_core::backups";
+constexpr std::array<std::string_view, 7> kMarkerFolders = {
+    "Saves", "Logs", "ModConfig", "Playerdata", "Cache", "Backups", "Macros"};
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+bool is_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::status(path, error));
+}
+bool is_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::status(path, error));
+}
+
+std::optional<fs::path> canonical_or_none(const fs::path& path) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    if (error) return std::nullopt;
+    return canonical;
+}
+
+bool has_marker_folder(const fs::path& data_dir) {
+    for (std::string_view name : kMarkerFolders)
+        if (is_folder(data_dir / name)) return true;
+    return false;
+}
+
+std::uint64_t size_count(double size) {
+    if (!(size > 0)) return 0;  // negative and not-a-number
+    if (size >= 18446744073709551615.0) return UINT64_MAX;
+    return static_cast<std::uint64_t>(size);
+}
+
+// Whether `target` lies in (or is) `folder`; both made absolute without following links.
+bool lies_in(const fs::path& target, const std::optional<fs::path>& folder) {
+    if (!folder) return false;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(target, error);
+    if (error) return false;
+    auto t = resolved.begin();
+    for (auto f = folder->begin(); f != folder->end(); ++f, ++t)
+        if (t == resolved.end() || *t != *f) return false;
+    return true;
+}
+
+// Whether the entry's type, as the archive records it, is something else than a file or folder
+// (a link above all).
+bool is_special_entry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX) return false;
+    const mode_t type = (attributes >> 16) & S_IFMT;
+    return type != 0 && type != S_IFREG && type != S_IFDIR;
+}
+
+Status write_zip_entry(zip_t* archive, zip_uint64_t index, const fs::path& backup,
+                       const fs::path& target, char* buffer) {
+    std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return Err{io_error_at(backup, zip_strerror(archive))};
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                          0644);
+    if (fd < 0) return Err{path_io_error(target, os_io_source(errno))};
+    struct CloseFd {
+        int fd;
+        ~CloseFd() { ::close(fd); }
+    } close_fd{fd};
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer, kCopyBuffer);
+        if (got < 0) return Err{io_error_at(backup, zip_file_strerror(entry.get()))};
+        if (got == 0) return ok_status;
+        for (zip_int64_t done = 0; done < got;) {
+            const ssize_t put = ::write(fd, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return Err{path_io_error(target, os_io_source(errno))};
+            }
+            done += put;
+        }
+    }
+}
+
+Status copy_zip_data(const fs::path& backup, const fs::path& data_dir,
+                     const std::optional<fs::path>& backups_canonical, std::uint64_t total,
+                     const BackupProgress& progress) {
+    int code = 0;
+    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(backup.c_str(), ZIP_RDONLY, &code));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return Err{io_error_at(backup, std::move(text))};
+    }
+    const auto buffer = std::make_unique<char[]>(kCopyBuffer);
+    std::error_code resolve_error;
+    const fs::path previous_path = fs::weakly_canonical(data_dir / kPreviousDataName, resolve_error);
+    const std::optional<fs::path> previous =
+        resolve_error ? std::nullopt : std::optional<fs::path>(previous_path);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (raw == nullptr) return Err{io_error_at(backup, zip_strerror(archive.get()))};
+        const std::string_view name(raw);
+        if (!is_safe_entry_name(name) || is_special_entry(archive.get(), index)) continue;
+        const std::string rest(name.substr(5));
+        const bool directory = rest.ends_with('/');
+        const fs::path target = data_dir / (directory ? rest.substr(0, rest.size() - 1) : rest);
+        if (lies_in(target, previous) || lies_in(target, backups_canonical))
+            continue;
+        if (progress) progress(0, total, path_text(fs::path(rest)));
+        std::error_code error;
+        if (directory) {
+            fs::create_directories(target, error);
+            if (error) return Err{path_io_error(target, error)};
+            continue;
+        }
+        fs::create_directories(target.parent_path(), error);
+        if (error) return Err{path_io_error(target.parent_path(), error)};
+        if (auto written = write_zip_entry(archive.get(), index, backup, target, buffer.get());
+            !written)
+            return written;
+    }
+    return ok_status;
+}
+
+Status copy_saves(const fs::path& backups_dir, const std::vector<SaveRef>& saves,
+                  const fs::path& data_dir, std::uint64_t total, const BackupProgress& progress) {
+    const fs::path saves_dir = data_dir / "Saves";
+    std::uint64_t done = 0;
+    for (const SaveRef& save : saves) {
+        if (progress) progress(done, total, "Saves/" + save.relative_path);
+        if (!is_plain_relative_path(save.relative_path)) continue;
+        std::string relative = save.relative_path;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path target = saves_dir / relative;
+        const fs::path stored = saves_store_path(backups_dir, save);
+        std::error_code error;
+        if (save.is_directory) {
+            if (auto copied = copy_folder_tree(stored, target); !copied) return copied;
+        } else {
+            fs::create_directories(target.parent_path(), error);
+            if (error) return Err{path_io_error(target.parent_path(), error)};
+            fs::copy_file(stored, target, fs::copy_options::overwrite_existing, error);
+            if (error) return Err{path_io_error(target, error)};
+        }
+        done += size_count(save.size);
+    }
+    return ok_status;
+}
+
+Status copy_backup_into(const fs::path& backups_dir, const ListedBackup& backup,
+                        const fs::path& data_dir, const std::optional<fs::path>& backups_canonical,
+                        const BackupProgress& progress) {
+    std::uint64_t total = 1;
+    for (const SaveRef& save : backup.manifest.saves) {
+        const std::uint64_t size = size_count(save.size);
+        total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+    }
+    if (is_folder(backup.path)) {
+        if (auto copied = copy_folder_tree(backup.path / "Data", data_dir); !copied) return copied;
+    } else if (auto copied = copy_zip_data(backup.path, data_dir, backups_canonical, total, progress);
+               !copied) {
+        return copied;
+    }
+    if (auto copied = copy_saves(backups_dir, backup.manifest.saves, data_dir, total, progress);
+        !copied)
+        return copied;
+    remove_path(data_dir / "Cache").ok();
+    if (progress) progress(total, total, "Done");
+    return ok_status;
+}
+
+bool is_kept_aside(const fs::path& entry, const fs::path& previous,
+                   const std::optional<fs::path>& backups_canonical) {
+    if (entry == previous) return true;
+    if (!backups_canonical) return false;
+    const auto canonical = canonical_or_none(entry);
+    return canonical && *canonical == *backups_canonical;
+}
+
+void move_entries_back(const fs::path& data_dir, const fs::path& previous,
+                       const std::vector<fs::path>& moved) {
+    for (const fs::path& name : moved) {
+        std::error_code error;
+        fs::rename(previous / name, data_dir / name, error);
+        if (error) {
+            core_log::line(core_log::Level::Error, kLogTarget,
+                           "Could not move {} back into the data folder: {}",
+                           path_text(previous / name), os_io_source(error).text);
+        }
+    }
+    std::error_code ignored;
+    fs::remove(previous, ignored);
+}
+
+void remove_written(const fs::path& data_dir, const fs::path& previous,
+                    const std::optional<fs::path>& backups_canonical) {
+    std::error_code error;
+    fs::directory_iterator entries(data_dir, error);
+    if (error) return;
+    std::vector<fs::path> written;
+    for (; entries != fs::directory_iterator(); entries.increment(error))
+        if (!is_kept_aside(entries->path(), previous, backups_canonical))
+            written.push_back(entries->path());
+    for (const fs::path& path : written) remove_path(path).ok();
+}
+
+}  // namespace
+
+bool is_safe_entry_name(std::string_view name) {
+    if (!name.starts_with("Data/") || name.size() == 5) return false;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    std::string_view rest = name.substr(5);
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string_view::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Status check_data_folder(const fs::path& data_dir, Os os) {
+    std::error_code error;
+    fs::directory_iterator entries(data_dir, error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return ok_status;
+        return Err{path_io_error(data_dir, error)};
+    }
+    if (entries == fs::directory_iterator()) return ok_status;
+    const auto refuse = [&](std::string_view text) {
+        return Status(Err{io_error_at(data_dir, std::string(text), IoKind::InvalidInput)});
+    };
+    constexpr std::string_view kDriveRoot = "This is a drive root, not a Vintage Story data folder.";
+    if (data_dir.relative_path().empty() || !data_dir.has_parent_path()) return refuse(kDriveRoot);
+    if (const auto canonical = canonical_or_none(data_dir);
+        canonical && canonical->relative_path().empty())
+        return refuse(kDriveRoot);
+    if (find_game_executable(os, data_dir))
+        return refuse("This folder holds the game itself, not only its data.");
+    if (is_file(data_dir / "clientsettings.json")) return ok_status;
+    if (is_folder(data_dir / "Mods") && has_marker_folder(data_dir)) return ok_status;
+    return refuse("This isn't a Vintage Story data folder.");
+}
+
+Status replace_data_folder(const fs::path& backups_dir, std::string_view id,
+                           const fs::path& data_dir, const BackupProgress& progress, Os os) {
+    auto backup = find_backup(backups_dir, id);
+    if (!backup) return Err{std::move(backup).error()};
+    for (const SaveRef& save : backup->manifest.saves) {
+        const fs::path stored = saves_store_path(backups_dir, save);
+        std::error_code error;
+        (void)fs::symlink_status(stored, error);
+        if (!is_save_hash(save.hash) || error)
+            return Err{io_error_at(stored,
+                                   fmt::format("The save \"{}\" is missing from the backup store.",
+                                               save.relative_path),
+                                   IoKind::NotFound)};
+    }
+    if (auto checked = check_data_folder(data_dir, os); !checked) return checked;
+
+    const std::optional<fs::path> backups_canonical = canonical_or_none(backups_dir);
+    std::error_code error;
+    fs::create_directories(data_dir, error);
+    if (error) return Err{path_io_error(data_dir, error)};
+    const fs::path previous = data_dir / kPreviousDataName;
+    if (fs::exists(fs::symlink_status(previous, error)))
+        return Err{io_error_at(previous,
+                               "An earlier restore was interrupted. Move what you need from this "
+                               "folder back into the data folder, then delete it.")};
+    fs::create_directory(previous, error);
+    if (error) return Err{path_io_error(previous, error)};
+
+    std::vector<fs::path> moved;
+    {
+        std::vector<fs::path> entries;
+        fs::directory_iterator listing(data_dir, error);
+        if (error) return Err{path_io_error(data_dir, error)};
+        for (; listing != fs::directory_iterator(); listing.increment(error))
+            if (!is_kept_aside(listing->path(), previous, backups_canonical))
+                entries.push_back(listing->path());
+        for (const fs::path& entry : entries) {
+            fs::rename(entry, previous / entry.filename(), error);
+            if (error) {
+                move_entries_back(data_dir, previous, moved);
+                return Err{io_error_at(entry, fmt::format("{}. Nothing was changed. Is Vintage "
+                                                          "Story still running?",
+                                                          os_io_source(error).text))};
+            }
+            moved.push_back(entry.filename());
+        }
+    }
+
+    auto copied = copy_backup_into(backups_dir, *backup, data_dir, backups_canonical, progress);
+    if (!copied) {
+        remove_written(data_dir, previous, backups_canonical);
+        move_entries_back(data_dir, previous, moved);
+        return copied;
+    }
+    if (auto removed = remove_path(previous); !removed) {
+        core_log::line(core_log::Level::Warn, kLogTarget,
+                       "Restored, but the previous data in {} could not be removed: {}",
+                       path_text(previous), removed.error().text());
+    }
+    return ok_status;
+}
+
+}  // namespace tovrin::backups

@@ -1,0 +1,40 @@
+// The shared saves store ".saves" of a backups folder: every backed-up world kept once, named by
+// the SHA-256 of what it holds ("{HASH}.file" for a save file, "{HASH}.dir" for a save folder).
+//
+// A save is hashed first; when the store has no entry of that name it is copied into a ".tmp"
+// entry while the copy is hashed again, and the entry takes the name of the bytes it really holds
+// (a save that changed in between is stored under its new hash). Links inside a save folder are
+// neither followed, hashed nor copied. Blocking file work on the calling thread; two writers of
+// one store must be kept apart by the caller (the operation lock).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/backups/backup_manifest.h"
+#include "core/core_error.h"
+#include "core/result.h"
+
+namespace tovrin::backups {
+
+inline constexpr std::size_t kCopyBuffer = 256 * 1024;
+
+struct SaveDigest {
+    std::string hash;  // 64 upper-case hexadecimal digits
+    std::uint64_t size = 0;
+};
+
+// The save hash of a file, or of a folder's tree ("D:" and "F:" records in upper-cased path
+// order). When `copy_to` is given, the save is copied there while it is hashed.
+Result<SaveDigest> hash_save(const std::filesystem::path& save, bool is_directory,
+                             const std::filesystem::path* copy_to = nullptr);
+
+// Puts the save into the store unless an entry of its hash is already there, and returns its
+// reference (`RelativePath` = `name`).
+Result<SaveRef> store_save(const std::filesystem::path& backups_dir,
+                           const std::filesystem::path& save, const std::string& name,
+                           bool is_directory);
+
+}  // namespace tovrin::backups

@@ -1,0 +1,146 @@
+// The Mod DB client against a loopback fake: reply decoding, status rules, the redirect rule,
+// charsets, the body cap and the idle time-out.
+#include <gtest/gtest.h>
+
+#include "core/moddb/client.h"
+#include "moddb_fixture.h"
+
+namespace tovrin::moddb {
+namespace {
+
+using ClientTest = ModDbFixture;
+
+TEST_F(ClientTest, OneModReplies) {
+    struct Case {
+        const char* body;
+        bool present;
+    } cases[] = {
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{\"statuscode\":\"200\",\"mod\":{\"name\":\"a\"}}", true},
+        {R"({"statuscode":" 200 ","mod":{"name":"a"}})", true},
+        {R"({"statuscode":"404","mod":{"name":"a"}})", false},
+        {R"({"statuscode":true,"mod":{"name":"a"}})", true},
+        {R"({"statuscode":200,"mod":null})", false},
+        {R"({"statuscode":200})", false},
+    };
+    for (const auto& c : cases) {
+        serve("api/mod/Tidy.json", c.body);
+        auto mod = fetch_mod(*client_, "tidy");
+        ASSERT_TRUE(mod) << c.body << ": " << mod.error().message();
+        EXPECT_EQ(mod->has_value(), c.present) << c.body;
+    }
+
+    // A server in trouble never files a mod as unknown.
+    serve("api/mod/Tidy.json", R"({"statuscode":"503"})");
+    auto busy = fetch_mod(*client_, "Tidy");
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error().message(),
+              "The Mod DB sent something unexpected: the Mod DB answered with status 503");
+    behave(R"({"/api/mod/Tidy": {"status": 503, "body": "{}"}})");
+    EXPECT_EQ(fetch_mod(*client_, "Tidy").error().kind, ModDbErrorKind::Network);
+    // An HTTP 404 is the Mod DB's answer for an unknown mod.
+    EXPECT_FALSE(fetch_mod(*client_, "missing").value().has_value());
+}
+
+TEST_F(ClientTest, CatalogueAndGameVersionReplies) {
+    serve("api/mods.json", R"({"statuscode":200,"mods":[]})");
+    EXPECT_TRUE(fetch_catalogue(*client_, std::nullopt).value().empty());
+
+    struct Case {
+        const char* body;
+        const char* message;
+    } failures[] = {
+        {R"({"statuscode":200})", "The Mod DB sent something unexpected: the reply has no mods list"},
+        {R"({"mods":{}})", "The Mod DB sent something unexpected: the reply has no mods list"},
+        {R"({"statuscode":"503","mods":[]})",
+         "The Mod DB sent something unexpected: the Mod DB answered with status 503"},
+    };
+    for (const auto& c : failures) {
+        serve("api/mods.json", c.body);
+        auto reply = fetch_catalogue(*client_, std::nullopt);
+        ASSERT_FALSE(reply) << c.body;
+        EXPECT_EQ(reply.error().message(), c.message);
+    }
+    serve("api/mods.json", "{not json");
+    EXPECT_EQ(fetch_catalogue(*client_, std::nullopt).error().kind, ModDbErrorKind::Unexpected);
+
+    serve("api/mods-gv--42.json", R"({"mods":[{"modid":7}]})");
+    EXPECT_EQ(fetch_catalogue(*client_, "-42").value().size(), 1u);
+
+    serve("api/gameversions.json",
+          R"({"gameversions":[{"tagid":-281474976710656,"name":"1.21.0"}, 5]})");
+    const auto versions = fetch_game_versions(*client_);
+    ASSERT_TRUE(versions);
+    ASSERT_EQ(versions->size(), 1u);
+    EXPECT_EQ((*versions)[0].id, "-281474976710656");
+    serve("api/gameversions.json", R"({"statuscode":"200"})");
+    EXPECT_EQ(fetch_game_versions(*client_).error().message(),
+              "The Mod DB sent something unexpected: the reply has no gameversions list");
+}
+
+TEST_F(ClientTest, AddressEncoding) {
+    EXPECT_EQ(encode_url_component("a b+c"), "a%20b%2Bc");
+    EXPECT_EQ(encode_url_component("\xC3\xA9/~-._"), "%C3%A9%2F~-._");
+}
+
+TEST_F(ClientTest, RedirectRule) {
+    serve("api/mod/x.json", R"({"mod":{"name":"x"}})");
+    behave(R"({"/api/mod/x": {"redirectHops": 9}, "/api/mod/y": {"redirectHops": 10},
+               "/api/mod/z": {"redirectTo": "http://mods.example/api/mod/x"}})");
+    EXPECT_TRUE(fetch_mod(*client_, "x").value().has_value());
+
+    const int before = fake_.requests_to("/api/mod/y");
+    const auto chain = fetch_mod(*client_, "y");
+    ASSERT_FALSE(chain);
+    EXPECT_NE(chain.error().message().find("too many redirects"), std::string::npos);
+    EXPECT_EQ(fake_.requests_to("/api/mod/y") - before, 10);
+
+    const auto insecure = fetch_mod(*client_, "z");
+    ASSERT_FALSE(insecure);
+    EXPECT_NE(insecure.error().message().find("refused a redirect to an insecure (http) address"),
+              std::string::npos);
+
+    // A client whose base is not loopback http refuses plain http to loopback too.
+    EXPECT_FALSE(moddb_redirect_rule("https://mods.example").allow_loopback_http);
+    EXPECT_TRUE(moddb_redirect_rule("http://127.0.0.1:5").allow_loopback_http);
+    EXPECT_FALSE(moddb_redirect_rule("http://mods.example").allow_loopback_http);
+}
+
+TEST_F(ClientTest, DeclaredCharsetIsDecoded) {
+    behave(std::string(R"({"/api/mod/latin": {"contentType": "text/plain; charset=\"iso-8859-1\""}})"));
+    serve("api/mod/latin.json", "{\"mod\":{\"name\":\"caf\xE9\"}}");
+    const auto mod = fetch_mod(*client_, "latin");
+    ASSERT_TRUE(mod) << mod.error().message();
+    EXPECT_EQ((**mod)["name"], "caf\u00e9");
+
+    behave("{}");
+    serve("api/mod/bad.json", "{\"mod\":{\"name\":\"caf\xE9\"}}");
+    EXPECT_EQ((**fetch_mod(*client_, "bad"))["name"], "caf\uFFFD");
+}
+
+TEST_F(ClientTest, BodyCapIdleTimeOutAndDrips) {
+    behave(R"({"/api/mods": {"contentLength": 70000000},
+               "/api/gameversions": {"stall": true},
+               "/api/mod/slow": {"drip": {"bytes": 4, "everyMs": 300}},
+               "/api/mod/short": {"contentLength": "wrong"},
+               "/api/mod/chunked": {"contentLength": "missing"}})");
+    serve("api/mods.json", R"({"mods":[]})");
+    const auto big = fetch_catalogue(*client_, std::nullopt);
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.error().kind, ModDbErrorKind::Network);
+
+    const auto stalled = fetch_game_versions(*client_);
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(stalled.error().kind, ModDbErrorKind::Network);
+
+    // Data every 300 ms never trips the 1 s idle time-out, however long the whole reply takes.
+    serve("api/mod/slow.json", R"({"mod":{"name":"slow but steady"}})");
+    EXPECT_TRUE(fetch_mod(*client_, "slow").value().has_value());
+
+    serve("api/mod/short.json", R"({"mod":{"name":"x"}})");
+    EXPECT_EQ(fetch_mod(*client_, "short").error().kind, ModDbErrorKind::Network);
+    serve("api/mod/chunked.json", R"({"mod":{"name":"x"}})");
+    EXPECT_TRUE(fetch_mod(*client_, "chunked").value().has_value());
+}
+
+}  // namespace
+}  // namespace tovrin::moddb

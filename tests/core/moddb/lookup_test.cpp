@@ -1,0 +1,81 @@
+// Mod record lookups: freshness, duplicates, at most four in flight, one fetched time, errors.
+#include <gtest/gtest.h>
+
+#include "core/moddb/lookup.h"
+#include "moddb_fixture.h"
+
+namespace tovrin::moddb {
+namespace {
+
+class LookupTest : public ModDbFixture {
+protected:
+    void SetUp() override {
+        ModDbFixture::SetUp();
+        // Gated replies wait for their companions; on a busy machine that can take over a second.
+        client_ = make_client(fake_.base(), std::chrono::seconds(20));
+        for (int i = 0; i < 10; ++i)
+            serve("api/mod/m" + std::to_string(i) + ".json",
+                  R"({"statuscode":"200","mod":{"name":"m)" + std::to_string(i) + "\"}}");
+        serve("api/mod/CarryOn.json", R"({"mod":{"name":"Carry On"}})");
+    }
+};
+
+TEST_F(LookupTest, TenLookupsStayAtFourInFlightWithOneFetchedTime) {
+    behave(R"({"/api/mod/m0": {"gate": 4}, "/api/mod/m1": {"gate": 4},
+               "/api/mod/m2": {"gate": 4}, "/api/mod/m3": {"gate": 4}})");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 10; ++i) ids.push_back("m" + std::to_string(i));
+    const auto result = lookup_mods(*client_, ids, false);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.fetched, 10u);
+    EXPECT_EQ(fake_.max_in_flight(), 4);
+    ASSERT_EQ(result.records.size(), 10u);
+    for (const auto& [key, record] : result.records) EXPECT_EQ(record.fetchedMs, now_.load());
+}
+
+TEST_F(LookupTest, FreshnessAndSpellings) {
+    const auto first = lookup_mods(*client_, {"CarryOn", "carryon"}, false);
+    EXPECT_EQ(fake_.requests_under("/api/mod/"), 1);
+    ASSERT_EQ(first.records.count("carryon"), 1u);
+    EXPECT_EQ(first.records.at("carryon").data["name"], "Carry On");
+
+    now_ = now_ + mod_record_max_age_ms;
+    EXPECT_EQ(lookup_mods(*client_, {"carryon"}, false).fetched, 0u);
+    now_ = now_ + 1;
+    EXPECT_EQ(lookup_mods(*client_, {"carryon"}, false).fetched, 1u);
+    EXPECT_EQ(lookup_mods(*client_, {"carryon"}, true).fetched, 1u);
+
+    client_->set_offline(true);
+    const auto offline = lookup_mods(*client_, {"carryon", "m1"}, true);
+    EXPECT_EQ(offline.fetched, 0u);
+    EXPECT_FALSE(offline.error);
+    EXPECT_EQ(offline.records.size(), 1u);
+}
+
+TEST_F(LookupTest, UnknownModsAndFailures) {
+    // 404: known to be unknown, cached as null.
+    const auto unknown = lookup_mod(*client_, "nothing", false);
+    ASSERT_TRUE(unknown.record);
+    EXPECT_TRUE(unknown.record->data.is_null());
+    EXPECT_FALSE(unknown.error);
+
+    // 503: an error, not null, and nothing cached.
+    behave(R"({"/api/mod/m5": {"status": 503, "body": "busy"}})");
+    const auto busy = lookup_mod(*client_, "m5", false);
+    EXPECT_FALSE(busy.record);
+    ASSERT_TRUE(busy.error);
+    EXPECT_EQ(busy.error->rfind("Couldn't reach the Mod DB: HTTP status 503", 0), 0u) << *busy.error;
+    EXPECT_FALSE(std::filesystem::exists(client_->cache_folder() / "mods" / "m5.json"));
+
+    // A stale record stays when its refresh fails.
+    behave("{}");
+    ASSERT_TRUE(lookup_mod(*client_, "m6", false).record);
+    behave(R"({"/api/mod/m6": {"status": 500, "body": "x"}})");
+    now_ = now_ + 2 * mod_record_max_age_ms;
+    const auto stale = lookup_mod(*client_, "m6", false);
+    ASSERT_TRUE(stale.record);
+    EXPECT_TRUE(stale.error);
+}
+
+}  // namespace
+}  // namespace tovrin::moddb

@@ -1,0 +1,5 @@
+untrusted comment: signature
+RUQAAQIDBAUGBxmFUSeiotupiC2XyqXtj9JCo1UO4eFku4h5g7WFeCXj36Y3cxDXYBiIXpufH2OPDGSwrbXydB+c4cYC9ohrsw4=
+trusted comment: timestamp:1700000000	file:tovrin
+KLuhE/oqxdipEi96B0/ufCn4d+bVAPPMnz08NdyA7rh0mj1eYA0T8ngcZMwg/nLz56BEDmGkt/utBG5jznWIow==
+the signed data
