@@ -21,6 +21,7 @@
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
 #include "app/logging/startup_logging.h"
+#include "app/config/cloud_configuration.h"
 #include "app/state/app_state.h"
 #include "app/state/environment_cache.h"
 #include "app/state/environment_summary.h"
@@ -143,7 +144,8 @@ int start(const StartupTestHooks* hooks) {
         std::make_shared<AppHandle>(PackageInfo{std::string(package.name), package.version.text()},
                                     std::make_shared<shell::ShellEventSink>(shell.services()),
                                     std::make_shared<ShellOpener>(shell.services()));
-    context->state = make_app_state(snapshot_platform_folders(), {}, {});
+    context->state = make_app_state(snapshot_platform_folders(), cloud_configuration().current,
+                                    cloud_configuration().previous);
     context->state->focus_main_window_hook.replace(
         [&services = shell.services()] { services.focus_main_window(); });
 

@@ -1,6 +1,7 @@
 #include "app/commands/registry.h"
 
 #include "app/bridge/command_runtime.h"
+#include "app/commands/cloud/cloud_commands.h"
 #include "app/commands/environment/environment_commands.h"
 #include "app/commands/environment/folder_commands.h"
 #include "app/commands/environment/manager_folder_command.h"
@@ -64,6 +65,11 @@ std::vector<Command> declared_commands() {
         open_url_command(),
         // Module `modlist_commands`.
         // Module `cloud_commands`.
+        cloud_status_command(),
+        publish_saved_modlist_command(),
+        unpublish_modlist_command(),
+        edit_published_modlist_command(),
+        move_cloud_identity_command(),
         // Module `m5_commands`.
         list_data_backups_command(),
         create_data_backup_command(),

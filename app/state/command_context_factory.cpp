@@ -5,6 +5,7 @@
 
 #include "app/config/app_identity.h"
 #include "app/bridge/events.h"
+#include "app/config/cloud_configuration.h"
 #include "app/state/app_state.h"
 #include "core/describe/type_collection.h"
 #include "core/platform/platform_folders.h"
@@ -19,7 +20,8 @@ std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<Even
                                     std::move(events), refusing_opener());
     TypeCollection event_types;  // the types matter only to the page's bindings
     context->app->mount_event_table(register_app_events(event_types));
-    context->state = make_app_state(snapshot_platform_folders(), {}, {});
+    context->state = make_app_state(snapshot_platform_folders(), cloud_configuration().current,
+                                    cloud_configuration().previous);
     return context;
 }
 

@@ -14,6 +14,13 @@ Result<HttpResponse, HttpError> HttpClient::get(std::string_view address) const 
     return http_get(address, options_);
 }
 
+Result<HttpResponse, HttpError> HttpClient::request(std::string_view method,
+                                                    std::string_view address,
+                                                    const RequestOptions& options,
+                                                    std::optional<std::string> body) const {
+    return http_request(method, address, options, std::move(body));
+}
+
 Result<HttpResponse, HttpError> HttpClient::get(std::string_view address,
                                                 const RequestOptions& options) const {
     return http_get(address, options);

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/http/http_download.h"
 #include "core/http/http_error.h"
 #include "core/http/http_get.h"
+#include "core/http/http_request.h"
 #include "core/http/http_response.h"
 #include "core/http/request_options.h"
 #include "core/result.h"
@@ -29,6 +32,12 @@ public:
     Result<HttpResponse, HttpError> get(std::string_view address) const;
     Result<HttpResponse, HttpError> get(std::string_view address,
                                         const RequestOptions& options) const;
+
+    // A request of any method, with an optional body, with `options` (normally an adjusted copy
+    // of the client's options that adds the body's Content-Type).
+    Result<HttpResponse, HttpError> request(std::string_view method, std::string_view address,
+                                            const RequestOptions& options,
+                                            std::optional<std::string> body = std::nullopt) const;
 
     // A streamed download with the client's options.
     Result<DownloadResult, HttpError> download(std::string_view address,

@@ -1,4 +1,5 @@
 #include "core/http/http_get.h"
+#include "core/http/http_request.h"
 
 #include <fmt/format.h>
 
@@ -39,8 +40,15 @@ private:
 }  // namespace
 
 Result<HttpResponse, HttpError> http_get(std::string_view address, const RequestOptions& options) {
+    return http_request("GET", address, options);
+}
+
+Result<HttpResponse, HttpError> http_request(std::string_view method, std::string_view address,
+                                             const RequestOptions& options,
+                                             std::optional<std::string> body) {
     MemorySink sink(options.max_body_bytes);
-    auto reply = run_transfer(address, options, sink, nullptr);
+    RequestPayload payload{std::string(method), std::move(body)};
+    auto reply = run_transfer(address, options, sink, nullptr, payload);
     if (!reply) return Err{std::move(reply).error()};
     return HttpResponse{reply->status, std::move(reply->headers), sink.take()};
 }

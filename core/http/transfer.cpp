@@ -163,11 +163,29 @@ bool is_clean_value(std::string_view value) {
 }
 
 // The options that stay the same for every hop of a request.
+bool set_method(CURL* h, const RequestPayload& payload) {
+    bool ok = true;
+    if (payload.body) {
+        ok &= curl_easy_setopt(h, CURLOPT_POST, 1L) == CURLE_OK;
+        ok &= curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(payload.body->size())) == CURLE_OK;
+        ok &= curl_easy_setopt(h, CURLOPT_POSTFIELDS, payload.body->data()) == CURLE_OK;
+    } else {
+        ok &= curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    }
+    // POST with a body and GET without one are curl's own; every other pairing is named.
+    const bool plain = payload.body ? payload.method == "POST" : payload.method == "GET";
+    if (!plain)
+        ok &= curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, payload.method.c_str()) == CURLE_OK;
+    return ok;
+}
+
 std::optional<HttpError> set_fixed_options(CURL* h, const RequestOptions& options, Hop& hop,
-                                           curl_slist* headers, char* error_buffer) {
+                                           curl_slist* headers, char* error_buffer,
+                                           const RequestPayload& payload) {
     bool ok = curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer) == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok &= curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    ok &= set_method(h, payload);
     ok &= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str()) == CURLE_OK;
@@ -234,17 +252,24 @@ std::optional<HttpError> check_request_options(const RequestOptions& options) {
 
 Result<TransferReply, HttpError> run_transfer(std::string_view address,
                                               const RequestOptions& options, BodySink& sink,
-                                              const std::atomic<bool>* cancel) {
+                                              const std::atomic<bool>* cancel,
+                                              const RequestPayload& payload) {
     if (auto e = http_library_error()) return Err{std::move(*e)};
     if (auto e = check_request_options(options)) return Err{std::move(*e)};
+    if (payload.method.empty() ||
+        !std::all_of(payload.method.begin(), payload.method.end(), is_token_char))
+        return Err{HttpError{HttpErrorKind::Setup, "the request method is not a valid name"}};
     if (auto e = check_address(address, options.allow_loopback_http)) return Err{std::move(*e)};
 
     EasyHandle handle(curl_easy_init());
     if (!handle) return Err{HttpError{HttpErrorKind::Setup, "the HTTP library could not start"}};
     curl_slist* raw_list = nullptr;
-    for (const auto& h : options.headers) {
-        curl_slist* grown =
-            curl_slist_append(raw_list, fmt::format("{}: {}", h.name, h.value).c_str());
+    std::vector<std::string> header_lines;
+    for (const auto& h : options.headers) header_lines.push_back(fmt::format("{}: {}", h.name, h.value));
+    // A body goes out at once, without waiting for an interim "100 Continue".
+    if (payload.body) header_lines.emplace_back("Expect:");
+    for (const auto& line : header_lines) {
+        curl_slist* grown = curl_slist_append(raw_list, line.c_str());
         if (grown == nullptr) {
             curl_slist_free_all(raw_list);
             return Err{HttpError{HttpErrorKind::Setup, "out of memory for the request headers"}};
@@ -258,7 +283,8 @@ Result<TransferReply, HttpError> run_transfer(std::string_view address,
     hop.cancel = cancel;
     hop.follow_redirects = options.follow_redirects;
     char error_buffer[CURL_ERROR_SIZE] = {};
-    if (auto e = set_fixed_options(handle.get(), options, hop, header_list.get(), error_buffer))
+    if (auto e = set_fixed_options(handle.get(), options, hop, header_list.get(), error_buffer,
+                                   payload))
         return Err{std::move(*e)};
 
     std::optional<Clock::time_point> deadline;

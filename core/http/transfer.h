@@ -1,5 +1,6 @@
-// The one libcurl exchange under every request: a GET on an easy handle of its own, redirects
-// followed by hand so that each hop passes the address policy, the body handed to a sink.
+// The one libcurl exchange under every request: a GET (or another method with an optional body)
+// on an easy handle of its own, redirects followed by hand so that each hop passes the address
+// policy, the reply body handed to a sink.
 //
 // Each call builds and frees its own easy handle, so calls are independent and may run on any
 // thread at once; nothing is kept between calls. The sink and the cancel flag are only used during
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,14 @@ struct TransferReply {
     std::vector<HttpHeader> headers;
 };
 
+// What a request sends besides its headers: the method (an HTTP token such as "GET", "PUT",
+// "PATCH", "DELETE" or "POST") and the body, when it carries one. The body's content type is a
+// header of the request options. Every hop of a followed redirect repeats the method and body.
+struct RequestPayload {
+    std::string method = "GET";
+    std::optional<std::string> body;
+};
+
 // Nothing when the library is ready for requests (checked once per process), else a Setup error.
 std::optional<HttpError> http_library_error();
 
@@ -41,9 +51,11 @@ std::optional<HttpError> http_library_error();
 // header names without separators), else a Setup error.
 std::optional<HttpError> check_request_options(const RequestOptions& options);
 
-// GETs `address`. `cancel` may be null; raising it ends the exchange with a Cancelled error.
+// Sends `payload` (a GET by default) to `address`. `cancel` may be null; raising it ends the
+// exchange with a Cancelled error. A method that is not an HTTP token is a Setup error.
 Result<TransferReply, HttpError> run_transfer(std::string_view address,
                                               const RequestOptions& options, BodySink& sink,
-                                              const std::atomic<bool>* cancel);
+                                              const std::atomic<bool>* cancel,
+                                              const RequestPayload& payload = {});
 
 }  // namespace tovrin::http

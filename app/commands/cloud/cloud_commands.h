@@ -1,0 +1,7 @@
+// The commands of the module `cloud_commands`: the community store's status, publishing, editing
+// and unpublishing, and the identity move.
+#pragma once
+
+#include "app/commands/cloud/cloud_status_command.h"
+#include "app/commands/cloud/move_identity_command.h"
+#include "app/commands/cloud/publish_commands.h"

@@ -1,0 +1,172 @@
+// The cloud commands through `tovrin-devtool call`, as real processes in a home of their own with
+// the cloud variables pointing at fake-cloud: status, publishing, what the files and logs hold,
+// and the identity move between the fake's two projects.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/json/json.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "tools/devtool/fakes/fake_cloud.h"
+
+namespace tovrin::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class CloudCommands : public ::testing::Test {
+protected:
+    CloudCommands() {
+        home.write(".config/VintagestoryData/clientsettings.json",
+                   R"({"stringSettings":{"playeruid":" P1 ","playername":"Tester"}})");
+        home.write(".config/VintagestoryData/Mods/.keep", "");
+    }
+
+    fs::path manager() const { return home / ".local/share/tovrin"; }
+
+    std::string save_list(const std::string& name, const std::string& version = "1.0.0",
+                          const std::string& description = "") {
+        Json list = {{"name", name}, {"mods", Json::array({{{"modId", "alpha"}, {"version", version}}})}};
+        if (!description.empty()) list["description"] = description;
+        const auto path = manager() / "Modlists" / (name + ".json");
+        if (fs::exists(path)) {
+            const auto old = Json::parse(tovrin::testing::read_file(path));
+            if (old.contains("published")) list["published"] = old["published"];
+        }
+        home.write(".local/share/tovrin/Modlists/" + name + ".json", list.dump(2));
+        return "Modlists/" + name + ".json";
+    }
+
+    // The command's reply, parsed (an error reply is the {"message"} object, with exit status 1);
+    // the run's output is kept for the secret checks.
+    Json call(const std::string& name, const Json& arguments = Json::object()) {
+        std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin"};
+        for (const auto& [key, value] : fake.variables()) env.push_back(key + "=" + value);
+        const auto run = tovrin::testing::run_program({TOVRIN_DEVTOOL, "call", name, arguments.dump()},
+                                                      env, scratch.path());
+        outputs += run.out + run.err;
+        const auto reply = json::parse_json(run.out);
+        EXPECT_TRUE(reply.ok()) << run.out;
+        if (!reply.ok()) return Json();
+        const bool failed = reply->is_object() && reply->size() == 1 && reply->contains("message");
+        EXPECT_EQ(run.exit_code, failed ? 1 : 0) << run.err;
+        return *reply;
+    }
+
+    std::size_t request_count() const { return fake.requests().size(); }
+    int patches() const {
+        int n = 0;
+        for (const auto& r : fake.requests()) n += r["method"] == "PATCH";
+        return n;
+    }
+
+    // Every text the manager wrote to its log files, and what the runs printed.
+    std::string everything_logged() const {
+        std::string all = outputs;
+        if (fs::exists(manager() / "Logs"))
+            for (const auto& entry : fs::directory_iterator(manager() / "Logs"))
+                all += tovrin::testing::read_file(entry.path());
+        return all;
+    }
+
+    tovrin::testing::FakeCloud fake;
+    tovrin::testing::TempDir home;
+    tovrin::testing::TempDir scratch;
+    std::string outputs;
+};
+
+TEST_F(CloudCommands, StatusPublishingAndSecrets) {
+    const auto first = call("cloud_status");
+    EXPECT_EQ(first, Json::parse(R"({"offline":false,"hasIdentity":false,"playerName":"Tester",
+        "playerProblem":null,"legacyIdentity":false,"signInProblem":null})"));
+    EXPECT_EQ(request_count(), 0u) << "no identity: no request";
+
+    const auto id = save_list("One", "1.0.0", "first");
+    const auto published = call("publish_saved_modlist", {{"id", id}});
+    ASSERT_TRUE(published.contains("published")) << published;
+    const auto registry_id = published["published"]["registryId"].get<std::string>();
+    EXPECT_EQ(registry_id.size(), 32u);
+    EXPECT_EQ(registry_id[12], '4');
+    EXPECT_EQ(published["published"]["revision"], 1.0);
+    ASSERT_EQ(patches(), 1);
+    Json patch;
+    for (const auto& r : fake.requests())
+        if (r["method"] == "PATCH") patch = Json::parse(r["body"].get<std::string>());
+    EXPECT_EQ(patch.size(), 4u);
+    EXPECT_TRUE(patch.contains("/users/P1/slot1"));
+    EXPECT_EQ(patch["/users/P1/slot1"]["revision"].dump(), "1.0");
+    EXPECT_TRUE(patch.contains("/registrySummaries/" + registry_id));
+
+    const auto identity_path = manager() / "firebase-auth.json";
+    struct stat info {};
+    ASSERT_EQ(::stat(identity_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto identity = Json::parse(tovrin::testing::read_file(identity_path));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : identity.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"idToken", "refreshToken", "expirationUtc", "userId"}));
+
+    const auto requests = request_count();
+    const auto signed_in = call("cloud_status");
+    EXPECT_EQ(signed_in["hasIdentity"], true);
+    EXPECT_TRUE(signed_in["signInProblem"].is_null());
+    EXPECT_EQ(request_count(), requests) << "a fresh stored token needs no request";
+
+    save_list("One", "1.0.0", "second");
+    EXPECT_EQ(call("publish_saved_modlist", {{"id", id}})["published"]["revision"], 1.0);
+    save_list("One", "1.0.1", "second");
+    EXPECT_EQ(call("publish_saved_modlist", {{"id", id}})["published"]["revision"], 2.0);
+
+    for (const char* name : {"B", "C", "D", "E"})
+        ASSERT_TRUE(call("publish_saved_modlist", {{"id", save_list(name)}}).contains("published"));
+    const auto before = patches();
+    EXPECT_EQ(call("publish_saved_modlist", {{"id", save_list("F")}}),
+              (Json{{"message", "You can publish up to 5 modlists. Unpublish one first."}}));
+    EXPECT_EQ(patches(), before);
+
+    const auto logged = everything_logged();
+    EXPECT_NE(logged.find("Command publish_saved_modlist"), std::string::npos);
+    const auto session = Json::parse(tovrin::testing::read_file(manager() / "tovrin3-firebase-session.json"));
+    for (const auto& secret : {identity["idToken"], identity["refreshToken"], session["idToken"]})
+        EXPECT_EQ(logged.find(secret.get<std::string>()), std::string::npos);
+    EXPECT_EQ(logged.find(fake.variable("TOVRIN_CLOUD_API_KEY")), std::string::npos);
+}
+
+TEST_F(CloudCommands, MovingTheIdentityFromThePreviousProject) {
+    const auto old = fake.account("previous");
+    const Json old_file = {{"idToken", old["idToken"]}, {"refreshToken", old["refreshToken"]},
+                           {"expirationUtc", ""}, {"userId", old["localId"]}};
+    home.write(".local/share/tovrin/firebase-auth.json", old_file.dump(2));
+    fake.seed({{"previous",
+                {{"owners", {{"P1", old["localId"]}}},
+                 {"users", {{"P1", {{"slot2", {{"registryId", "r"}, {"content", {{"name", "Old list"}, {"mods", Json::array()}}}}}}}}}}}});
+
+    const auto status = call("cloud_status");
+    EXPECT_EQ(status["legacyIdentity"], true);
+    EXPECT_EQ(request_count(), 0u);
+    EXPECT_EQ(call("publish_saved_modlist", {{"id", save_list("New")}}),
+              (Json{{"message", "Move your account to publish and send reports."}}));
+
+    // An old /owners reply that says nothing ends the move before any file changes.
+    fake.knob({{"path", "/previous/owners/P1.json"}, {"status", 500}, {"body", "down"}});
+    EXPECT_EQ(call("move_cloud_identity"),
+              (Json{{"message", "The cloud sent something unexpected: Reading your old online modlists: HTTP 500 down"}}));
+    EXPECT_EQ(Json::parse(tovrin::testing::read_file(manager() / "firebase-auth.json")), old_file);
+    EXPECT_FALSE(fs::exists(manager() / "firebase-auth.legacy.json"));
+
+    const auto report = call("move_cloud_identity");
+    EXPECT_EQ(report, (Json{{"moved", {"Old list"}},
+                            {"legacyFile", (manager() / "firebase-auth.legacy.json").string()}}));
+    EXPECT_TRUE(fake.tree()["current"]["users"]["P1"].contains("slot2"));
+    EXPECT_EQ(call("cloud_status")["legacyIdentity"], false);
+    EXPECT_EQ(call("move_cloud_identity"), (Json{{"message", "Your account is already moved."}}));
+}
+
+}  // namespace
+}  // namespace tovrin::app::testing

@@ -1,0 +1,192 @@
+// Publishing saved modlists into the player's slots, editing and unpublishing, against the fake.
+#include <gtest/gtest.h>
+
+#include "core/cloud/publish/details_edit.h"
+#include "core/cloud/publish/player_slots.h"
+#include "core/cloud/publish/publish_saved.h"
+#include "core/cloud/word_filter/word_filter.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/store/list_summaries.h"
+#include "tests/core/cloud/cloud_fixture.h"
+
+namespace tovrin::cloud::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class CloudPublish : public CloudFixture {
+protected:
+    const PlayerIdentity player{"Player/1", "Tester"};
+
+    std::string save_list(const std::string& name, const Json& extra = Json::object()) {
+        Json list = {{"name", name},
+                     {"mods", Json::array({{{"modId", "alpha"}, {"version", "1.0.0"}},
+                                           {{"modId", "off"}, {"version", "1"}, {"isActive", false}}})}};
+        for (const auto& [key, value] : extra.items()) list[key] = value;
+        home.write("manager/Modlists/" + name + ".json", list.dump(2));
+        return "Modlists/" + name + ".json";
+    }
+
+    StoreOpener opener() {
+        client_ = client_ ? client_ : auth();
+        return [this] { return Result<CloudStore, CloudError>(store(client_)); };
+    }
+
+    Result<modlists::ModlistSummary, CloudError> publish(const std::string& id) {
+        return publish_saved_modlist(manager(), player, id, opener());
+    }
+
+    Json slots() const { return fake.tree()["current"]["users"]["Player_1"]; }
+
+    std::shared_ptr<AuthClient> client_;
+};
+
+TEST_F(CloudPublish, FirstPublishWritesTheFourRecordsInOnePatchAndLinksTheList) {
+    const auto id = save_list("One");
+    const auto summary = publish(id);
+    ASSERT_TRUE(summary.ok()) << cloud_error_message(summary.error());
+    ASSERT_TRUE(summary->published);
+    const auto registry_id = summary->published->registryId;
+    EXPECT_EQ(registry_id.size(), 32u);
+    EXPECT_EQ(summary->published->revision, 1.0);
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), 1);
+
+    Json patch;
+    for (const auto& r : fake.requests())
+        if (r["method"] == "PATCH") patch = Json::parse(r["body"].get<std::string>());
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : patch.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"/users/Player_1/slot1", "/registryOwners/" + registry_id,
+                                              "/registry/" + registry_id,
+                                              "/registrySummaries/" + registry_id}));
+    const auto& record = patch["/users/Player_1/slot1"];
+    EXPECT_TRUE(record["revision"].is_number_float());
+    EXPECT_EQ(record["content"]["uploaderId"], "Player_1");
+    EXPECT_EQ(record["content"]["mods"].size(), 1u) << "switched-off entries stay home";
+    EXPECT_FALSE(record["content"].contains("published"));
+
+    const auto file = modlists::parse_modlist_text(
+        tovrin::testing::read_file(manager() / "Modlists/One.json"));
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->published->registryId, registry_id);
+    EXPECT_EQ(file->mods->size(), 2u) << "the rewrite keeps the switched-off entry";
+    EXPECT_FALSE(summary->published->changed);
+}
+
+TEST_F(CloudPublish, RevisionFollowsTheModsNotTheDetails) {
+    const auto id = save_list("One", {{"description", "first"}});
+    ASSERT_TRUE(publish(id).ok());
+    const auto created = slots()["slot1"]["updatedAt"];
+
+    save_list("One", {{"description", "second"}, {"published", Json::parse(tovrin::testing::read_file(manager() / "Modlists/One.json"))["published"]}});
+    const auto same = publish(id);
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ(same->published->revision, 1.0);
+    EXPECT_EQ(slots()["slot1"]["updatedAt"], created);
+    EXPECT_EQ(slots()["slot1"]["content"]["description"], "second");
+
+    auto text = Json::parse(tovrin::testing::read_file(manager() / "Modlists/One.json"));
+    text["mods"][0]["version"] = "1.0.1";
+    home.write("manager/Modlists/One.json", text.dump());
+    const auto raised = publish(id);
+    ASSERT_TRUE(raised.ok());
+    EXPECT_EQ(raised->published->revision, 2.0);
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), 3);
+    EXPECT_EQ(slots().size(), 1u) << "republishing stays in its slot";
+}
+
+TEST_F(CloudPublish, FreeSlotsAndTheFiveSlotLimit) {
+    ASSERT_TRUE(publish(save_list("A")).ok());
+    // Junk in slot2 counts as used.
+    Json tree = fake.tree();
+    tree["current"]["users"]["Player_1"]["slot2"] = "junk";
+    fake.seed(tree);
+    ASSERT_TRUE(publish(save_list("B")).ok());
+    EXPECT_TRUE(slots().contains("slot3"));
+    for (const char* name : {"C", "D"}) ASSERT_TRUE(publish(save_list(name)).ok());
+    const auto patches = count_requests("PATCH", "/current/.json");
+    const auto sixth = publish(save_list("F"));
+    ASSERT_FALSE(sixth.ok());
+    EXPECT_EQ(cloud_error_message(sixth.error()), "You can publish up to 5 modlists. Unpublish one first.");
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), patches);
+}
+
+TEST_F(CloudPublish, LocalRefusalsComeBeforeAnyRequest) {
+    const auto follows = save_list("Follows", {{"onlineSubscription", {{"registryId", "x"}, {"syncedRevision", 1}, {"lastKnownRemoteRevision", 1}}}});
+    EXPECT_EQ(cloud_error_message(publish(follows).error()), "Stop following this modlist to publish it.");
+    const auto long_name = save_list(std::string(101, 'n'));
+    EXPECT_EQ(cloud_error_message(publish(long_name).error()),
+              "The name is too long for an online modlist (at most 100 characters).");
+    const auto banned = save_list("Clean", {{"description", "has " + banned_phrases().front().front()}});
+    EXPECT_EQ(cloud_error_message(publish(banned).error()).rfind("Online modlists can't contain \"", 0), 0u);
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), 0);
+    EXPECT_EQ(count_requests("POST", "/v1/accounts:signUp"), 1) << "only the long name reached the store";
+}
+
+TEST_F(CloudPublish, AnotherInstallationsSlotsAreRefused) {
+    Json tree = {{"current", {{"owners", {{"Player_1", "someone-else"}}}}}};
+    fake.seed(tree);
+    const auto refused = publish(save_list("A"));
+    ASSERT_FALSE(refused.ok());
+    const auto text = cloud_error_message(refused.error());
+    EXPECT_NE(text.find("firebase-auth.json"), std::string::npos);
+    EXPECT_LT(text.find("Player/1"), text.rfind(client_->session()->userId)) << text;
+    EXPECT_EQ(count_requests("GET", "/current/users/"), 0);
+}
+
+TEST_F(CloudPublish, EditKeepsTheRevisionAndUpdatesTheSavedList) {
+    const auto id = save_list("One", {{"description", "old"}, {"icon", "star"}});
+    const auto published = publish(id);
+    ASSERT_TRUE(published.ok());
+    const auto registry_id = published->published->registryId;
+    Json tree = fake.tree();
+    tree["current"]["users"]["Player_1"]["slot1"]["content"]["vsVersion"] = "1.19";
+    fake.seed(tree);
+
+    const EditPublishedRequest request{registry_id, {std::string("  "), std::string("1.21"), std::string("bad icon"), std::nullopt}};
+    std::vector<std::string> warnings;
+    const auto edited = edit_published_modlist(manager(), player, request, opener(),
+                                               [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(edited.ok()) << cloud_error_message(edited.error());
+    EXPECT_EQ(edited->slot, "slot1");
+    EXPECT_EQ(edited->revision, 1.0);
+    const auto content = slots()["slot1"]["content"];
+    EXPECT_FALSE(content.contains("description"));
+    EXPECT_FALSE(content.contains("vsVersion"));
+    EXPECT_FALSE(content.contains("icon"));
+    EXPECT_EQ(content["gameVersion"], "1.21");
+    const auto file = modlists::parse_modlist_text(tovrin::testing::read_file(manager() / "Modlists/One.json"));
+    EXPECT_FALSE(file->description);
+    EXPECT_EQ(file->gameVersion, "1.21");
+    EXPECT_TRUE(warnings.empty());
+
+    const auto summary = modlists::stored_list_summary(manager(), id);
+    EXPECT_FALSE(summary->published->changed) << "a list in step stays in step";
+    EXPECT_EQ(cloud_error_message(edit_published_modlist(manager(), player, {" " + registry_id, {}}, opener(), {}).error()),
+              "That modlist isn't one of yours.");
+}
+
+TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
+    const auto id = save_list("One");
+    const auto published = publish(id);
+    ASSERT_TRUE(published.ok());
+    const auto player_reader = [this] { return Result<PlayerIdentity, CloudError>(player); };
+    const auto summary = unpublish_modlist(manager(), id, player_reader, opener());
+    ASSERT_TRUE(summary.ok()) << cloud_error_message(summary.error());
+    EXPECT_FALSE(summary->published);
+    const auto tree = fake.tree()["current"];
+    EXPECT_FALSE(tree.contains("users"));
+    EXPECT_FALSE(tree.contains("registry"));
+    EXPECT_FALSE(tree.contains("registryOwners"));
+    EXPECT_FALSE(tree.contains("registrySummaries"));
+
+    // Never published: no cloud access at all.
+    const auto requests = fake.requests().size();
+    const auto plain = unpublish_modlist(manager(), save_list("Plain"), player_reader,
+                                         [] { return Result<CloudStore, CloudError>(Err{CloudError::offline()}); });
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(fake.requests().size(), requests);
+}
+
+}  // namespace
+}  // namespace tovrin::cloud::testing

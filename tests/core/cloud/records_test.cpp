@@ -1,0 +1,94 @@
+// Slot records, summary records, registry ids, the online limits and the slot choice.
+#include <gtest/gtest.h>
+
+#include "core/cloud/publish/player_slots.h"
+#include "core/cloud/publish/publish_saved.h"
+#include "core/cloud/records/slot_info.h"
+
+namespace tovrin::cloud {
+namespace {
+
+using json::Json;
+
+TEST(SlotRecords, InfoFromRecord) {
+    const Json slots = Json::parse(R"({
+      "slot1": {"registryId": " r1 ", "content": {"name": " N ", "mods": [{"modId": "a"}, {}, 3]},
+                "revision": 0, "updatedAt": "not a date", "dateAdded": "2026-01-02T03:04:05Z"},
+      "slot2": {"content": "text", "revision": 2.5, "dateAdded": "2026-01-02T03:04:05Z"},
+      "slot3": "junk",
+      "slot4": {"registryId": "r4"}
+    })");
+    const auto one = slot_info_from_record(slots, "slot1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->info.registryId, "r1");
+    EXPECT_EQ(one->info.name, "N");
+    EXPECT_EQ(one->info.revision, 1);
+    EXPECT_EQ(one->info.modCount, 3u);
+    EXPECT_FALSE(one->info.updatedMs) << "a bad updatedAt has no fall-back";
+    const auto two = slot_info_from_record(slots, "slot2");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->info.revision, 2.5);
+    EXPECT_EQ(two->info.updatedMs, 1767323045000.0);
+    EXPECT_FALSE(slot_info_from_record(slots, "slot3"));
+    EXPECT_FALSE(slot_info_from_record(slots, "slot4"));
+    EXPECT_FALSE(slot_info_from_record(slots, "slot5"));
+    EXPECT_EQ(write_slot_info(two->info),
+              R"({"slot":"slot2","registryId":null,"name":null,"version":null,"revision":2.5,"updatedMs":1767323045000.0,"modCount":0})");
+}
+
+TEST(SlotRecords, SummaryObject) {
+    const Json content = Json::parse(
+        R"({"name":" L ","uploaderName":"P","vsVersion":"1.20","icon":"","mods":[{"modId":" a ","version":" 1 "},{"version":"2"},{"modId":"b","version":3}]})");
+    EXPECT_EQ(summary_object(content), Json::parse(R"({"name":"L","description":null,"icon":null,
+        "iconColor":null,"version":null,"uploader":"P","uploaderName":"P","gameVersion":"1.20",
+        "vsVersion":"1.20","mods":[{"modId":"a","version":"1"},{"modId":"b","version":null}]})"));
+}
+
+TEST(SlotRecords, RegistryIdsAreVersionFourUuids) {
+    const auto id = new_uuid_v4();
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(id[12], '4');
+    EXPECT_NE(std::string("89ab").find(id[16]), std::string::npos);
+    EXPECT_NE(new_uuid_v4(), id);
+}
+
+TEST(OnlineLimits, CountCharactersAndStopAtTheFirstBreach) {
+    const auto breach = [](Json content) { return content_limit_breach(content).value_or("ok"); };
+    std::string name100;
+    for (int i = 0; i < 100; ++i) name100 += "ä";
+    EXPECT_EQ(breach({{"name", name100}}), "ok");
+    EXPECT_EQ(breach({{"name", name100 + "x"}, {"description", std::string(2000, 'd')}}),
+              "The name is too long for an online modlist (at most 100 characters).");
+    EXPECT_EQ(breach({{"vsVersion", std::string(33, '1')}}),
+              "The game version is too long for an online modlist (at most 32 characters).");
+    EXPECT_EQ(breach({{"name", 5}}), "ok") << "only texts are measured";
+    EXPECT_EQ(breach({{"mods", Json::array({{{"modId", " m "}, {"version", " " + std::string(51, 'v')}}})}}),
+              "The mod id or version of \"m\" is too long for an online modlist.");
+    EXPECT_EQ(breach({{"mods", Json::array({{{"version", std::string(60, 'v')}}})}}),
+              "The mod id or version of \"\" is too long for an online modlist.");
+    EXPECT_EQ(breach({{"mods", Json(std::vector<int>(9999, 1))}}), "ok");
+    EXPECT_EQ(breach({{"mods", Json(std::vector<int>(10000, 1))}}),
+              "An online modlist can hold at most 9,999 mods.");
+}
+
+TEST(SlotChoice, LinkedSlotElseFirstKeyAbsent) {
+    const Json slots = Json::parse(R"({"slot1":{"registryId":"a","content":{}},"slot2":"junk",
+                                      "slot4":{"registryId":"b","content":{}}})");
+    EXPECT_EQ(choose_slot(slots, "b")->slot, "slot4");
+    EXPECT_EQ(choose_slot(slots, "b")->expected_registry_id, "b");
+    EXPECT_EQ(choose_slot(slots, "gone")->slot, "slot3") << "junk in slot2 counts as used";
+    EXPECT_FALSE(choose_slot(slots, std::nullopt)->expected_registry_id);
+    const Json full = Json::parse(R"({"slot1":1,"slot2":1,"slot3":1,"slot4":1,"slot5":1})");
+    EXPECT_FALSE(choose_slot(full, std::nullopt));
+}
+
+TEST(SlotRegistryIds, OnlyOneKeyCounts) {
+    EXPECT_EQ(slot_registry_id(Json{{"registryId", " abc "}}), "abc");
+    EXPECT_FALSE(slot_registry_id(Json{{"registryId", "a/b"}}));
+    EXPECT_FALSE(slot_registry_id(Json{{"registryId", ""}}));
+    EXPECT_FALSE(slot_registry_id(Json("x")));
+}
+
+}  // namespace
+}  // namespace tovrin::cloud
