@@ -1,6 +1,7 @@
 // The page components of the window. A page that is not built yet shows a plain notice in its
 // place, with no data of its own.
 
+import { InstalledModsPage } from "../installed/InstalledModsPage";
 import type { PageComponents } from "./pageProps";
 
 function PageNotBuilt() {
@@ -12,7 +13,7 @@ function PageNotBuilt() {
 }
 
 export const PAGE_COMPONENTS: PageComponents = {
-    mods: PageNotBuilt,
+    mods: InstalledModsPage,
     modlists: PageNotBuilt,
     worlds: PageNotBuilt,
     browse: PageNotBuilt,
