@@ -124,6 +124,19 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    /**
+     * Starts Vintage Story with `--dataPath`, or through the custom shortcut when one is set (as
+     * 2.x does). Closes the manager afterwards if that setting is on.
+     */
+    async launchGame(): Promise<CommandResult<boolean, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("launch_game", {})) as boolean;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Stops a launch that is still getting ready (backups). Too late once the game is starting. */
     async cancelLaunch(): Promise<void> {
         await desktopShell().invoke("cancel_launch", {});
@@ -325,6 +338,37 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async listDataBackups(): Promise<DataBackupList> {
+        return (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
+    },
+    async createDataBackup(): Promise<CommandResult<BackupSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("create_data_backup", {})) as BackupSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Replaces the data folder with a backup. With `safety`, the current state is backed up first. */
+    async restoreDataBackup(id: string, safety: boolean): Promise<CommandResult<BackupSummary | null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("restore_data_backup", { id, safety })) as BackupSummary | null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async deleteDataBackup(id: string): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_data_backup", { id })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Config files in `ModConfig`, matched to installed mods where possible. */
     async listModConfigs(): Promise<CommandResult<ConfigCandidate[], AppError>> {
         try {
@@ -373,6 +417,60 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async listWorlds(): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_worlds", {})) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Links a saved modlist to a world (`None` unlinks). Launching the world from the Worlds page
+     * switches to it first.
+     */
+    async linkWorldModlist(id: string, modlist: string | null): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("link_world_modlist", { id, modlist })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Backs up the world, starts the game straight into it and records the launch. `false` when
+     * the user cancelled before the game started.
+     */
+    async launchWorld(id: string): Promise<CommandResult<boolean, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("launch_world", { id })) as boolean;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Puts a copy of a world back. The world as it was is kept and can be restored the same way. */
+    async restoreWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("restore_world_backup", { id, file })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async deleteWorldBackup(id: string, file: string): Promise<CommandResult<WorldSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_world_backup", { id, file })) as WorldSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Writes a message from the window's own code (script errors, crashes of a page) to the log. */
     async logFromUi(level: UiLogLevel, message: string): Promise<void> {
         await desktopShell().invoke("log_from_ui", { level, message });
@@ -406,6 +504,18 @@ export type AppInfo = {
 export type BackupProgress = {
     percent: number;
     label: string;
+};
+
+/** One data-folder backup. */
+export type BackupSummary = {
+    /** File or folder name inside the backup root. */
+    id: string;
+    path: string;
+    createdMs: number | null;
+    sourceDataDirectory: string | null;
+    gameVersion: string | null;
+    sizeBytes: number;
+    saveCount: number;
 };
 
 /** One item of a Mod DB browser page. */
@@ -508,6 +618,14 @@ export type ConfigFile = {
 
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
+
+/** The data-folder backups and where they are kept. */
+export type DataBackupList = {
+    backups: BackupSummary[];
+    location: string;
+    /** Backups made from the current data folder (restore makes most sense for those). */
+    dataDir: string | null;
+};
 
 /** A mod that another mod needs. */
 export type Dependency = {
@@ -613,6 +731,13 @@ export type KnownFolder =
     /** Today's log file of the manager (the newest one), opened in the default text viewer. */
     | "appLogFile";
 
+/** A mod as it was switched on for a launch. */
+export type LaunchMod = {
+    modId: string;
+    name: string;
+    version: string | null;
+};
+
 /** What a game launch is doing, for the launch dialog. */
 export type LaunchProgress = {
     stage: LaunchStage;
@@ -626,6 +751,13 @@ export type LaunchProgress = {
     /** Cancelling is still possible (until the game itself is started). */
     canCancel: boolean;
 };
+
+/** How a launch reached a world. */
+export type LaunchSource =
+    /** Started from the Worlds page, straight into this world. */
+    | "worlds"
+    /** Started with the header button; the world was opened in the game. */
+    | "game";
 
 export type LaunchStage =
     /** Getting ready; `step` of `total` is running. */
@@ -671,6 +803,9 @@ export type ManagerUpdate = {
     /** True when "Update and restart" can do it in place; false means the user downloads it. */
     canInstall: boolean;
 };
+
+/** How a launch's mods compare with a saved modlist. */
+export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
 
 /** The size of the mod library. */
 export type ModCacheStats = {
@@ -831,6 +966,14 @@ export type ModSourceKind =
     | "sourceCode"
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
+
+/** The saved modlist a launch's mods correspond to. */
+export type ModlistMatch = {
+    modlistId: string;
+    name: string;
+    status: MatchStatus;
+    differences: VersionDifference[];
+};
 
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
@@ -1042,6 +1185,62 @@ export type UsageState = {
     longSessions: number;
     /** Key "modid|version|game version" to the number of long sessions the mod was active in. */
     mods: { [key in string]: number };
+};
+
+/** A mod whose version differs from the modlist's. */
+export type VersionDifference = {
+    modId: string;
+    name: string;
+    /** Version the world was played with. */
+    used: string;
+    /** Version in the modlist. */
+    listed: string;
+    /** `used` is older than `listed`. */
+    older: boolean;
+};
+
+/** A copy of a world file taken before a launch. */
+export type WorldBackup = {
+    /** File name inside the world's folder. */
+    file: string;
+    createdMs: number;
+    sizeBytes: number;
+    /** The world file's last-modified time when it was copied. */
+    sourceModifiedMs: number | null;
+};
+
+/** One launch of a world. */
+export type WorldLaunch = {
+    atMs: number;
+    source: LaunchSource;
+    gameVersion: string | null;
+    /** The modlist linked to the world when it was launched. */
+    linkedModlist: string | null;
+    mods: LaunchMod[];
+    /** File name of the copy taken before this launch. */
+    backup: string | null;
+    /** Worked out when the worlds are listed; never stored. */
+    matched: ModlistMatch | null;
+};
+
+/** A save file with what the manager knows about it. */
+export type WorldSummary = {
+    /** Folder name under `World Backups`; also the id the UI passes back. */
+    id: string;
+    name: string;
+    fileName: string;
+    path: string;
+    sizeBytes: number;
+    modifiedMs: number | null;
+    linkedModlist: string | null;
+    /** Newest first, at most 5. */
+    launches: WorldLaunch[];
+    /** Newest first, at most 5. */
+    backups: WorldBackup[];
+    /** Size of all copies of this world. */
+    backupsBytes: number;
+    /** A copy from before the last restore exists. */
+    hasBeforeRestore: boolean;
 };
 
 /**

@@ -119,5 +119,5 @@ describe("editing the tree", () => {
 });
 
 function valueOf(tree: ConfigValue, key: string): ConfigValue {
-    return (tree as { entries: [string, ConfigValue][] }).entries.find(([candidate]) => candidate === key)![1];
+    return (tree as unknown as { entries: [string, ConfigValue][] }).entries.find(([candidate]) => candidate === key)![1];
 }

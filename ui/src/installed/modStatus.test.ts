@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
+import type { InstalledMod } from "../bindings";
 import { installedMod, modDbSummary, offer } from "../test/installedMods";
 import { hasProblems, isManageable, modStatus, shownLatestVersion, sideLabel, statusText } from "./modStatus";
 
 describe("a mod's status", () => {
-    const cases = [
+    const cases: [string, Partial<InstalledMod>, string, string][] = [
         ["a loose .cs mod with a read error", { sourceKind: "sourceCode", error: "bad" }, "error", "Not manageable"],
         ["a .dll mod with a read error", { sourceKind: "assembly", error: "bad" }, "error", "Not manageable"],
         ["a broken zip", { error: "not a zip" }, "error", "Can't read"],
@@ -17,7 +18,7 @@ describe("a mod's status", () => {
         ],
         ["a copy whose dependency has errors", { loadError: "x", duplicates: ["/b"], dependencyHasErrors: true }, "problem", "Dependency problem"],
         ["an active mod", {}, "active", "Active"],
-    ] as const;
+    ];
     it.each(cases)("%s", (_name, fields, status, text) => {
         const mod = installedMod({ key: "m", ...fields });
         expect(modStatus(mod)).toBe(status);
