@@ -1,6 +1,7 @@
 // The page components of the window. A page that is not built yet shows a plain notice in its
 // place, with no data of its own.
 
+import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
 import type { PageComponents } from "./pageProps";
 
@@ -17,6 +18,6 @@ export const PAGE_COMPONENTS: PageComponents = {
     modlists: PageNotBuilt,
     worlds: PageNotBuilt,
     browse: PageNotBuilt,
-    configs: PageNotBuilt,
+    configs: ModConfigsPage,
     settings: PageNotBuilt,
 };
