@@ -16,9 +16,15 @@ export interface EditorState {
     loaded: ConfigValue | undefined;
 }
 
-/** The document's tree in the editor's model, when it is a JSON document with a tree. */
+/**
+ * The document's tree in the editor's model, when it is a JSON document with a tree. It is read
+ * from the file's own text where that reads, since the back end's tree has lost the number texts
+ * (1.50 comes back as 1.5); otherwise from the tree.
+ */
 export function loadedTree(document: ConfigDocument): ConfigValue | undefined {
     if (document.format !== "json" || document.tree === null) return undefined;
+    const own = readConfigJson(document.text);
+    if (own.ok) return own.value;
     const read = readConfigJson(document.tree);
     return read.ok ? read.value : undefined;
 }

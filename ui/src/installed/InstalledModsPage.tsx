@@ -47,7 +47,8 @@ const CLIENT_SETTINGS_MISSING =
     "clientsettings.json wasn't found in the data folder. Start the game once so it creates it; until then enabling and disabling mods writes a new one.";
 
 interface UpdateDialogState {
-    keys: string[];
+    /** As they were when the dialog opened: an update gives a mod a new key. */
+    mods: InstalledMod[];
     report: UpdateReport | null;
 }
 
@@ -123,7 +124,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
     const openUpdateDialog = useCallback(
         (targets: InstalledMod[]) => {
             const keys = new Set(targets.map((mod) => mod.key));
-            setDialog({ keys: mods.filter((mod) => keys.has(mod.key)).map((mod) => mod.key), report: null });
+            setDialog({ mods: mods.filter((mod) => keys.has(mod.key)), report: null });
         },
         [mods],
     );
@@ -197,7 +198,6 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
         const summary = summaries.get(mod.key);
         return !!summary?.update && !summary.excludedFromBulkUpdate;
     });
-    const dialogMods = dialog ? mods.filter((mod) => dialog.keys.includes(mod.key)) : [];
 
     const main = (
         <>
@@ -266,7 +266,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
             />
             {dialog ? (
                 <UpdateDialog
-                    mods={dialogMods}
+                    mods={dialog.mods}
                     summaries={summaries}
                     progress={progress.labels}
                     running={updateMods.isPending}

@@ -49,7 +49,8 @@ describe.skipIf(skipped)("the Installed mods page", () => {
     it("shows each mod's status, its icon, and the incomplete Mod DB check", async () => {
         const { page } = await openMods();
         const statusOf = (name: string) => row(page, name).first().locator(".mod-cell--status");
-        await expect.poll(() => statusOf("Dupe").textContent()).toBe("Duplicate");
+        // The first copy loads; the second is the duplicate.
+        await expect.poll(() => row(page, "Dupe").locator(".mod-cell--status").allTextContents()).toEqual(["Active", "Duplicate"]);
         expect(await statusOf("Wagons").textContent()).toBe("Missing dependency");
         expect(await statusOf("Barrels").textContent()).toBe("Disabled");
         expect(await statusOf("Carts").textContent()).toBe("Active");
@@ -76,6 +77,7 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         const { page, served } = await openMods();
         const settingsFile = join(served.folders.dataFolder, "clientsettings.json");
         await row(page, "Carts").getByRole("switch", { name: "Disable Carts" }).click();
+        await expect.poll(() => served.serverLog(), { timeout: 10_000 }).toContain("Turned off 1 mod(s): carts 1.0.0");
         await expect.poll(() => JSON.parse(readFileSync(settingsFile, "utf8")).stringListSettings.disabledMods).toEqual(
             expect.arrayContaining(["barrels@1.0.0", expect.stringMatching(/^carts/)]),
         );
@@ -116,6 +118,7 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         const dialog = page.getByRole("dialog", { name: "Update 3 mods" });
         await dialog.waitFor();
         await dialog.getByRole("button", { name: "Update 3 mods" }).click();
+        await keepScreenshot(page, "installed-mods-update-started");
         await dialog.locator(".update-dialog__progress").first().waitFor();
         expect(await dialog.locator(".update-dialog__progress").allTextContents()).toEqual(
             expect.arrayContaining([expect.stringMatching(/^(Waiting…|Downloading.*|Installing…)$/)]),
