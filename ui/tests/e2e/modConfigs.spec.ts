@@ -29,6 +29,8 @@ describe.skipIf(skipped)("the Mod configs page", () => {
         const page = await context.newPage();
         await page.goto(served.url);
         await page.getByRole("grid", { name: "Installed mods" }).waitFor();
+        // The first Mod DB refresh has answered.
+        await page.getByRole("button", { name: "Manage updates (3)" }).waitFor();
         return { page, served };
     }
 
@@ -46,7 +48,10 @@ describe.skipIf(skipped)("the Mod configs page", () => {
         await page.getByText("1 unsaved change").waitFor();
         await page.getByRole("button", { name: "Save", exact: true }).click();
         await expect.poll(() => readFileSync(configFile(served, "carts.json"), "utf8")).toBe('{\n  "b": 1.50,\n  "a": 6\n}');
-        await page.getByText("Saved. Applies next time the world loads.").waitFor();
+        await page
+            .getByRole("region", { name: "Notifications" })
+            .locator(".toast:not(.toast--leaving)", { hasText: "Saved. Applies next time the world loads." })
+            .waitFor();
         await keepScreenshot(page, "mod-configs-fields");
 
         await page.getByRole("button", { name: "Undo last save" }).click();
