@@ -23,14 +23,14 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         moddb = null;
     });
 
-    async function openMods(options: { dialogs?: unknown[]; downloadDelayMs?: number } = {}) {
+    async function openMods(options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number } = {}) {
         moddb = await startFakeModDb(options.downloadDelayMs ?? 0);
         served = await startServe({
             prepare: writeModsHome,
             dialogs: options.dialogs,
             env: { TOVRIN_MODDB_BASE: moddb.base },
         });
-        const context = await served.browser.newContext({ viewport: { width: 1500, height: 950 } });
+        const context = await served.browser.newContext({ viewport: { width: options.width ?? 1500, height: 950 } });
         const page = await context.newPage();
         await page.goto(served.url);
         await table(page).waitFor();
@@ -47,10 +47,13 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
 
     it("shows each mod's status, its icon, and the incomplete Mod DB check", async () => {
-        const { page } = await openMods();
+        // Wide enough for every column, small rows and the problems first for the picture.
+        const { page } = await openMods({ width: 1900 });
+        await page.getByRole("button", { name: "Small rows" }).click();
+        await table(page).getByRole("button", { name: "Status" }).click();
         const statusOf = (name: string) => row(page, name).first().locator(".mod-cell--status");
         // The first copy loads; the second is the duplicate.
-        await expect.poll(() => row(page, "Dupe").locator(".mod-cell--status").allTextContents()).toEqual(["Active", "Duplicate"]);
+        await expect.poll(async () => (await row(page, "Dupe").locator(".mod-cell--status").allTextContents()).sort()).toEqual(["Active", "Duplicate"]);
         expect(await statusOf("Wagons").textContent()).toBe("Missing dependency");
         expect(await statusOf("Barrels").textContent()).toBe("Disabled");
         expect(await statusOf("Carts").textContent()).toBe("Active");
