@@ -120,7 +120,7 @@ export interface FakeModDb {
     stop(): Promise<void>;
 }
 
-function writeRecord(root: string, modId: string, numeric: number, name: string, releases: FakeRelease[]): void {
+export function writeRecord(root: string, modId: string, numeric: number, name: string, releases: FakeRelease[]): void {
     const files = join(root, "files");
     mkdirSync(files, { recursive: true });
     mkdirSync(join(root, "api/mod"), { recursive: true });
@@ -171,15 +171,8 @@ export function writeFakeModDb(root: string, downloadDelayMs = 0): void {
     writeFileSync(join(root, "behaviours.json"), JSON.stringify(behaviours));
 }
 
-function ended(child: ChildProcess): Promise<void> {
-    if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-    return new Promise((done) => child.once("exit", () => done()));
-}
-
-/** Starts `tovrin-devtool fake-moddb` on a fresh root holding the fixture's catalogue. */
-export async function startFakeModDb(downloadDelayMs = 0): Promise<FakeModDb> {
-    const root = mkdtempSync(join(tmpdir(), "tovrin-fake-moddb-"));
-    writeFakeModDb(root, downloadDelayMs);
+/** Starts `tovrin-devtool fake-moddb` on `root`, which already holds its catalogue. */
+async function startFakeModDbOn(root: string): Promise<FakeModDb> {
     const child = spawn(devtoolPath, ["fake-moddb", "--root", root, "--port", "0"], {
         stdio: ["ignore", "pipe", "pipe"],
     });
@@ -203,4 +196,21 @@ export async function startFakeModDb(downloadDelayMs = 0): Promise<FakeModDb> {
             rmSync(root, { recursive: true, force: true });
         },
     };
+}
+
+/** A fake Mod DB in a fresh folder whose catalogue `write` puts there. */
+export function startFakeModDbWith(write: (root: string) => void): Promise<FakeModDb> {
+    const root = mkdtempSync(join(tmpdir(), "tovrin-fake-moddb-"));
+    write(root);
+    return startFakeModDbOn(root);
+}
+
+function ended(child: ChildProcess): Promise<void> {
+    if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+    return new Promise((done) => child.once("exit", () => done()));
+}
+
+/** Starts `tovrin-devtool fake-moddb` on a fresh root holding the fixture's catalogue. */
+export function startFakeModDb(downloadDelayMs = 0): Promise<FakeModDb> {
+    return startFakeModDbWith((root) => writeFakeModDb(root, downloadDelayMs));
 }
