@@ -25,6 +25,7 @@
 #include "app/state/app_state.h"
 #include "app/state/environment_cache.h"
 #include "app/state/environment_summary.h"
+#include "app/state/mods_cache_icons.h"
 #include "core/platform/platform_folders.h"
 #include "core/settings/settings_file.h"
 
@@ -99,16 +100,6 @@ shell::CommandHandler command_handler(std::shared_ptr<const CommandContext> cont
             reject_unknown_command(call);
         }
         return true;
-    };
-}
-
-// The icons of the last mods scan, looked up under the mods cache's read lock.
-IconLookup mods_cache_icons(std::shared_ptr<AppState> state) {
-    return [state = std::move(state)](std::string_view key) {
-        return state->mods_cache.read([key](const ModsCache& cache) {
-            const auto it = cache.icons.find(std::string(key));
-            return it == cache.icons.end() ? SharedIconBytes{} : it->second;
-        });
     };
 }
 

@@ -147,19 +147,19 @@ inline constexpr auto describe<moddb::BrowseSort> = desc::enumeration(
 template <>
 inline constexpr auto describe<moddb::BrowseQuery> = desc::record(
     "BrowseQuery", desc::doc("What the Mod DB browser asks for."), desc::missing_fields_default,
-    desc::field("text", &moddb::BrowseQuery::text, desc::optional_key),
-    desc::field("tags", &moddb::BrowseQuery::tags, desc::optional_key,
+    desc::field("text", &moddb::BrowseQuery::text),
+    desc::field("tags", &moddb::BrowseQuery::tags,
                 desc::doc("Category tags; a mod must have all of them.")),
-    desc::field("side", &moddb::BrowseQuery::side, desc::optional_key,
+    desc::field("side", &moddb::BrowseQuery::side,
                 desc::doc("\"client\", \"server\" or \"both\".")),
-    desc::field("sort", &moddb::BrowseQuery::sort, desc::optional_key),
-    desc::field("reverse", &moddb::BrowseQuery::reverse, desc::optional_key),
-    desc::field("onlyFavourites", &moddb::BrowseQuery::onlyFavourites, desc::optional_key),
-    desc::field("hideInstalled", &moddb::BrowseQuery::hideInstalled, desc::optional_key),
-    desc::field("offset", &moddb::BrowseQuery::offset, desc::optional_key),
-    desc::field("limit", &moddb::BrowseQuery::limit, desc::optional_key,
+    desc::field("sort", &moddb::BrowseQuery::sort),
+    desc::field("reverse", &moddb::BrowseQuery::reverse),
+    desc::field("onlyFavourites", &moddb::BrowseQuery::onlyFavourites),
+    desc::field("hideInstalled", &moddb::BrowseQuery::hideInstalled),
+    desc::field("offset", &moddb::BrowseQuery::offset),
+    desc::field("limit", &moddb::BrowseQuery::limit,
                 desc::doc("Page size; 0 means the default.")),
-    desc::field("seedModIds", &moddb::BrowseQuery::seedModIds, desc::optional_key,
+    desc::field("seedModIds", &moddb::BrowseQuery::seedModIds,
                 desc::doc("For `suggested`: the mods to base suggestions on; empty = installed.")));
 
 template <>

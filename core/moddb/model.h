@@ -169,7 +169,7 @@ inline constexpr auto describe<moddb::ModDbInfo> = desc::record(
     desc::field("sourceCodeUrl", &moddb::ModDbInfo::sourceCodeUrl),
     desc::field("issueTrackerUrl", &moddb::ModDbInfo::issueTrackerUrl),
     desc::field("wikiUrl", &moddb::ModDbInfo::wikiUrl),
-    desc::field("screenshots", &moddb::ModDbInfo::screenshots),
+    desc::field("screenshots", &moddb::ModDbInfo::screenshots, desc::optional_key),
     desc::field("releases", &moddb::ModDbInfo::releases, desc::doc("Newest first.")),
     desc::field("latestCompatibleIndex", &moddb::ModDbInfo::latestCompatibleIndex,
                 desc::doc("Position in `releases` of the newest compatible release.")),

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "app/state/command_context_factory.h"
+#include "app/state/mods_cache_icons.h"
 #include "app/config/embedded_files.h"
 #include "app/commands/registry.h"
 #include "app/shell/page_script.h"
@@ -148,7 +149,9 @@ int serve(const std::vector<std::string>& args) {
 
     ScriptedDialogs dialogs(std::move(*answers));
     auto events = std::make_shared<ServeEventSink>();
-    ServeBridge bridge(app::app_dispatcher(), app::make_headless_context(events), events, dialogs);
+    const auto context = app::make_headless_context(events);
+    ServeBridge bridge(app::app_dispatcher(), context, events, dialogs);
+    const app::IconLookup icons = app::mods_cache_icons(context->state);
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
     const int port = bind_loopback(server, options->port);
@@ -157,7 +160,7 @@ int serve(const std::vector<std::string>& args) {
         return 1;
     }
     const ServeAccess access(shell::new_call_token(), port);
-    add_serve_routes(server, access, bridge, *events, app::embedded_frontend());
+    add_serve_routes(server, access, bridge, icons, *events, app::embedded_frontend());
     const std::string address =
         "serving http://127.0.0.1:" + std::to_string(port) + "/?token=" + access.token();
     if (!write_line(address_fd, address)) return 1;

@@ -28,7 +28,8 @@ void answer_text(httplib::Response& response, int status, const std::string& tex
 }
 
 bool is_bridge_path(const std::string& path) {
-    return path.starts_with("/ipc/") || path == "/events" || path.starts_with("/__test/");
+    return path.starts_with("/ipc/") || path == "/events" || path.starts_with("/__test/") ||
+           path.starts_with("/icon/");
 }
 
 // A refusal is answered from the headers alone, before any body is read; the connection is then
@@ -95,6 +96,21 @@ void answer_drop(ServeBridge& bridge, const httplib::Request& request,
     response.status = 204;
 }
 
+void answer_icon(const app::IconLookup& icons, const httplib::Request& request,
+                 httplib::Response& response) {
+    const app::IconResponse icon = app::serve_icon(request.path, icons);
+    response.status = icon.status;
+    if (!icon.body) return;
+    std::string type = "application/octet-stream";
+    for (const auto& [name, value] : icon.headers) {
+        if (name == "Content-Type")
+            type = value;
+        else
+            response.set_header(name, value);
+    }
+    response.set_content(reinterpret_cast<const char*>(icon.body->data()), icon.body->size(), type);
+}
+
 void answer_page(const ServeAccess& access, const app::EmbeddedFiles& page,
                  const httplib::Request& request, httplib::Response& response) {
     const app::EmbeddedFile* file = served_page_file(page, request.path);
@@ -127,6 +143,7 @@ void answer_page(const ServeAccess& access, const app::EmbeddedFiles& page,
 }  // namespace
 
 void add_serve_routes(httplib::Server& server, const ServeAccess& access, ServeBridge& bridge,
+                      const app::IconLookup& icons,
                       ServeEventSink& events, const app::EmbeddedFiles& page) {
     // A body over the cap is answered 413 and never held in memory. One request per connection:
     // after a refusal the body it announced is left unread, and a kept-alive connection would
@@ -148,6 +165,9 @@ void add_serve_routes(httplib::Server& server, const ServeAccess& access, ServeB
                 [&bridge](const httplib::Request& request, httplib::Response& response) {
                     answer_drop(bridge, request, response);
                 });
+    server.Get(R"(/icon/.*)", [&icons](const httplib::Request& request, httplib::Response& response) {
+        answer_icon(icons, request, response);
+    });
     server.Get(R"(/.*)",
                [&access, &page](const httplib::Request& request, httplib::Response& response) {
                    answer_page(access, page, request, response);

@@ -10,6 +10,9 @@
 //                          server-sent events, in the order they were delivered
 //   POST /__test/drop      token; body {"paths":[…]}: the page receives a file drop of these
 //                          paths; 204, or 400 when the body has another shape
+//   GET  /icon/<key>       token (in the query, as the shim's image addresses carry it); the
+//                          installed mod's icon through the icon protocol (icon_protocol.h),
+//                          which the shim maps the page's tovrin://localhost/icon/… addresses onto
 //   GET  /…                the embedded page (serve_page.h); documents need the token, since
 //                          the shim in them carries it; 404 for a path that names no file
 //
@@ -21,6 +24,7 @@
 #include <httplib.h>
 
 #include "app/config/embedded_files.h"
+#include "app/shell/icon_protocol.h"
 #include "tools/devtool/serve_access.h"
 #include "tools/devtool/serve_bridge.h"
 #include "tools/devtool/serve_event_stream.h"
@@ -28,6 +32,7 @@
 namespace tovrin::devtool {
 
 void add_serve_routes(httplib::Server& server, const ServeAccess& access, ServeBridge& bridge,
+                      const app::IconLookup& icons,
                       ServeEventSink& events, const app::EmbeddedFiles& page);
 
 }  // namespace tovrin::devtool

@@ -99,6 +99,30 @@ constexpr std::string_view shim_script = R"js((function () {
         });
     }
 
+    // The page addresses mod icons by the window's own scheme, which chromium cannot load; they
+    // are mapped onto this server's icon route (with the token) as they appear.
+    var iconPrefix = "tovrin://localhost/icon/";
+    function mapIcon(element) {
+        var source = element.getAttribute("src");
+        if (source && source.indexOf(iconPrefix) === 0) {
+            element.setAttribute("src", "/icon/" + source.slice(iconPrefix.length) +
+                "?token=" + encodeURIComponent(token));
+        }
+    }
+    new MutationObserver(function (records) {
+        records.forEach(function (record) {
+            if (record.type === "attributes") {
+                if (record.target.tagName === "IMG") mapIcon(record.target);
+                return;
+            }
+            record.addedNodes.forEach(function (node) {
+                if (node.nodeType !== 1) return;
+                if (node.tagName === "IMG") mapIcon(node);
+                Array.prototype.forEach.call(node.querySelectorAll("img"), mapIcon);
+            });
+        });
+    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["src"] });
+
 @SHELL_OBJECT@
 
     Object.defineProperty(window, "__TOVRIN_SHELL__", { value: shell });

@@ -544,20 +544,20 @@ export type BrowsePage = {
 
 /** What the Mod DB browser asks for. */
 export type BrowseQuery = {
-    text?: string;
+    text: string;
     /** Category tags; a mod must have all of them. */
-    tags?: string[];
+    tags: string[];
     /** "client", "server" or "both". */
-    side?: string | null;
-    sort?: BrowseSort;
-    reverse?: boolean;
-    onlyFavourites?: boolean;
-    hideInstalled?: boolean;
-    offset?: number;
+    side: string | null;
+    sort: BrowseSort;
+    reverse: boolean;
+    onlyFavourites: boolean;
+    hideInstalled: boolean;
+    offset: number;
     /** Page size; 0 means the default. */
-    limit?: number;
+    limit: number;
     /** For `suggested`: the mods to base suggestions on; empty = installed. */
-    seedModIds?: string[];
+    seedModIds: string[];
 };
 
 /** The sort order of the Mod DB browser. */
@@ -854,7 +854,7 @@ export type ModDbInfo = {
     sourceCodeUrl: string | null;
     issueTrackerUrl: string | null;
     wikiUrl: string | null;
-    screenshots: ModDbScreenshot[];
+    screenshots?: ModDbScreenshot[];
     /** Newest first. */
     releases: ModDbRelease[];
     /** Position in `releases` of the newest compatible release. */

@@ -367,3 +367,19 @@ describe("theme and update notice", () => {
         expect(button("Update and restart")).toBeTruthy();
     });
 });
+
+describe("changes of the installed mods on disk", () => {
+    it("mark the installed list and its Mod DB view stale whichever page is shown", async () => {
+        const shell = await startWith(testEnvironment());
+        act(() => {
+            client.setQueryData(cacheKeys.mods(), { mods: [] });
+            client.setQueryData(cacheKeys.moddb(1), { entries: [] });
+        });
+        click("Worlds");
+        await flush();
+        act(() => shell.sendEvent("mods-changed", null));
+        await flush();
+        expect(client.getQueryState(cacheKeys.mods())?.isInvalidated).toBe(true);
+        expect(client.getQueryState(cacheKeys.moddb(1))?.isInvalidated).toBe(true);
+    });
+});

@@ -1,9 +1,10 @@
 // The window's frame: sidebar, header and page area, and outside them the help dialog and the
 // toasts. It reads the environment, the manager's version and the offered update, keeps the
 // document's theme in step with the settings, turns dropped modlist files into a visit to the
-// Modlists page, and keeps the sidebar's collapsed state as a layout value.
+// Modlists page, keeps the sidebar's collapsed state as a layout value, and marks the installed
+// mods stale whenever they change on disk, whichever page is shown.
 
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useReducer } from "react";
 import { ToastView } from "../controls/ToastView";
 import { useLayoutValue } from "../lib/useLayoutValue";
@@ -13,6 +14,7 @@ import { AppHeader } from "./AppHeader";
 import { HelpDialogPlaceholder } from "./HelpDialogPlaceholder";
 import { useLaunchInProgress } from "./launchActivity";
 import { useManagerUpdateNotice } from "./managerUpdateNotice";
+import { listenForModChanges } from "./modsChanged";
 import { PAGE_COMPONENTS } from "./pageComponents";
 import type { PageComponents } from "./pageProps";
 import { PageArea } from "./PageArea";
@@ -35,11 +37,13 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
     const [frame, dispatch] = useReducer(frameReducer, INITIAL_FRAME_STATE);
     const [collapsed, setCollapsed] = useLayoutValue("sidebar", false);
     const launchInProgress = useLaunchInProgress();
+    const client = useQueryClient();
 
     const settings = environment.data?.settings;
     useDocumentTheme(settings?.theme, settings?.customPalette);
     useManagerUpdateNotice(managerUpdate.data);
     useEffect(() => listenForModlistDrops((path) => dispatch({ type: "fileDropped", path })), []);
+    useEffect(() => listenForModChanges(client), [client]);
 
     const select = useCallback((page: PageKey) => dispatch({ type: "select", page }), []);
     const openSettings = useCallback(() => select("settings"), [select]);

@@ -1,6 +1,8 @@
 // The page components of the window. A page that is not built yet shows a plain notice in its
 // place, with no data of its own.
 
+import { ModConfigsPage } from "../configs/ModConfigsPage";
+import { InstalledModsPage } from "../installed/InstalledModsPage";
 import type { PageComponents } from "./pageProps";
 
 function PageNotBuilt() {
@@ -12,10 +14,10 @@ function PageNotBuilt() {
 }
 
 export const PAGE_COMPONENTS: PageComponents = {
-    mods: PageNotBuilt,
+    mods: InstalledModsPage,
     modlists: PageNotBuilt,
     worlds: PageNotBuilt,
     browse: PageNotBuilt,
-    configs: PageNotBuilt,
+    configs: ModConfigsPage,
     settings: PageNotBuilt,
 };

@@ -103,6 +103,10 @@ export interface ServeOptions {
      * defaults. A function gets the home's folders, for values that are paths.
      */
     settings?: Record<string, unknown> | ((folders: HomeFolders) => Record<string, unknown>);
+    /** Writes further files into the home before the start (after the data folder is made). */
+    prepare?: (folders: HomeFolders) => void;
+    /** Further environment variables of the server, such as the Mod DB's address. */
+    env?: Record<string, string>;
 }
 
 export interface Served {
@@ -114,6 +118,8 @@ export interface Served {
     root: string;
     folders: HomeFolders;
     browser: Browser;
+    /** What the server has written to its standard error so far (its log lines). */
+    serverLog(): string;
     stop(): Promise<void>;
 }
 
@@ -140,6 +146,7 @@ function homeEnvironment(root: string): { env: NodeJS.ProcessEnv; folders: HomeF
 
 function prepareHome(folders: HomeFolders, options: ServeOptions): void {
     if (options.dataFolder) mkdirSync(join(folders.dataFolder, "Mods"), { recursive: true });
+    options.prepare?.(folders);
     if (options.settings) {
         const settings =
             typeof options.settings === "function" ? options.settings(folders) : options.settings;
@@ -201,7 +208,11 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
         writeFileSync(file, JSON.stringify(options.dialogs));
         args.push("--dialogs", file);
     }
-    const child = spawn(devtoolPath, args, { env, cwd: root, stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(devtoolPath, args, {
+        env: { ...env, ...options.env },
+        cwd: root,
+        stdio: ["ignore", "pipe", "pipe"],
+    });
     let stderr = "";
     child.stderr!.setEncoding("utf8").on("data", (text: string) => (stderr += text));
     const log = () => stderr;
@@ -232,7 +243,7 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
                 ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
             ],
         });
-        return { url, origin, token, root, folders, browser, stop };
+        return { url, origin, token, root, folders, browser, serverLog: log, stop };
     } catch (error) {
         await stop();
         throw error;

@@ -1,0 +1,61 @@
+// The toolbar over the table: search, the results count, the row size, the last check, "Check
+// for updates" and "Manage updates".
+
+import type { ModDbStatus } from "../bindings";
+import { RowSizeSelector } from "../controls/RowSizeSelector";
+import type { RowSize } from "../lib/rowSizes";
+import { checkStatusText } from "./checkStatus";
+
+export interface ModsToolbarProps {
+    search: string;
+    onSearch: (text: string) => void;
+    shown: number;
+    total: number;
+    rowSize: RowSize;
+    onRowSize: (size: RowSize) => void;
+    checking: boolean;
+    status: ModDbStatus | undefined;
+    offlineMode: boolean;
+    busy: boolean;
+    onCheck: () => void;
+    /** Mods with an offer that are not left out of updates. */
+    updatable: number;
+    onManageUpdates: () => void;
+}
+
+export function ModsToolbar(props: ModsToolbarProps) {
+    const { search, shown, total, checking, busy, offlineMode, updatable } = props;
+    return (
+        <div className="mods-toolbar">
+            <input
+                type="search"
+                className="mods-toolbar__search"
+                placeholder="Search mods"
+                aria-label="Search installed mods"
+                value={search}
+                onChange={(event) => props.onSearch(event.target.value)}
+            />
+            <span className="mods-toolbar__count">{shown === total ? "" : `${shown} of ${total} mods`}</span>
+            <RowSizeSelector value={props.rowSize} onChange={props.onRowSize} />
+            <span className="mods-toolbar__spacer" />
+            <span className="mods-toolbar__check">{checkStatusText(checking, props.status, Date.now())}</span>
+            <button
+                type="button"
+                className="button"
+                disabled={checking || busy || offlineMode}
+                title={offlineMode ? "Offline mode is on" : undefined}
+                onClick={props.onCheck}
+            >
+                Check for updates
+            </button>
+            <button
+                type="button"
+                className="button button--primary"
+                disabled={updatable === 0 || busy}
+                onClick={props.onManageUpdates}
+            >
+                {updatable > 0 ? `Manage updates (${updatable})` : "Manage updates"}
+            </button>
+        </div>
+    );
+}

@@ -1,0 +1,180 @@
+// The Installed mods page in chromium against `tovrin-devtool serve` and the fake Mod DB, on the
+// fixture home of modsFixture.ts: the statuses and icons, a switch that changes only the game's
+// disabled mods, deleting a selection that a filter hides in part, the update dialog with its
+// progress labels and report, an install that ends while another page is shown, fixing a missing
+// dependency, and a mod copied in while another page is shown. Pictures go to test-results/.
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { afterEach, describe, expect, it } from "vitest";
+import { CLIENT_SETTINGS, FIXTURE_MODS, modZip, startFakeModDb, writeModsHome, type FakeModDb } from "./modsFixture";
+import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+
+const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Installed mods page");
+
+describe.skipIf(skipped)("the Installed mods page", () => {
+    let served: Served | null = null;
+    let moddb: FakeModDb | null = null;
+
+    afterEach(async () => {
+        await served?.stop();
+        await moddb?.stop();
+        served = null;
+        moddb = null;
+    });
+
+    async function openMods(options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number } = {}) {
+        moddb = await startFakeModDb(options.downloadDelayMs ?? 0);
+        served = await startServe({
+            prepare: writeModsHome,
+            dialogs: options.dialogs,
+            env: { TOVRIN_MODDB_BASE: moddb.base },
+        });
+        const context = await served.browser.newContext({ viewport: { width: options.width ?? 1500, height: 950 } });
+        const page = await context.newPage();
+        await page.goto(served.url);
+        await table(page).waitFor();
+        // The first Mod DB refresh has answered once the updates are counted.
+        await page.getByRole("button", { name: "Manage updates (3)" }).waitFor();
+        return { page, served, moddb };
+    }
+
+    const table = (page: Page) => page.getByRole("grid", { name: "Installed mods" });
+    const row = (page: Page, name: string) =>
+        table(page).getByRole("row").filter({ has: page.locator(".mod-cell__title", { hasText: new RegExp(`^${name}$`) }) });
+    const modsFolder = (served: Served) => join(served.folders.dataFolder, "Mods");
+    const toasts = (page: Page) =>
+        page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
+
+    it("shows each mod's status, its icon, and the incomplete Mod DB check", async () => {
+        // Wide enough for every column, small rows and the problems first for the picture.
+        const { page } = await openMods({ width: 1900 });
+        await page.getByRole("button", { name: "Small rows" }).click();
+        await table(page).getByRole("button", { name: "Status" }).click();
+        const statusOf = (name: string) => row(page, name).first().locator(".mod-cell--status");
+        // The first copy loads; the second is the duplicate.
+        await expect.poll(async () => (await row(page, "Dupe").locator(".mod-cell--status").allTextContents()).sort()).toEqual(["Active", "Duplicate"]);
+        expect(await statusOf("Wagons").textContent()).toBe("Missing dependency");
+        expect(await statusOf("Barrels").textContent()).toBe("Disabled");
+        expect(await statusOf("Carts").textContent()).toBe("Active");
+        const statuses = await table(page).locator(".mod-cell--status").allTextContents();
+        expect(statuses).toContain("Can't read");
+        expect(statuses.filter((text) => text === "Not manageable")).toHaveLength(2);
+        // The loose .cs and the .dll mod can't be switched.
+        for (const file of [FIXTURE_MODS.script, FIXTURE_MODS.assembly]) {
+            const codeRow = table(page).locator(`[data-key$="/${file}"]`);
+            await expect.poll(() => codeRow.getByRole("switch").isDisabled()).toBe(true);
+        }
+        // The icons come through the page's own icon addresses, mapped onto serve's icon route.
+        const icon = row(page, "Carts").locator("img.mod-icon");
+        await expect.poll(() => icon.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(4);
+        expect(await row(page, "Wagons").locator(".mod-icon--letter").textContent()).toBe("W");
+        // The lookup of one mod failed: the check is reported as incomplete.
+        const warning = toasts(page).filter({ hasText: "Mod DB check incomplete" });
+        await warning.waitFor();
+        expect(await warning.textContent()).toContain("Some mods couldn't be checked:");
+        await keepScreenshot(page, "installed-mods-statuses");
+    });
+
+    it("switches a mod by changing only the disabled mods of clientsettings.json", async () => {
+        const { page, served } = await openMods();
+        const settingsFile = join(served.folders.dataFolder, "clientsettings.json");
+        await row(page, "Carts").getByRole("switch", { name: "Disable Carts" }).click();
+        await expect.poll(() => served.serverLog(), { timeout: 10_000 }).toContain("Turned off 1 mod(s): carts 1.0.0");
+        await expect.poll(() => JSON.parse(readFileSync(settingsFile, "utf8")).stringListSettings.disabledMods).toEqual(
+            expect.arrayContaining(["barrels@1.0.0", expect.stringMatching(/^carts/)]),
+        );
+        const written = JSON.parse(readFileSync(settingsFile, "utf8"));
+        const { disabledMods: _ignored, ...otherLists } = written.stringListSettings;
+        expect({ ...written, stringListSettings: otherLists }).toEqual({
+            ...CLIENT_SETTINGS,
+            stringListSettings: {},
+        });
+        await expect.poll(() => row(page, "Carts").getAttribute("data-status")).toBe("disabled");
+        // The click on the switch selected nothing.
+        expect(await row(page, "Carts").getAttribute("aria-selected")).toBe("false");
+    });
+
+    it("asks to move every selected mod to the trash, also those a search hides", async () => {
+        const { page, served } = await openMods({ dialogs: [true] });
+        await row(page, "Carts").click();
+        await row(page, "Lanterns").click({ modifiers: ["Control"] });
+        await row(page, "Barrels").click({ modifiers: ["Control"] });
+        expect(await page.getByRole("complementary", { name: "Mod details" }).getByRole("heading").first().textContent()).toBe(
+            "3 mods selected",
+        );
+        await page.getByRole("searchbox", { name: "Search installed mods" }).fill("lanterns");
+        await expect.poll(() => table(page).locator(".mod-row").count()).toBe(1);
+        // Delete typed into the search field deletes nothing.
+        await page.keyboard.press("Delete");
+        await table(page).focus();
+        await page.keyboard.press("Delete");
+        await expect.poll(() => readdirSync(modsFolder(served)).filter((name) => /^(carts|lanterns|barrels)\.zip$/.test(name))).toEqual([]);
+        expect(served.serverLog()).toContain("Move 3 mods to the Trash?");
+        const trash = join(served.folders.home, ".local/share/Trash/files");
+        expect(readdirSync(trash).sort()).toEqual(["barrels.zip", "carts.zip", "lanterns.zip"]);
+    });
+
+    it("updates three mods with progress labels and ends with the report", async () => {
+        const { page } = await openMods({ downloadDelayMs: 1500 });
+        await page.getByRole("button", { name: "Manage updates (3)" }).click();
+        const dialog = page.getByRole("dialog", { name: "Update 3 mods" });
+        await dialog.waitFor();
+        await dialog.getByRole("button", { name: "Update 3 mods" }).click();
+        await keepScreenshot(page, "installed-mods-update-started");
+        await dialog.locator(".update-dialog__progress").first().waitFor();
+        expect(await dialog.locator(".update-dialog__progress").allTextContents()).toEqual(
+            expect.arrayContaining([expect.stringMatching(/^(Waiting…|Downloading.*|Installing…)$/)]),
+        );
+        await keepScreenshot(page, "installed-mods-updating");
+        const reported = page.getByRole("dialog", { name: "Updated 2 of 3 mods" });
+        await reported.waitFor({ timeout: 60_000 });
+        expect(await reported.locator(".update-dialog__done").count()).toBe(2);
+        expect(await reported.locator(".update-dialog__failed").count()).toBe(1);
+        await reported.getByRole("button", { name: "Close" }).click();
+        await expect.poll(() => table(page).locator(".mod-cell__progress").count()).toBe(0);
+        expect(await row(page, "Carts").locator(".mod-cell--version").textContent()).toBe("1.1.0");
+    });
+
+    it("leaves no progress label behind when an install ends while another page is shown", async () => {
+        const { page, served } = await openMods({ downloadDelayMs: 2500 });
+        await row(page, "Barrels").click();
+        const details = page.getByRole("complementary", { name: "Mod details" });
+        const versions = details.getByRole("combobox", { name: "Other versions" });
+        await versions.selectOption("1.1.0");
+        await details.getByRole("button", { name: "Install", exact: true }).click();
+        await row(page, "Barrels").locator(".mod-cell__progress").waitFor();
+        await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Worlds" }).click();
+        await expect
+            .poll(() => existsSync(join(modsFolder(served), "barrels-1.1.0.zip")) || existsSync(join(modsFolder(served), "barrels.zip")) && readFileSync(join(modsFolder(served), "barrels.zip")).includes("1.1.0"), { timeout: 30_000 })
+            .toBe(true);
+        await expect.poll(() => served.serverLog().includes("update_mods"), { timeout: 30_000 }).toBe(true);
+        await page.waitForTimeout(500);
+        await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Installed mods" }).click();
+        await expect.poll(() => row(page, "Barrels").locator(".mod-cell--version").textContent()).toBe("1.1.0");
+        expect(await table(page).locator(".mod-cell__progress").count()).toBe(0);
+    });
+
+    it("fixes a missing dependency by installing it", async () => {
+        const { page, served } = await openMods();
+        await row(page, "Wagons").click();
+        const details = page.getByRole("complementary", { name: "Mod details" });
+        expect(await details.getByRole("alert").textContent()).toContain("It needs wheellib 1.0.0 or newer.");
+        await details.getByRole("button", { name: "Fix dependencies" }).click();
+        await details.getByText("Installed wheellib 1.0.0").waitFor({ timeout: 30_000 });
+        expect(readdirSync(modsFolder(served)).some((name) => name.startsWith("wheellib"))).toBe(true);
+        await expect.poll(() => row(page, "Wagons").locator(".mod-cell--status").textContent()).toBe("Active");
+        await keepScreenshot(page, "installed-mods-fixed");
+    });
+
+    it("lists a mod copied into Mods while another page is shown", async () => {
+        const { page, served } = await openMods();
+        const navigation = page.getByRole("navigation", { name: "Main navigation" });
+        await navigation.getByRole("button", { name: "Browse the Mod DB" }).click();
+        writeFileSync(join(modsFolder(served), "saddles.zip"), modZip({ modid: "saddles", name: "Saddles", version: "1.0.0" }));
+        // The watcher's quiet time passes, and the change arrives while Browse is shown.
+        await page.waitForTimeout(1500);
+        await navigation.getByRole("button", { name: "Installed mods" }).click();
+        await row(page, "Saddles").waitFor();
+    });
+});
