@@ -2,6 +2,8 @@
 // its own: the start-up order and the frame, the pages without a data folder, the theme from the
 // settings, the crash screen and the logging of script errors into the manager's log, the toasts
 // and the keyboard's menu key. Pictures of the frame go to test-results/ for review.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import type { BrowserContextOptions, Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import {
@@ -9,6 +11,7 @@ import {
     managerLog,
     skipsForMissingPrerequisite,
     startServe,
+    type HomeFolders,
     type ServeOptions,
     type Served,
 } from "./serveHarness";
@@ -24,6 +27,17 @@ const PAGE_TITLES = [
     "Settings",
 ];
 const DATA_PAGE_TITLES = PAGE_TITLES.filter((title) => title !== "Settings");
+
+/**
+ * A launch shortcut that exists, so the launch button is enabled and stays so: this server opens
+ * nothing, so every launch through it fails the same way and the shortcut stays set (a missing
+ * one would be cleared by the first launch).
+ */
+function launcher(folders: HomeFolders): string {
+    const path = join(folders.home, "launcher.sh");
+    writeFileSync(path, "#!/bin/sh\n");
+    return path;
+}
 
 /** Where the frame answers the manager's commands; a route on it sees every call of one. */
 const commandRoute = (command: string) => `**/ipc/${command}`;
@@ -219,7 +233,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
             settings: (folders) => ({
                 theme: "custom",
                 customPalette: palette,
-                customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                customShortcutPath: launcher(folders),
             }),
         });
         const html = page.locator("html");
@@ -324,7 +338,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
         const { page } = await openPage({
             dataFolder: true,
             settings: (folders) => ({
-                customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                customShortcutPath: launcher(folders),
             }),
         });
         const launch = launchButton(page);
@@ -376,7 +390,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
             {
                 dataFolder: true,
                 settings: (folders) => ({
-                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                    customShortcutPath: launcher(folders),
                 }),
             },
             { prepare: (page) => page.clock.install() },
@@ -546,7 +560,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
                 dataFolder: true,
                 settings: (folders) => ({
                     theme,
-                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                    customShortcutPath: launcher(folders),
                 }),
             });
             await launchButton(page).click();
