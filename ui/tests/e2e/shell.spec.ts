@@ -28,6 +28,17 @@ const PAGE_TITLES = [
 ];
 const DATA_PAGE_TITLES = PAGE_TITLES.filter((title) => title !== "Settings");
 
+/**
+ * A launch shortcut that exists, so the launch button is enabled and stays so: this server opens
+ * nothing, so every launch through it fails the same way and the shortcut stays set (a missing
+ * one would be cleared by the first launch).
+ */
+function launcher(folders: HomeFolders): string {
+    const path = join(folders.home, "launcher.sh");
+    writeFileSync(path, "#!/bin/sh\n");
+    return path;
+}
+
 /** Where the frame answers the manager's commands; a route on it sees every call of one. */
 const commandRoute = (command: string) => `**/ipc/${command}`;
 
@@ -54,14 +65,6 @@ function settle(page: Page): Promise<void> {
 const heading = (page: Page) => page.locator(".page-area .page-heading__title");
 const navigation = (page: Page) => page.getByRole("navigation", { name: "Main navigation" });
 const launchButton = (page: Page) => page.locator(".launch-button");
-
-// A launch shortcut that exists, so a failed launch keeps it (a missing one is cleared); the test
-// server opens no file, so every launch through it fails the same way.
-function unopenableShortcut(folders: HomeFolders): string {
-    const shortcut = join(folders.home, "launcher.sh");
-    writeFileSync(shortcut, "#!/bin/sh\n");
-    return shortcut;
-}
 const toasts = (page: Page) =>
     page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
 
@@ -230,7 +233,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
             settings: (folders) => ({
                 theme: "custom",
                 customPalette: palette,
-                customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                customShortcutPath: launcher(folders),
             }),
         });
         const html = page.locator("html");
@@ -335,7 +338,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
         const { page } = await openPage({
             dataFolder: true,
             settings: (folders) => ({
-                customShortcutPath: unopenableShortcut(folders),
+                customShortcutPath: launcher(folders),
             }),
         });
         const launch = launchButton(page);
@@ -387,7 +390,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
             {
                 dataFolder: true,
                 settings: (folders) => ({
-                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                    customShortcutPath: launcher(folders),
                 }),
             },
             { prepare: (page) => page.clock.install() },
@@ -557,7 +560,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
                 dataFolder: true,
                 settings: (folders) => ({
                     theme,
-                    customShortcutPath: unopenableShortcut(folders),
+                    customShortcutPath: launcher(folders),
                 }),
             });
             await launchButton(page).click();
