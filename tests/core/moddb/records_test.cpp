@@ -121,12 +121,15 @@ TEST(ModDbRecords, ReleasesScreenshotsAndLinks) {
         "wikiurl": "ftp://x", "issuetrackerurl": "HTTPS://X",
         "screenshots": [{"fileid": 0, "mainfile": "https://a/0.png"},
                         {"fileid": 12, "mainfile": "https://a/12.png", "thumbnailfilename": "t.png"},
-                        {"mainfile": "https://a/n.png"}, {"mainfile": "ftp://a/x.png"}],
+                        {"mainfile": "https://a/n.png"}, {"mainfile": "ftp://a/x.png"},
+                        {"fileid": 13, "mainfile": "https://a/shots.zip"}],
         "releases": [
             {"modversion": "2.0.0", "mainfile": "https://f/2.zip?dl=tidy 2.zip", "tags": ["1.22.0"]},
             {"version": "1.0.0", "mainfile": "/download?fileid=7", "tags": ["v1.21.0"],
              "changelog": "<p>Fixed</p>", "created": "2024-05-03"},
             {"modversion": "0.9", "mainfile": "HTTPS://F/0.9.zip"},
+            {"modversion": "0.8", "mainfile": "", "tags": ["1.21.0"]},
+            {"modversion": "0.5", "mainfile": "https://f/0.5.zip", "tags": ["0.0.0"]},
             {"mainfile": "https://f/none.zip"}, 7]})J");
     const auto info = read_mod_info("Tidy", mod, std::string("1.21.0"), false, 5.0, base);
     EXPECT_EQ(info.pageUrl, "https://mods.example/show/mod/3012");
@@ -135,15 +138,20 @@ TEST(ModDbRecords, ReleasesScreenshotsAndLinks) {
     EXPECT_EQ(info.sourceCodeUrl, "https://git.example/tidy");
     EXPECT_FALSE(info.wikiUrl);
     EXPECT_FALSE(info.issueTrackerUrl);
-    ASSERT_EQ(info.screenshots.size(), 2u);
+    ASSERT_EQ(info.screenshots.size(), 3u);
     EXPECT_EQ(info.screenshots[0].url, "https://a/12.png");
     EXPECT_FALSE(info.screenshots[0].thumbnailUrl);
-    ASSERT_EQ(info.releases.size(), 2u);
+    EXPECT_EQ(info.screenshots[2].url, "https://a/shots.zip");  // kept; only its thumbnail fails
+    // A release without a file ("") is dropped; one without versions ("0.0.0") suits no target.
+    ASSERT_EQ(info.releases.size(), 3u);
     EXPECT_EQ(info.releases[0].downloadUrl, "https://f/2.zip?dl=tidy 2.zip");
     EXPECT_FALSE(info.releases[0].compatible);
     EXPECT_EQ(info.releases[1].downloadUrl, "https://mods.example/download?fileid=7");
     EXPECT_TRUE(info.releases[1].compatible);
     EXPECT_EQ(info.releases[1].changelog, "Fixed");
+    EXPECT_EQ(info.releases[2].version, "0.5");
+    EXPECT_EQ(info.releases[2].gameVersions, std::vector<std::string>{"0.0.0"});
+    EXPECT_FALSE(info.releases[2].compatible);
     EXPECT_EQ(info.latestCompatibleIndex, 1u);
     EXPECT_EQ(info.fetchedMs, 5.0);
 
