@@ -172,6 +172,28 @@ export const commandBindings = {
     async cancelUpdates(): Promise<void> {
         await desktopShell().invoke("cancel_updates", {});
     },
+    async browseFacets(): Promise<CommandResult<BrowseFacets, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_facets", {})) as BrowseFacets;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Searches the Mod DB catalogue (cached locally; `refresh` downloads it again).
+     * `gameVersion` limits results to mods with a release for that game version.
+     */
+    async browseMods(query: BrowseQuery, gameVersion: string | null, refresh: boolean): Promise<CommandResult<BrowsePage, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_mods", { query, gameVersion, refresh })) as BrowsePage;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /**
      * A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or
      * when GitHub can't be reached (an update check must never get in the way).
@@ -199,6 +221,46 @@ export const commandBindings = {
     async openUrl(url: string): Promise<CommandResult<null, AppError>> {
         try {
             const data = (await desktopShell().invoke("open_url", { url })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async cloudStatus(): Promise<CloudStatus> {
+        return (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+    },
+    /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
+    async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("publish_saved_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async unpublishModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("unpublish_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async editPublishedModlist(request: EditPublishedRequest): Promise<CommandResult<SlotInfo, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("edit_published_modlist", { request })) as SlotInfo;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async moveCloudIdentity(): Promise<CommandResult<MigrationReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("move_cloud_identity", {})) as MigrationReport;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -385,6 +447,71 @@ export type BackupSummary = {
     saveCount: number;
 };
 
+/** One item of a Mod DB browser page. */
+export type BrowseEntry = ModDbListEntry & {
+    installed: boolean;
+    favourite: boolean;
+    suggestion: SuggestionHint | null;
+};
+
+/** The choices of the Mod DB browser's filters. */
+export type BrowseFacets = {
+    /** Most used first. */
+    tags: TagCount[];
+    /** Stable game versions, newest first. */
+    gameVersions: string[];
+};
+
+/** One page of the Mod DB browser. */
+export type BrowsePage = {
+    total: number;
+    items: BrowseEntry[];
+    /** When the catalogue was downloaded. */
+    fetchedMs: number;
+    suggestBasis: SuggestBasis | null;
+};
+
+/** What the Mod DB browser asks for. */
+export type BrowseQuery = {
+    text?: string;
+    /** Category tags; a mod must have all of them. */
+    tags?: string[];
+    /** "client", "server" or "both". */
+    side?: string | null;
+    sort?: BrowseSort;
+    reverse?: boolean;
+    onlyFavourites?: boolean;
+    hideInstalled?: boolean;
+    offset?: number;
+    /** Page size; 0 means the default. */
+    limit?: number;
+    /** For `suggested`: the mods to base suggestions on; empty = installed. */
+    seedModIds?: string[];
+};
+
+/** The sort order of the Mod DB browser. */
+export type BrowseSort =
+    /** Best text match first (downloads with no text). */
+    | "relevance"
+    | "downloads"
+    | "follows"
+    | "trending"
+    | "comments"
+    | "recentlyUpdated"
+    | "recentlyAdded"
+    | "name"
+    /** Mods the community uses with the seed mods. */
+    | "suggested";
+
+export type CloudStatus = {
+    offline: boolean;
+    hasIdentity: boolean;
+    playerName: string | null;
+    playerProblem: string | null;
+    legacyIdentity: boolean;
+    signInProblem: string | null;
+};
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -416,6 +543,13 @@ export type ConfigFile = {
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
 
+export type ConflictChoice = {
+    reference: string;
+    modlistName: string;
+    version: string | null;
+    hasConfig: boolean;
+};
+
 /** The data-folder backups and where they are kept. */
 export type DataBackupList = {
     backups: BackupSummary[];
@@ -429,6 +563,13 @@ export type Dependency = {
     modId: string;
     /** Minimum version, `*` or empty for any. */
     version: string;
+};
+
+export type DetailsEdit = {
+    description: string | null;
+    gameVersion: string | null;
+    icon: string | null;
+    iconColor: string | null;
 };
 
 /** Where everything is for the current settings; the reply of every settings command. */
@@ -455,6 +596,35 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+export type EditPublishedRequest = {
+    registryId: string;
+    edit: DetailsEdit;
+};
+
+/** A mod that several members list differently. */
+export type GroupConflict = {
+    modId: string;
+    choices: ConflictChoice[];
+    /** Reference of the member whose entry is used. */
+    selected: string;
+    /** The user picked it; otherwise it is the default choice. */
+    resolvedByUser: boolean;
+};
+
+/** One member of a modlist group. */
+export type GroupMemberView = {
+    reference: string;
+    /** The member's id when it is one of the stored modlists, for selecting it. */
+    id: string | null;
+    name: string;
+    missing: boolean;
+};
+
+export type GroupView = {
+    members: GroupMemberView[];
+    conflicts: GroupConflict[];
 };
 
 /** One installed mod as shown in the list. */
@@ -582,6 +752,37 @@ export type ManagerUpdate = {
 /** How a launch's mods compare with a saved modlist. */
 export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
 
+export type MigrationReport = {
+    /** Names of the modlists moved to the new project. */
+    moved: string[];
+    /** Where the old identity was kept. */
+    legacyFile: string;
+};
+
+/** One mod of the Mod DB catalogue. */
+export type ModDbListEntry = {
+    /** Primary string id, or the numeric id if there is none. */
+    modId: string;
+    /** All string ids. */
+    modIds: string[];
+    numericId: number;
+    assetId: number | null;
+    name: string;
+    summary: string | null;
+    author: string | null;
+    urlAlias: string | null;
+    side: string | null;
+    kind: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number;
+    follows: number;
+    comments: number;
+    trendingPoints: number;
+    /** Newest release, Unix milliseconds. */
+    lastReleasedMs: number | null;
+};
+
 /** The installed mods with the folders that were searched. */
 export type ModList = {
     mods: InstalledMod[];
@@ -602,6 +803,9 @@ export type ModSourceKind =
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
 
+/** The kind of a stored list. */
+export type ModlistKind = "modlist" | "backup" | "group";
+
 /** The saved modlist a launch's mods correspond to. */
 export type ModlistMatch = {
     modlistId: string;
@@ -610,11 +814,48 @@ export type ModlistMatch = {
     differences: VersionDifference[];
 };
 
+export type ModlistModView = {
+    modId: string;
+    version: string | null;
+    isActive: boolean | null;
+};
+
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
+};
+
+/** One entry of the Modlists page. */
+export type ModlistSummary = {
+    id: string;
+    kind: ModlistKind;
+    fileName: string;
+    name: string;
+    description: string | null;
+    /** Icon id of the icon picker; `null` = the kind's default icon. */
+    icon: string | null;
+    /** Colour theme id; `null` = default colours. */
+    iconColor: string | null;
+    version: string | null;
+    gameVersion: string | null;
+    uploader: string | null;
+    modifiedMs: number | null;
+    mods: ModlistModView[];
+    configCount: number;
+    hasVersions: boolean;
+    /** The file couldn't be read. */
+    error: string | null;
+    group: GroupView | null;
+    /** The installed mods match this list exactly. */
+    active: boolean;
+    /** Mods that would have to be downloaded to load it: neither installed nor in the mod library. */
+    downloadsNeeded: number;
+    /** A local copy of an online modlist. */
+    subscription: SubscriptionView | null;
+    /** Published to one of the player's cloud slots. */
+    published: PublishedView | null;
 };
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
@@ -662,6 +903,13 @@ export type ProfileChange =
     | { action: "switch"; name: string }
     | { action: "rename"; from: string; to: string }
     | { action: "delete"; name: string };
+
+export type PublishedView = {
+    registryId: string;
+    revision: number;
+    /** The file changed since it was last published. */
+    changed: boolean;
+};
 
 /** The content of the settings file. */
 export type Settings = {
@@ -718,6 +966,47 @@ export type Settings = {
     /** The previous major version's custom shortcut was copied over. */
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
+
+/**  One of the player's own cloud slots. */
+export type SlotInfo = {
+    slot: string;
+    registryId: string | null;
+    name: string | null;
+    version: string | null;
+    revision: number;
+    updatedMs: number | null;
+    modCount: number;
+};
+
+export type SubscriptionView = {
+    registryId: string;
+    syncedRevision: number;
+    remoteRevision: number;
+    updateAvailable: boolean;
+    /** The author deleted the online modlist. */
+    sourceGone: boolean;
+};
+
+/** What "Suggested for you" was based on. */
+export type SuggestBasis = {
+    fromBuilder: boolean;
+    seedCount: number;
+    modlists: number;
+    reporters: number;
+    error: string | null;
+};
+
+export type SuggestionHint = {
+    score: number;
+    /** Most modlists/reporters that had it with any one seed mod. */
+    together: number;
+};
+
+/** A category tag and how often the catalogue uses it. */
+export type TagCount = {
+    name: string;
+    count: number;
+};
 
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
