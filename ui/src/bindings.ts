@@ -227,8 +227,14 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
-    async cloudStatus(): Promise<CloudStatus> {
-        return (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+    async cloudStatus(): Promise<CommandResult<CloudStatus, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
     },
     /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
     async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
