@@ -188,5 +188,34 @@ TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
     EXPECT_EQ(fake.requests().size(), requests);
 }
 
+TEST_F(CloudPublish, UnpublishKeepsTheLinkOnARefusalAndTakesA404AsDone) {
+    const auto id = save_list("One");
+    ASSERT_TRUE(publish(id).ok());
+    const auto player_reader = [this] { return Result<PlayerIdentity, CloudError>(player); };
+    const auto linked = [&] { return modlists::stored_list_summary(manager(), id)->published.has_value(); };
+
+    fake.knob({{"path", "/current/.json"}, {"method", "PATCH"}, {"status", 500}, {"body", "no"}});
+    const auto refused = unpublish_modlist(manager(), id, player_reader, opener());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(cloud_error_message(refused.error()),
+              "The cloud sent something unexpected: Deleting the online modlist: HTTP 500 no");
+    EXPECT_TRUE(linked());
+
+    fake.knob({{"path", "/current/.json"}, {"method", "PATCH"}, {"status", 404}});
+    ASSERT_TRUE(unpublish_modlist(manager(), id, player_reader, opener()).ok());
+    EXPECT_FALSE(linked());
+
+    // A list whose registry id sits in none of the player's slots is only unlinked.
+    const auto other = save_list("Other");
+    ASSERT_TRUE(publish(other).ok());
+    Json tree = fake.tree();
+    tree["current"]["users"]["Player_1"].erase("slot2");
+    fake.seed(tree);
+    const auto patches = count_requests("PATCH", "/current/.json");
+    ASSERT_TRUE(unpublish_modlist(manager(), other, player_reader, opener()).ok());
+    EXPECT_FALSE(modlists::stored_list_summary(manager(), other)->published);
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), patches);
+}
+
 }  // namespace
 }  // namespace tovrin::cloud::testing
