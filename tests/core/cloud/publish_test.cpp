@@ -166,6 +166,26 @@ TEST_F(CloudPublish, EditKeepsTheRevisionAndUpdatesTheSavedList) {
               "That modlist isn't one of yours.");
 }
 
+TEST_F(CloudPublish, AnEditKeepsUnpublishedLocalChangesShowing) {
+    const auto id = save_list("One");
+    const auto published = publish(id);
+    ASSERT_TRUE(published.ok());
+    const auto path = manager() / "Modlists/One.json";
+    auto file = Json::parse(tovrin::testing::read_file(path));
+    file["mods"][0]["version"] = "1.0.1";
+    home.write("manager/Modlists/One.json", file.dump(2));
+    ASSERT_TRUE(modlists::stored_list_summary(manager(), id)->published->changed);
+
+    const EditPublishedRequest request{published->published->registryId,
+                                       {std::string("new words"), std::nullopt, std::nullopt, std::nullopt}};
+    const auto edited = edit_published_modlist(manager(), player, request, opener(), {});
+    ASSERT_TRUE(edited.ok()) << cloud_error_message(edited.error());
+    EXPECT_EQ(slots()["slot1"]["content"]["mods"][0]["version"], "1.0.0") << "an edit sends no mods";
+    const auto summary = modlists::stored_list_summary(manager(), id);
+    EXPECT_EQ(summary->published->revision, 1.0);
+    EXPECT_TRUE(summary->published->changed) << "the local mod change is still unpublished";
+}
+
 TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
     const auto id = save_list("One");
     const auto published = publish(id);
