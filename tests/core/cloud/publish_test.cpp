@@ -114,6 +114,9 @@ TEST_F(CloudPublish, FreeSlotsAndTheFiveSlotLimit) {
 TEST_F(CloudPublish, LocalRefusalsComeBeforeAnyRequest) {
     const auto follows = save_list("Follows", {{"onlineSubscription", {{"registryId", "x"}, {"syncedRevision", 1}, {"lastKnownRemoteRevision", 1}}}});
     EXPECT_EQ(cloud_error_message(publish(follows).error()), "Stop following this modlist to publish it.");
+    home.write("manager/Backups/Before update.json", R"({"name":"Before update","mods":[]})");
+    EXPECT_EQ(cloud_error_message(publish("Backups/Before update.json").error()),
+              "Only saved modlists can be published.");
     const auto long_name = save_list(std::string(101, 'n'));
     EXPECT_EQ(cloud_error_message(publish(long_name).error()),
               "The name is too long for an online modlist (at most 100 characters).");
