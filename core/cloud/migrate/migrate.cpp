@@ -125,10 +125,10 @@ Result<MigrationReport, CloudError> move_identity(const MigrationSetup& setup,
         if (!claimed) {
             remove_quietly(identity_path);
             rename_quietly(kept, identity_path);
-            if (kept_backup) {
-                remove_quietly(*setup.backup_path);
-                rename_quietly(*kept_backup, *setup.backup_path);
-            }
+            // Whatever is at the backup path now is the new account's copy (the old one was moved
+            // aside or there was none): left there, it would one day restore the wrong account.
+            if (setup.backup_path) remove_quietly(*setup.backup_path);
+            if (kept_backup) rename_quietly(*kept_backup, *setup.backup_path);
         }
         remove_quietly(session_cache);
         return Err{std::move(error)};
