@@ -1,6 +1,5 @@
 #include "app/config/cloud_configuration.h"
 
-#include <cstdlib>
 #include <optional>
 
 // The deployment's values are not part of the sources: the build passes them in.
@@ -30,16 +29,8 @@ namespace tovrin::app {
 
 namespace {
 
-std::optional<std::string> process_variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
 std::string setting(const EnvironmentLookup& lookup, const char* name, const char* built_in) {
-    auto value = lookup(name);
-    if (!value || value->empty()) return built_in;
-    return std::move(*value);
+    return override_of(lookup, name).value_or(built_in);
 }
 
 }  // namespace

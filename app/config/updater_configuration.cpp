@@ -14,19 +14,6 @@ namespace tovrin::app {
 
 namespace {
 
-std::optional<std::string> process_variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
-// The variable's value when it is set and not empty.
-std::optional<std::string> override_of(const EnvironmentLookup& lookup, const char* name) {
-    auto value = lookup(name);
-    if (!value || value->empty()) return std::nullopt;
-    return value;
-}
-
 void write_update_log(updater::UpdateLogLevel level, const std::string& text) {
     switch (level) {
         case updater::UpdateLogLevel::Info:
@@ -42,6 +29,18 @@ void write_update_log(updater::UpdateLogLevel level, const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<std::string> process_variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> override_of(const EnvironmentLookup& lookup, const char* name) {
+    auto value = lookup(name);
+    if (!value || value->empty()) return std::nullopt;
+    return value;
+}
 
 std::string_view built_in_update_key() { return TOVRIN_UPDATE_PUBKEY; }
 

@@ -47,6 +47,12 @@ std::string_view built_in_update_key();
 // The value of an environment variable; nothing when it is unset.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// The process's own environment as an EnvironmentLookup.
+std::optional<std::string> process_variable(const char* name);
+
+// The variable's value when `lookup` gives a non-empty one.
+std::optional<std::string> override_of(const EnvironmentLookup& lookup, const char* name);
+
 // The defaults above, each replaced by its variable when `lookup` gives a non-empty value.
 UpdaterConfiguration updater_configuration_from(const EnvironmentLookup& lookup);
 

@@ -8,7 +8,7 @@
 
 namespace tovrin::app {
 
-CloudStatus cloud_status(AppState& state) {
+Result<CloudStatus, AppError> cloud_status(AppState& state) {
     CloudStatus status;
     status.offline = current_environment(state).settings.offline_mode;
     const auto folder = manager_folder(state);

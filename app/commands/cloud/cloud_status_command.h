@@ -12,8 +12,10 @@
 #include <string>
 
 #include "app/bridge/command.h"
+#include "app/bridge/error.h"
 #include "app/state/app_state.h"
 #include "core/describe/describe.h"
+#include "core/result.h"
 
 namespace tovrin::app {
 
@@ -28,7 +30,9 @@ struct CloudStatus {
     bool operator==(const CloudStatus&) const = default;
 };
 
-CloudStatus cloud_status(AppState& state);
+// Always Ok; a Result only so that the page's binding is a CommandResult, like those of every
+// command but the five plain ones.
+Result<CloudStatus, AppError> cloud_status(AppState& state);
 
 Command cloud_status_command();
 

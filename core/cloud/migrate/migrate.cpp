@@ -4,6 +4,7 @@
 
 #include "core/cloud/publish/player_slots.h"
 #include "core/cloud/store/cloud_store.h"
+#include "core/modlists/format/online_records.h"
 
 namespace tovrin::cloud {
 
@@ -20,6 +21,13 @@ struct OldSlot {
 void remove_quietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
+}
+
+// A kept identity may come from a version that wrote it readable by others.
+void keep_private(const fs::path& path) {
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                    ignored);
 }
 
 bool rename_quietly(const fs::path& from, const fs::path& to) {
@@ -51,14 +59,9 @@ Result<std::vector<OldSlot>, CloudError> read_old_slots(const CloudStore& store,
     auto slots = parse_reply_json(users->body);
     if (!slots) return Err{std::move(slots).error()};
     std::vector<OldSlot> out;
-    if (!slots->is_object()) return out;
-    for (const auto name : slot_names) {
-        const auto it = slots->find(name);
-        if (it == slots->end() || !it->is_object()) continue;
-        const auto content = it->find("content");
-        if (content != it->end() && content->is_object())
-            out.push_back(OldSlot{std::string(name), *content});
-    }
+    const std::vector<std::string> names(slot_names.begin(), slot_names.end());
+    for (auto& [slot, content] : modlists::slot_contents_for_migration(names, *slots))
+        out.push_back(OldSlot{std::move(slot), std::move(content)});
     return out;
 }
 
@@ -99,11 +102,13 @@ Result<MigrationReport, CloudError> move_identity(const MigrationSetup& setup,
     const auto kept = legacy_identity_path(setup.manager_folder);
     if (std::error_code error; fs::rename(identity_path, kept, error), error)
         return Err{CloudError::write_failed(identity_path, error.message())};
+    keep_private(kept);
     std::optional<fs::path> kept_backup;
     if (setup.backup_path && fs::exists(*setup.backup_path)) {
         const auto target = legacy_identity_path(setup.backup_path->parent_path());
         if (rename_quietly(*setup.backup_path, target)) {
             kept_backup = target;
+            keep_private(target);
         } else {
             // The sign-up must not find the old identity in the backup and bring it back as the
             // new one: without the backup moved aside the move can't go on.
@@ -120,10 +125,10 @@ Result<MigrationReport, CloudError> move_identity(const MigrationSetup& setup,
         if (!claimed) {
             remove_quietly(identity_path);
             rename_quietly(kept, identity_path);
-            if (kept_backup) {
-                remove_quietly(*setup.backup_path);
-                rename_quietly(*kept_backup, *setup.backup_path);
-            }
+            // Whatever is at the backup path now is the new account's copy (the old one was moved
+            // aside or there was none): left there, it would one day restore the wrong account.
+            if (setup.backup_path) remove_quietly(*setup.backup_path);
+            if (kept_backup) rename_quietly(*kept_backup, *setup.backup_path);
         }
         remove_quietly(session_cache);
         return Err{std::move(error)};

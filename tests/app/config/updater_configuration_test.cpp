@@ -2,20 +2,14 @@
 // when plain http is allowed.
 #include "app/config/updater_configuration.h"
 
-#include <map>
-
 #include <gtest/gtest.h>
+
+#include "tests/app/config/environment_lookup.h"
 
 namespace tovrin::app {
 namespace {
 
-EnvironmentLookup lookup_in(std::map<std::string, std::string> variables) {
-    return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
-        const auto it = variables.find(name);
-        if (it == variables.end()) return std::nullopt;
-        return it->second;
-    };
-}
+using testing::lookup_in;
 
 TEST(UpdaterConfiguration, DefaultsAndTheirOverrides) {
     const auto defaults = updater_configuration_from(lookup_in({}));

@@ -1,9 +1,11 @@
-// The identity file, the session cache, token claims and the written forms of times.
+// The identity file, the session cache, token claims, the written forms of times and the
+// player's identity from clientsettings.json.
 #include <chrono>
 
 #include <gtest/gtest.h>
 
 #include "core/cloud/auth/identity_file.h"
+#include "core/cloud/auth/player_identity.h"
 #include "core/cloud/records/record_time.h"
 #include "core/text/base64.h"
 #include "core/text/timestamp.h"
@@ -77,6 +79,21 @@ TEST(RecordTimes, TheThreeWrittenForms) {
     EXPECT_EQ(expiration_text(1767323045120.0), "2026-01-02T03:04:05.120+00:00");
     EXPECT_EQ(expiration_text(1e300), "");
     EXPECT_EQ(parse_timestamp_ms(expiration_text(1767323045120.0)), 1767323045120.0);
+}
+
+TEST(PlayerIdentity, TheIdIsAskedForFirstAndBothAreTrimmed) {
+    const auto identity = [](const char* strings) {
+        ClientSettings settings;
+        settings.document = json::Json{{"stringSettings", json::Json::parse(strings)}};
+        auto player = player_identity_from(settings);
+        return player ? player->uid + "|" + player->name : cloud_error_message(player.error());
+    };
+    EXPECT_EQ(identity(R"({"PlayerUid":" u1 ","playername":" Ann "})"), "u1|Ann");
+    EXPECT_EQ(identity(R"({})"), "No player ID yet. Start the game once first.");
+    EXPECT_EQ(identity(R"({"playeruid":"  ","playername":"Ann"})"),
+              "No player ID yet. Start the game once first.");
+    EXPECT_EQ(identity(R"({"playeruid":"u1","playername":""})"),
+              "No player name yet. Set one in the game first.");
 }
 
 }  // namespace

@@ -97,6 +97,17 @@ TEST_F(CloudMove, ASignUpFailureRestoresTheOldFiles) {
     EXPECT_FALSE(fs::exists(backup().parent_path() / "firebase-auth.legacy.json"));
 }
 
+TEST_F(CloudMove, AFailedClaimLeavesNoCopyOfTheNewAccountBehind) {
+    old_identity_with_slots();
+    std::filesystem::remove(backup());
+    const auto before = tovrin::testing::read_file(manager() / "firebase-auth.json");
+    fake.knob({{"path", "/current/owners/P1.json"}, {"status", 500}, {"count", 2}});
+    const auto report = move_identity(setup(), player);
+    ASSERT_FALSE(report.ok());
+    EXPECT_EQ(tovrin::testing::read_file(manager() / "firebase-auth.json"), before);
+    EXPECT_FALSE(fs::exists(backup())) << "the sign-up's backup copy belonged to the dropped account";
+}
+
 TEST(LegacyIdentityPath, FirstFreeName) {
     tovrin::testing::TempDir dir;
     EXPECT_EQ(legacy_identity_path(dir.path()), dir / "firebase-auth.legacy.json");

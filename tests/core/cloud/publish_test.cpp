@@ -114,6 +114,9 @@ TEST_F(CloudPublish, FreeSlotsAndTheFiveSlotLimit) {
 TEST_F(CloudPublish, LocalRefusalsComeBeforeAnyRequest) {
     const auto follows = save_list("Follows", {{"onlineSubscription", {{"registryId", "x"}, {"syncedRevision", 1}, {"lastKnownRemoteRevision", 1}}}});
     EXPECT_EQ(cloud_error_message(publish(follows).error()), "Stop following this modlist to publish it.");
+    home.write("manager/Backups/Before update.json", R"({"name":"Before update","mods":[]})");
+    EXPECT_EQ(cloud_error_message(publish("Backups/Before update.json").error()),
+              "Only saved modlists can be published.");
     const auto long_name = save_list(std::string(101, 'n'));
     EXPECT_EQ(cloud_error_message(publish(long_name).error()),
               "The name is too long for an online modlist (at most 100 characters).");
@@ -166,6 +169,26 @@ TEST_F(CloudPublish, EditKeepsTheRevisionAndUpdatesTheSavedList) {
               "That modlist isn't one of yours.");
 }
 
+TEST_F(CloudPublish, AnEditKeepsUnpublishedLocalChangesShowing) {
+    const auto id = save_list("One");
+    const auto published = publish(id);
+    ASSERT_TRUE(published.ok());
+    const auto path = manager() / "Modlists/One.json";
+    auto file = Json::parse(tovrin::testing::read_file(path));
+    file["mods"][0]["version"] = "1.0.1";
+    home.write("manager/Modlists/One.json", file.dump(2));
+    ASSERT_TRUE(modlists::stored_list_summary(manager(), id)->published->changed);
+
+    const EditPublishedRequest request{published->published->registryId,
+                                       {std::string("new words"), std::nullopt, std::nullopt, std::nullopt}};
+    const auto edited = edit_published_modlist(manager(), player, request, opener(), {});
+    ASSERT_TRUE(edited.ok()) << cloud_error_message(edited.error());
+    EXPECT_EQ(slots()["slot1"]["content"]["mods"][0]["version"], "1.0.0") << "an edit sends no mods";
+    const auto summary = modlists::stored_list_summary(manager(), id);
+    EXPECT_EQ(summary->published->revision, 1.0);
+    EXPECT_TRUE(summary->published->changed) << "the local mod change is still unpublished";
+}
+
 TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
     const auto id = save_list("One");
     const auto published = publish(id);
@@ -186,6 +209,35 @@ TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
                                          [] { return Result<CloudStore, CloudError>(Err{CloudError::offline()}); });
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(fake.requests().size(), requests);
+}
+
+TEST_F(CloudPublish, UnpublishKeepsTheLinkOnARefusalAndTakesA404AsDone) {
+    const auto id = save_list("One");
+    ASSERT_TRUE(publish(id).ok());
+    const auto player_reader = [this] { return Result<PlayerIdentity, CloudError>(player); };
+    const auto linked = [&] { return modlists::stored_list_summary(manager(), id)->published.has_value(); };
+
+    fake.knob({{"path", "/current/.json"}, {"method", "PATCH"}, {"status", 500}, {"body", "no"}});
+    const auto refused = unpublish_modlist(manager(), id, player_reader, opener());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(cloud_error_message(refused.error()),
+              "The cloud sent something unexpected: Deleting the online modlist: HTTP 500 no");
+    EXPECT_TRUE(linked());
+
+    fake.knob({{"path", "/current/.json"}, {"method", "PATCH"}, {"status", 404}});
+    ASSERT_TRUE(unpublish_modlist(manager(), id, player_reader, opener()).ok());
+    EXPECT_FALSE(linked());
+
+    // A list whose registry id sits in none of the player's slots is only unlinked.
+    const auto other = save_list("Other");
+    ASSERT_TRUE(publish(other).ok());
+    Json tree = fake.tree();
+    tree["current"]["users"]["Player_1"].erase("slot2");
+    fake.seed(tree);
+    const auto patches = count_requests("PATCH", "/current/.json");
+    ASSERT_TRUE(unpublish_modlist(manager(), other, player_reader, opener()).ok());
+    EXPECT_FALSE(modlists::stored_list_summary(manager(), other)->published);
+    EXPECT_EQ(count_requests("PATCH", "/current/.json"), patches);
 }
 
 }  // namespace

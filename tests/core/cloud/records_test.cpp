@@ -1,8 +1,10 @@
-// Slot records, summary records, registry ids, the online limits and the slot choice.
+// Slot records, summary records, registry ids, the online limits, the slot choice and the
+// listing entry's written form.
 #include <gtest/gtest.h>
 
 #include "core/cloud/publish/player_slots.h"
 #include "core/cloud/publish/publish_saved.h"
+#include "core/cloud/records/registry_entry_text.h"
 #include "core/cloud/records/slot_info.h"
 
 namespace tovrin::cloud {
@@ -88,6 +90,24 @@ TEST(SlotRegistryIds, OnlyOneKeyCounts) {
     EXPECT_FALSE(slot_registry_id(Json{{"registryId", "a/b"}}));
     EXPECT_FALSE(slot_registry_id(Json{{"registryId", ""}}));
     EXPECT_FALSE(slot_registry_id(Json("x")));
+}
+
+TEST(RegistryEntryText, WrittenWithFloatsAndReadStrictly) {
+    RegistryEntry entry;
+    entry.registryId = "r";
+    entry.mods = {{"a", std::nullopt}};
+    const auto text = write_registry_entry(entry);
+    EXPECT_EQ(text,
+              R"({"registryId":"r","name":null,"description":null,"icon":null,"iconColor":null,"version":null,"uploader":null,"gameVersion":null,"mods":[{"modId":"a","version":null}],"revision":1.0,"createdMs":null,"updatedMs":null,"complete":false})");
+    EXPECT_EQ(read_registry_entry(text).value(), entry);
+    const auto minimal = read_registry_entry(R"({"registryId":"r","mods":[{"modId":"a"}],"revision":2,"complete":true,"extra":1})");
+    ASSERT_TRUE(minimal.ok()) << minimal.error();
+    EXPECT_EQ(minimal->revision, 2.0);
+    for (const char* bad : {R"({"registryId":"r","registryId":"s","mods":[],"revision":1,"complete":true})",
+                            R"({"registryId":"r","mods":[],"complete":true})",
+                            R"({"registryId":"r","mods":[{"version":"1"}],"revision":1,"complete":true})",
+                            R"({"registryId":"r","mods":[],"revision":"1","complete":true})"})
+        EXPECT_FALSE(read_registry_entry(bad).ok()) << bad;
 }
 
 }  // namespace

@@ -1,23 +1,16 @@
-// The devtool's loopback community store as a real process for one test: started on a free port,
-// stopped (SIGTERM, then reaped) by the destructor. It hands out the variables that point the
-// manager at it, and reaches the fake's control endpoints: the trees, the request log, knobs and
-// accounts made without the manager.
+// The devtool's loopback community store as a real process for one test (FakeProcess), on a free
+// port. It hands out the variables that point the manager at it, and reaches the fake's control
+// endpoints: the trees, the request log, knobs and accounts made without the manager.
 #pragma once
 
-#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+
+#include "tools/devtool/fakes/fake_process.h"
 
 namespace tovrin::testing {
 
@@ -25,37 +18,13 @@ class FakeCloud {
 public:
     using Json = nlohmann::ordered_json;
 
-    FakeCloud() {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::dup2(out[1], STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) ::dup2(null, STDERR_FILENO);
-            ::execl(TOVRIN_DEVTOOL, TOVRIN_DEVTOOL, "fake-cloud", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output_ = ::fdopen(out[0], "r");
-        const std::string first = read_line();
-        const std::string prefix = "listening on ";
-        if (first.rfind(prefix, 0) != 0)
-            throw std::runtime_error("fake-cloud did not start: " + first);
-        base_ = first.substr(prefix.size());
+    FakeCloud() : process_({"fake-cloud"}) {
+        base_ = process_.read_listening_address("fake-cloud");
         for (int i = 0; i < 7; ++i) {
-            const auto line = read_line();
+            const auto line = process_.read_line();
             const auto eq = line.find('=');
             if (eq != std::string::npos) variables_[line.substr(0, eq)] = line.substr(eq + 1);
         }
-    }
-
-    ~FakeCloud() {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        if (output_ != nullptr) std::fclose(output_);
     }
 
     FakeCloud(const FakeCloud&) = delete;
@@ -94,15 +63,7 @@ private:
         return Json::parse(reply->body);
     }
 
-    std::string read_line() {
-        std::string line;
-        for (int c = std::fgetc(output_); c != EOF && c != '\n'; c = std::fgetc(output_))
-            line.push_back(static_cast<char>(c));
-        return line;
-    }
-
-    pid_t pid_ = -1;
-    std::FILE* output_ = nullptr;
+    FakeProcess process_;
     std::string base_;
     std::map<std::string, std::string> variables_;
 };

@@ -75,6 +75,19 @@ protected:
         return all;
     }
 
+    // An identity file of the previous project whose account owns P1's slot2 there; the file's
+    // parsed text is returned.
+    Json previous_identity_with_a_slot() {
+        const auto old = fake.account("previous");
+        const Json file = {{"idToken", old["idToken"]}, {"refreshToken", old["refreshToken"]},
+                           {"expirationUtc", ""}, {"userId", old["localId"]}};
+        home.write(".local/share/tovrin/firebase-auth.json", file.dump(2));
+        fake.seed({{"previous",
+                    {{"owners", {{"P1", old["localId"]}}},
+                     {"users", {{"P1", {{"slot2", {{"registryId", "r"}, {"content", {{"name", "Old list"}, {"mods", Json::array()}}}}}}}}}}}});
+        return file;
+    }
+
     tovrin::testing::FakeCloud fake;
     tovrin::testing::TempDir home;
     tovrin::testing::TempDir scratch;
@@ -138,14 +151,21 @@ TEST_F(CloudCommands, StatusPublishingAndSecrets) {
     EXPECT_EQ(logged.find(fake.variable("TOVRIN_CLOUD_API_KEY")), std::string::npos);
 }
 
+TEST_F(CloudCommands, OfflineModeMakesNoRequest) {
+    ASSERT_TRUE(call("publish_saved_modlist", {{"id", save_list("One")}}).contains("published"));
+    home.write(".local/share/tovrin/tovrin3-settings.json", R"({"offlineMode":true})");
+    const auto requests = request_count();
+    const auto status = call("cloud_status");
+    EXPECT_EQ(status["offline"], true);
+    EXPECT_EQ(status["hasIdentity"], true);
+    EXPECT_TRUE(status["signInProblem"].is_null());
+    EXPECT_EQ(call("publish_saved_modlist", {{"id", "Modlists/One.json"}}),
+              (Json{{"message", "Offline mode is on. Turn it off to use online modlists."}}));
+    EXPECT_EQ(request_count(), requests);
+}
+
 TEST_F(CloudCommands, MovingTheIdentityFromThePreviousProject) {
-    const auto old = fake.account("previous");
-    const Json old_file = {{"idToken", old["idToken"]}, {"refreshToken", old["refreshToken"]},
-                           {"expirationUtc", ""}, {"userId", old["localId"]}};
-    home.write(".local/share/tovrin/firebase-auth.json", old_file.dump(2));
-    fake.seed({{"previous",
-                {{"owners", {{"P1", old["localId"]}}},
-                 {"users", {{"P1", {{"slot2", {{"registryId", "r"}, {"content", {{"name", "Old list"}, {"mods", Json::array()}}}}}}}}}}}});
+    const auto old_file = previous_identity_with_a_slot();
 
     const auto status = call("cloud_status");
     EXPECT_EQ(status["legacyIdentity"], true);
@@ -166,6 +186,21 @@ TEST_F(CloudCommands, MovingTheIdentityFromThePreviousProject) {
     EXPECT_TRUE(fake.tree()["current"]["users"]["P1"].contains("slot2"));
     EXPECT_EQ(call("cloud_status")["legacyIdentity"], false);
     EXPECT_EQ(call("move_cloud_identity"), (Json{{"message", "Your account is already moved."}}));
+}
+
+TEST_F(CloudCommands, MovingOntoATakenSlotKeepsTheIdentityThatOwnsThePlayerKey) {
+    const auto old_file = previous_identity_with_a_slot();
+    Json trees = fake.tree();
+    trees["current"] = {{"users", {{"P1", {{"slot2", {{"registryId", "x"}, {"content", Json::object()}}}}}}}};
+    fake.seed(trees);
+
+    EXPECT_EQ(call("move_cloud_identity"), (Json{{"message", "Cloud slot2 is already in use."}}));
+    const auto now = Json::parse(tovrin::testing::read_file(manager() / "firebase-auth.json"));
+    EXPECT_NE(now["userId"], old_file["userId"]);
+    EXPECT_EQ(fake.tree()["current"]["owners"]["P1"], now["userId"]);
+    EXPECT_EQ(Json::parse(tovrin::testing::read_file(manager() / "firebase-auth.legacy.json")), old_file);
+    EXPECT_FALSE(fs::exists(manager() / "tovrin3-firebase-session.json"));
+    EXPECT_EQ(call("cloud_status")["legacyIdentity"], false);
 }
 
 }  // namespace
