@@ -338,6 +338,52 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async cloudStatus(): Promise<CommandResult<CloudStatus, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
+    async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("publish_saved_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async unpublishModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("unpublish_modlist", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async editPublishedModlist(request: EditPublishedRequest): Promise<CommandResult<SlotInfo, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("edit_published_modlist", { request })) as SlotInfo;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async moveCloudIdentity(): Promise<CommandResult<MigrationReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("move_cloud_identity", {})) as MigrationReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     async listDataBackups(): Promise<DataBackupList> {
         return (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
     },
@@ -588,6 +634,15 @@ export type CardReports = {
     counts: number[];
 };
 
+export type CloudStatus = {
+    offline: boolean;
+    hasIdentity: boolean;
+    playerName: string | null;
+    playerProblem: string | null;
+    legacyIdentity: boolean;
+    signInProblem: string | null;
+};
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -619,6 +674,13 @@ export type ConfigFile = {
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
 
+export type ConflictChoice = {
+    reference: string;
+    modlistName: string;
+    version: string | null;
+    hasConfig: boolean;
+};
+
 /** The data-folder backups and where they are kept. */
 export type DataBackupList = {
     backups: BackupSummary[];
@@ -639,6 +701,13 @@ export type DependencyFixReport = {
     done: string[];
     failures: string[];
     list: ModList;
+};
+
+export type DetailsEdit = {
+    description: string | null;
+    gameVersion: string | null;
+    icon: string | null;
+    iconColor: string | null;
 };
 
 /** Where everything is for the current settings; the reply of every settings command. */
@@ -667,10 +736,39 @@ export type DetectedPath = {
     exists: boolean;
 };
 
+export type EditPublishedRequest = {
+    registryId: string;
+    edit: DetailsEdit;
+};
+
 /** Put mods into a list of the settings, or take them out. */
 export type FlagChange = {
     modIds: string[];
     on: boolean;
+};
+
+/** A mod that several members list differently. */
+export type GroupConflict = {
+    modId: string;
+    choices: ConflictChoice[];
+    /** Reference of the member whose entry is used. */
+    selected: string;
+    /** The user picked it; otherwise it is the default choice. */
+    resolvedByUser: boolean;
+};
+
+/** One member of a modlist group. */
+export type GroupMemberView = {
+    reference: string;
+    /** The member's id when it is one of the stored modlists, for selecting it. */
+    id: string | null;
+    name: string;
+    missing: boolean;
+};
+
+export type GroupView = {
+    members: GroupMemberView[];
+    conflicts: GroupConflict[];
 };
 
 /** One installed mod as shown in the list. */
@@ -806,6 +904,13 @@ export type ManagerUpdate = {
 
 /** How a launch's mods compare with a saved modlist. */
 export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
+
+export type MigrationReport = {
+    /** Names of the modlists moved to the new project. */
+    moved: string[];
+    /** Where the old identity was kept. */
+    legacyFile: string;
+};
 
 /** The size of the mod library. */
 export type ModCacheStats = {
@@ -967,6 +1072,9 @@ export type ModSourceKind =
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
 
+/** The kind of a stored list. */
+export type ModlistKind = "modlist" | "backup" | "group";
+
 /** The saved modlist a launch's mods correspond to. */
 export type ModlistMatch = {
     modlistId: string;
@@ -975,11 +1083,48 @@ export type ModlistMatch = {
     differences: VersionDifference[];
 };
 
+export type ModlistModView = {
+    modId: string;
+    version: string | null;
+    isActive: boolean | null;
+};
+
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
+};
+
+/** One entry of the Modlists page. */
+export type ModlistSummary = {
+    id: string;
+    kind: ModlistKind;
+    fileName: string;
+    name: string;
+    description: string | null;
+    /** Icon id of the icon picker; `null` = the kind's default icon. */
+    icon: string | null;
+    /** Colour theme id; `null` = default colours. */
+    iconColor: string | null;
+    version: string | null;
+    gameVersion: string | null;
+    uploader: string | null;
+    modifiedMs: number | null;
+    mods: ModlistModView[];
+    configCount: number;
+    hasVersions: boolean;
+    /** The file couldn't be read. */
+    error: string | null;
+    group: GroupView | null;
+    /** The installed mods match this list exactly. */
+    active: boolean;
+    /** Mods that would have to be downloaded to load it: neither installed nor in the mod library. */
+    downloadsNeeded: number;
+    /** A local copy of an online modlist. */
+    subscription: SubscriptionView | null;
+    /** Published to one of the player's cloud slots. */
+    published: PublishedView | null;
 };
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
@@ -1040,6 +1185,13 @@ export type ProfileChange =
     | { action: "switch"; name: string }
     | { action: "rename"; from: string; to: string }
     | { action: "delete"; name: string };
+
+export type PublishedView = {
+    registryId: string;
+    revision: number;
+    /** The file changed since it was last published. */
+    changed: boolean;
+};
 
 /** The content of the settings file. */
 export type Settings = {
@@ -1102,6 +1254,26 @@ export type SkipChange = {
     modId: string;
     /** null or blank un-skips the mod. */
     version: string | null;
+};
+
+/**  One of the player's own cloud slots. */
+export type SlotInfo = {
+    slot: string;
+    registryId: string | null;
+    name: string | null;
+    version: string | null;
+    revision: number;
+    updatedMs: number | null;
+    modCount: number;
+};
+
+export type SubscriptionView = {
+    registryId: string;
+    syncedRevision: number;
+    remoteRevision: number;
+    updateAvailable: boolean;
+    /** The author deleted the online modlist. */
+    sourceGone: boolean;
 };
 
 /** What "Suggested for you" was based on. */
