@@ -384,8 +384,14 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
-    async listDataBackups(): Promise<DataBackupList> {
-        return (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
+    async listDataBackups(): Promise<CommandResult<DataBackupList, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_data_backups", {})) as DataBackupList;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
     },
     async createDataBackup(): Promise<CommandResult<BackupSummary, AppError>> {
         try {

@@ -62,11 +62,12 @@ Result<backups::BackupSummary, AppError> back_up_data_folder(
     return made;
 }
 
-backups::DataBackupList list_data_backups(AppState& state) {
+Result<backups::DataBackupList, AppError> list_data_backups(AppState& state) {
     const fs::path folder = data_backups_folder(state);
     auto data = data_folder(state);
-    return {backups::list_backups(folder), path_text(folder),
-            data ? std::optional<std::string>(path_text(data->data_dir)) : std::nullopt};
+    return backups::DataBackupList{
+        backups::list_backups(folder), path_text(folder),
+        data ? std::optional<std::string>(path_text(data->data_dir)) : std::nullopt};
 }
 
 Result<backups::BackupSummary, AppError> create_data_backup(std::shared_ptr<const AppHandle> app,

@@ -36,7 +36,9 @@ Result<backups::BackupSummary, AppError> back_up_data_folder(
     std::shared_ptr<const AppHandle> app, AppState& state, const std::atomic<bool>* cancel,
     const std::optional<std::filesystem::path>& protect = std::nullopt);
 
-backups::DataBackupList list_data_backups(AppState& state);
+// Never fails; a Result so that the page's binding is a CommandResult, as for every command but
+// the five plain ones.
+Result<backups::DataBackupList, AppError> list_data_backups(AppState& state);
 Result<backups::BackupSummary, AppError> create_data_backup(std::shared_ptr<const AppHandle> app,
                                                             std::shared_ptr<AppState> state);
 Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
