@@ -3,6 +3,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "command_line_tool.h"
@@ -196,9 +198,16 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
               "Could not parse " + (dir / "garbage.pdf").string() +
                   ": The PDF could not be read: the file is larger than 64 MiB");
     EXPECT_TRUE(read_modlist_file(dir / "missing.pdf").error().is_io());
-    // Something without a size of its own is read only up to the cap.
+    // What is not a regular file is refused at once: a device would be read without end and a
+    // named pipe would block the reader for ever.
     fs::create_symlink("/dev/zero", dir / "zero.pdf");
-    EXPECT_TRUE(read_error(dir / "zero.pdf").ends_with("the file is larger than 64 MiB"));
+    ASSERT_EQ(::mkfifo((dir / "pipe.pdf").c_str(), 0600), 0);
+    for (const char* name : {"zero.pdf", "pipe.pdf"}) {
+        const auto read = read_modlist_file(dir / name);
+        ASSERT_FALSE(read) << name;
+        EXPECT_TRUE(read.error().is_io()) << name;
+        EXPECT_NE(read.error().text().find("not a regular file"), std::string::npos) << name;
+    }
 }
 
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
