@@ -7,6 +7,7 @@
 #include "app/commands/environment/preferences_command.h"
 #include "app/commands/environment/profile_command.h"
 #include "app/commands/moddb/browse_commands.h"
+#include "app/commands/modlists/modlist_commands.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
@@ -51,6 +52,21 @@ std::vector<Command> declared_commands() {
         // Shell command.
         open_url_command(),
         // Module `modlist_commands`.
+        list_modlists_command(),
+        delete_modlists_command(),
+        modlist_save_defaults_command(),
+        save_modlist_command(),
+        set_modlist_icon_command(),
+        update_modlist_mods_command(),
+        builder_versions_command(),
+        save_built_modlist_command(),
+        save_modlist_group_command(),
+        resolve_group_conflict_command(),
+        import_modlist_command(),
+        export_modlist_command(),
+        preview_modlist_command(),
+        apply_modlist_command(),
+        modlist_mod_cards_command(),
         // Module `cloud_commands`.
         // Module `m5_commands`.
         list_data_backups_command(),

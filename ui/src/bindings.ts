@@ -172,6 +172,28 @@ export const commandBindings = {
     async cancelUpdates(): Promise<void> {
         await desktopShell().invoke("cancel_updates", {});
     },
+    async browseFacets(): Promise<CommandResult<BrowseFacets, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_facets", {})) as BrowseFacets;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Searches the Mod DB catalogue (cached locally; `refresh` downloads it again).
+     * `gameVersion` limits results to mods with a release for that game version.
+     */
+    async browseMods(query: BrowseQuery, gameVersion: string | null, refresh: boolean): Promise<CommandResult<BrowsePage, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("browse_mods", { query, gameVersion, refresh })) as BrowsePage;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /**
      * A newer Tovrin on GitHub, if there is one. Quietly `None` in offline mode or
      * when GitHub can't be reached (an update check must never get in the way).
@@ -199,6 +221,167 @@ export const commandBindings = {
     async openUrl(url: string): Promise<CommandResult<null, AppError>> {
         try {
             const data = (await desktopShell().invoke("open_url", { url })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async listModlists(): Promise<CommandResult<ModlistSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_modlists", {})) as ModlistSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Moves modlists, backups or groups to the system trash. */
+    async deleteModlists(ids: string[]): Promise<CommandResult<ModlistSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_modlists", { ids })) as ModlistSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async modlistSaveDefaults(): Promise<CommandResult<SaveDefaults, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("modlist_save_defaults", {})) as SaveDefaults;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Saves the enabled mods as a modlist. */
+    async saveModlist(request: SaveModlistRequest): Promise<CommandResult<SaveResult, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_modlist", { request })) as SaveResult;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Sets (or clears with `null`) the card icon of a modlist, backup or group. */
+    async setModlistIcon(id: string, icon: string | null, color: string | null): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_modlist_icon", { id, icon, color })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Replaces a saved modlist's mods with the current enabled mods and their versions.
+     * The name, description, icon and configs for retained mods stay.
+     */
+    async updateModlistMods(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_modlist_mods", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** The newest compatible version of each mod, for mods dropped into the modlist builder. */
+    async builderVersions(modIds: string[]): Promise<CommandResult<BuilderVersion[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("builder_versions", { modIds })) as BuilderVersion[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Saves the modlist builder's mods, as a new modlist or over a saved one. Mods without a
+     * version get the newest compatible one. A saved list keeps its name, description, icon and
+     * the configs of mods it still has.
+     */
+    async saveBuiltModlist(request: SaveBuiltModlistRequest): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_built_modlist", { request })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async saveModlistGroup(request: SaveGroupRequest): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_modlist_group", { request })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Picks which member's entry a group uses for a mod listed differently by several members. */
+    async resolveGroupConflict(id: string, modId: string, reference: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("resolve_group_conflict", { id, modId, reference })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Copies a modlist file (JSON or a PDF from Tovrin) into `Modlists/`. */
+    async importModlist(path: string, overwrite: boolean): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("import_modlist", { path, overwrite })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Writes a saved modlist to a file the user picked, as JSON or as a PDF that 2.3.0 can load. */
+    async exportModlist(id: string, path: string, format: ExportFormat): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("export_modlist", { id, path, format })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Works out what loading a modlist would change, without changing anything. */
+    async previewModlist(source: ModlistSource, mode: LoadMode): Promise<CommandResult<ModlistPreview, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("preview_modlist", { source, mode })) as ModlistPreview;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Loads a modlist: removes (Replace), switches versions, installs, sets on/off, writes
+     * configs. Saves a backup of the current mods first. Emits `ModlistProgress` and
+     * `UpdateProgress` (download percent, key `modlist:<mod id>`).
+     */
+    async applyModlist(source: ModlistSource, mode: LoadMode, importConfigs: boolean): Promise<CommandResult<ApplyReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("apply_modlist", { source, mode, importConfigs })) as ApplyReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Mod DB info (names, logos, downloads) and library versions for a modlist's mods. Uses the
+     * Mod DB cache; `refresh` asks the Mod DB for anything stale (unless offline).
+     */
+    async modlistModCards(modIds: string[], refresh: boolean): Promise<CommandResult<ModlistModCard[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("modlist_mod_cards", { modIds, refresh })) as ModlistModCard[];
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -367,6 +550,39 @@ export type AppInfo = {
     version: string;
 };
 
+/** What loading a modlist would change. */
+export type ApplyPlan = {
+    install: PlannedInstall[];
+    changeVersion: PlannedVersionChange[];
+    remove: PlannedModRef[];
+    /** On or off per mod id, applied after the installs, only for mods that end up installed. */
+    states: PlannedState[];
+    /** For old lists without per-mod states: replaces the `disabledMods` list of clientsettings.json. */
+    disabledEntries: string[] | null;
+    /** Mods whose version would change but can't (loose source or library files). */
+    skipped: string[];
+    /** Installed mods that change state. */
+    toggles: number;
+};
+
+/** What loading a modlist did. */
+export type ApplyReport = {
+    installed: number;
+    changed: number;
+    /** Removed mods (moved into the mod library, or to the trash when they can't be). */
+    removed: number;
+    /** Of `removed`, how many went into the mod library. */
+    toLibrary: number;
+    toggled: number;
+    configsWritten: number;
+    failures: string[];
+    skipped: string[];
+    cancelled: boolean;
+    /** The automatic backup saved before anything changed. */
+    backupId: string | null;
+    list: ModList | null;
+};
+
 /** Progress of a data folder backup or restore. */
 export type BackupProgress = {
     percent: number;
@@ -385,6 +601,78 @@ export type BackupSummary = {
     saveCount: number;
 };
 
+/** One item of a Mod DB browser page. */
+export type BrowseEntry = ModDbListEntry & {
+    installed: boolean;
+    favourite: boolean;
+    suggestion: SuggestionHint | null;
+};
+
+/** The choices of the Mod DB browser's filters. */
+export type BrowseFacets = {
+    /** Most used first. */
+    tags: TagCount[];
+    /** Stable game versions, newest first. */
+    gameVersions: string[];
+};
+
+/** One page of the Mod DB browser. */
+export type BrowsePage = {
+    total: number;
+    items: BrowseEntry[];
+    /** When the catalogue was downloaded. */
+    fetchedMs: number;
+    suggestBasis: SuggestBasis | null;
+};
+
+/** What the Mod DB browser asks for. */
+export type BrowseQuery = {
+    text?: string;
+    /** Category tags; a mod must have all of them. */
+    tags?: string[];
+    /** "client", "server" or "both". */
+    side?: string | null;
+    sort?: BrowseSort;
+    reverse?: boolean;
+    onlyFavourites?: boolean;
+    hideInstalled?: boolean;
+    offset?: number;
+    /** Page size; 0 means the default. */
+    limit?: number;
+    /** For `suggested`: the mods to base suggestions on; empty = installed. */
+    seedModIds?: string[];
+};
+
+/** The sort order of the Mod DB browser. */
+export type BrowseSort =
+    /** Best text match first (downloads with no text). */
+    | "relevance"
+    | "downloads"
+    | "follows"
+    | "trending"
+    | "comments"
+    | "recentlyUpdated"
+    | "recentlyAdded"
+    | "name"
+    /** Mods the community uses with the seed mods. */
+    | "suggested";
+
+/** The version a built modlist would carry for a mod. */
+export type BuilderVersion = {
+    modId: string;
+    /** `null` when unknown (offline without a cached record, not on the Mod DB, no releases). */
+    version: string | null;
+    /** The version is the newest release for the target game version. */
+    compatible: boolean;
+};
+
+/** One mod of the modlist builder. */
+export type BuiltModlistMod = {
+    modId: string;
+    /** `null` = the version `builder_versions` offers. */
+    version?: string | null;
+};
+
 /**  A config file that could go into a saved modlist. */
 export type ConfigCandidate = {
     /** Path under ModConfig, with `/`. */
@@ -393,6 +681,13 @@ export type ConfigCandidate = {
     modId: string | null;
     modName: string | null;
     sizeBytes: number;
+};
+
+/** A config file picked in the save dialog. */
+export type ConfigChoice = {
+    /** Path under ModConfig, as listed by `modlist_save_defaults`. */
+    relativePath: string;
+    modId: string | null;
 };
 
 /** One mod configuration file. */
@@ -415,6 +710,13 @@ export type ConfigFile = {
 
 /** The syntax of a mod configuration file. */
 export type ConfigFormat = "json" | "yaml";
+
+export type ConflictChoice = {
+    reference: string;
+    modlistName: string;
+    version: string | null;
+    hasConfig: boolean;
+};
 
 /** The data-folder backups and where they are kept. */
 export type DataBackupList = {
@@ -455,6 +757,37 @@ export type DetectedPath = {
     source: PathSource;
     /** The path exists (at the moment of detection). */
     exists: boolean;
+};
+
+export type DisabledMod = {
+    modId: string;
+    name: string;
+};
+
+export type ExportFormat = "json" | "pdf";
+
+/** A mod that several members list differently. */
+export type GroupConflict = {
+    modId: string;
+    choices: ConflictChoice[];
+    /** Reference of the member whose entry is used. */
+    selected: string;
+    /** The user picked it; otherwise it is the default choice. */
+    resolvedByUser: boolean;
+};
+
+/** One member of a modlist group. */
+export type GroupMemberView = {
+    reference: string;
+    /** The member's id when it is one of the stored modlists, for selecting it. */
+    id: string | null;
+    name: string;
+    missing: boolean;
+};
+
+export type GroupView = {
+    members: GroupMemberView[];
+    conflicts: GroupConflict[];
 };
 
 /** One installed mod as shown in the list. */
@@ -560,6 +893,15 @@ export type LaunchStep =
     | "worldBackup"
     | "starting";
 
+/** How a modlist is loaded. */
+export type LoadMode =
+    /** Make the installed mods match the list: install missing mods, switch versions, set on and off, and move mods that are not in the list to the recycle bin. */
+    | "replace"
+    /** Install missing mods, switch versions, set on and off, keep everything else. */
+    | "add"
+    /** Only switch installed mods on or off; nothing is downloaded or removed. */
+    | "statesOnly";
+
 /** The outcome of moving the manager folder. */
 export type ManagerFolderMove = {
     /** The new manager folder. */
@@ -582,6 +924,30 @@ export type ManagerUpdate = {
 /** How a launch's mods compare with a saved modlist. */
 export type MatchStatus = "exact" | "olderVersions" | "newerVersions" | "mixedVersions";
 
+/** One mod of the Mod DB catalogue. */
+export type ModDbListEntry = {
+    /** Primary string id, or the numeric id if there is none. */
+    modId: string;
+    /** All string ids. */
+    modIds: string[];
+    numericId: number;
+    assetId: number | null;
+    name: string;
+    summary: string | null;
+    author: string | null;
+    urlAlias: string | null;
+    side: string | null;
+    kind: string | null;
+    logoUrl: string | null;
+    tags: string[];
+    downloads: number;
+    follows: number;
+    comments: number;
+    trendingPoints: number;
+    /** Newest release, Unix milliseconds. */
+    lastReleasedMs: number | null;
+};
+
 /** The installed mods with the folders that were searched. */
 export type ModList = {
     mods: InstalledMod[];
@@ -602,6 +968,9 @@ export type ModSourceKind =
     /** Loose `.dll` file: can't be managed without a modinfo.json. */
     | "assembly";
 
+/** The kind of a stored list. */
+export type ModlistKind = "modlist" | "backup" | "group";
+
 /** The saved modlist a launch's mods correspond to. */
 export type ModlistMatch = {
     modlistId: string;
@@ -610,11 +979,93 @@ export type ModlistMatch = {
     differences: VersionDifference[];
 };
 
+/** What the Mod DB and the mod library know about one mod of a modlist. */
+export type ModlistModCard = {
+    modId: string;
+    name: string | null;
+    author: string | null;
+    side: string | null;
+    logoUrl: string | null;
+    pageUrl: string | null;
+    downloads: number | null;
+    /** Installed version, if installed. */
+    installedVersion: string | null;
+    /** Versions kept in the mod library. */
+    libraryVersions: string[];
+    /** Looked up and not on the Mod DB. */
+    notOnModDb: boolean;
+};
+
+export type ModlistModView = {
+    modId: string;
+    version: string | null;
+    isActive: boolean | null;
+};
+
+/** What loading a modlist would change. */
+export type ModlistPreview = {
+    name: string;
+    /** For a saved entry; `null` for a file or an online modlist. */
+    kind: ModlistKind | null;
+    modCount: number;
+    hasVersions: boolean;
+    hasStatus: boolean;
+    plan: ApplyPlan;
+    /** Installs and version switches that come from the mod library (no download). */
+    fromLibrary: number;
+    /** Installs and version switches that need the Mod DB. */
+    toDownload: number;
+    /** Config files the list carries (paths under ModConfig). */
+    configFiles: string[];
+    conflicts: GroupConflict[];
+};
+
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
 export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
+};
+
+/**
+ * What to load: a saved entry (`id`), a file the user picked (`file`, JSON or PDF), or an
+ *  online modlist (`online`, its registry id).
+ */
+export type ModlistSource = {
+    id: string | null;
+    file: string | null;
+    online: string | null;
+};
+
+/** One entry of the Modlists page. */
+export type ModlistSummary = {
+    id: string;
+    kind: ModlistKind;
+    fileName: string;
+    name: string;
+    description: string | null;
+    /** Icon id of the icon picker; `null` = the kind's default icon. */
+    icon: string | null;
+    /** Colour theme id; `null` = default colours. */
+    iconColor: string | null;
+    version: string | null;
+    gameVersion: string | null;
+    uploader: string | null;
+    modifiedMs: number | null;
+    mods: ModlistModView[];
+    configCount: number;
+    hasVersions: boolean;
+    /** The file couldn't be read. */
+    error: string | null;
+    group: GroupView | null;
+    /** The installed mods match this list exactly. */
+    active: boolean;
+    /** Mods that would have to be downloaded to load it: neither installed nor in the mod library. */
+    downloadsNeeded: number;
+    /** A local copy of an online modlist. */
+    subscription: SubscriptionView | null;
+    /** Published to one of the player's cloud slots. */
+    published: PublishedView | null;
 };
 
 /** Installed mods or clientsettings.json changed on disk; the UI should refetch the mod list. */
@@ -647,6 +1098,31 @@ export type PathSource =
     /** Nothing found; where it would normally be. */
     | "default";
 
+export type PlannedInstall = {
+    modId: string;
+    /** `null` = the newest release for the target game version. */
+    version: string | null;
+};
+
+export type PlannedModRef = {
+    key: string;
+    modId: string;
+    name: string;
+};
+
+export type PlannedState = {
+    modId: string;
+    active: boolean;
+};
+
+export type PlannedVersionChange = {
+    key: string;
+    modId: string;
+    name: string;
+    from: string | null;
+    to: string;
+};
+
 /** A game profile; the active profile's values live in the top-level settings fields, the others are kept here and swapped in on a switch. */
 export type Profile = {
     name: string;
@@ -662,6 +1138,67 @@ export type ProfileChange =
     | { action: "switch"; name: string }
     | { action: "rename"; from: string; to: string }
     | { action: "delete"; name: string };
+
+export type PublishedView = {
+    registryId: string;
+    revision: number;
+    /** The file changed since it was last published. */
+    changed: boolean;
+};
+
+export type SaveBuiltModlistRequest = {
+    /** A saved modlist whose mods are replaced; `null` saves a new one. */
+    id?: string | null;
+    /** Name of a new modlist (not used with `id`). */
+    name: string;
+    mods: BuiltModlistMod[];
+};
+
+/** What the save dialog starts with. */
+export type SaveDefaults = {
+    /** The player's name from clientsettings.json, used as "Made by". */
+    uploader: string | null;
+    /** The detected game version. */
+    gameVersion: string | null;
+    /** Config files in ModConfig, matched to installed mods where possible. */
+    configs: ConfigCandidate[];
+    /** Installed but disabled mods, which are excluded from new modlists. */
+    disabledMods: DisabledMod[];
+};
+
+/** Creates a modlist group, or rewrites the group `id`. */
+export type SaveGroupRequest = {
+    /** The group being edited; `null` creates one. */
+    id?: string | null;
+    name: string;
+    description?: string | null;
+    version?: string | null;
+    /** Stored-list ids, or member references the group already holds. */
+    members: string[];
+};
+
+/** What the save dialog sends. */
+export type SaveModlistRequest = {
+    name: string;
+    description: string | null;
+    /** `null` = the detected game version. */
+    gameVersion: string | null;
+    /** "Made by". */
+    uploader: string | null;
+    configs: ConfigChoice[];
+    /** Replace an existing file with the same name. */
+    overwrite: boolean;
+    /** `null` keeps the icon of the file being replaced (if any). */
+    icon: string | null;
+    /** `null` keeps the colour of the file being replaced (if any). */
+    iconColor: string | null;
+};
+
+export type SaveResult = {
+    saved: ModlistSummary;
+    /** Config files that couldn't be read (the rest were saved). */
+    warnings: string[];
+};
 
 /** The content of the settings file. */
 export type Settings = {
@@ -718,6 +1255,36 @@ export type Settings = {
     /** The previous major version's custom shortcut was copied over. */
     legacyShortcutImported: boolean;
 } & { [key in string]: JsonValue };
+
+export type SubscriptionView = {
+    registryId: string;
+    syncedRevision: number;
+    remoteRevision: number;
+    updateAvailable: boolean;
+    /** The author deleted the online modlist. */
+    sourceGone: boolean;
+};
+
+/** What "Suggested for you" was based on. */
+export type SuggestBasis = {
+    fromBuilder: boolean;
+    seedCount: number;
+    modlists: number;
+    reporters: number;
+    error: string | null;
+};
+
+export type SuggestionHint = {
+    score: number;
+    /** Most modlists/reporters that had it with any one seed mod. */
+    together: number;
+};
+
+/** A category tag and how often the catalogue uses it. */
+export type TagCount = {
+    name: string;
+    count: number;
+};
 
 /** How bad a message from the window is. */
 export type UiLogLevel = "error" | "warn" | "info";
