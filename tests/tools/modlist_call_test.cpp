@@ -14,6 +14,7 @@
 #include "core/mods/zip_builder.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "tools/devtool/fakes/fake_moddb.h"
 
 namespace tovrin {
 namespace {
@@ -37,14 +38,15 @@ protected:
     }
 
     // The lines of one process running `words` (names and their JSON arguments) in order.
-    std::vector<Json> call_all(std::vector<std::string> words) const {
+    std::vector<Json> call_all(std::vector<std::string> words,
+                               const std::string& moddb_base = "") const {
         words.insert(words.begin(), {TOVRIN_DEVTOOL, "call"});
         const auto run = testing::run_program(
             words,
-            std::vector<std::string>{"HOME=" + home.string(),
-                                     "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                     "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                     "GIO_USE_VFS=local", "TZ=UTC", "PATH=/usr/bin:/bin"},
+            std::vector<std::string>{
+                "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                "XDG_DATA_HOME=" + (home / ".local/share").string(), "GIO_USE_VFS=local", "TZ=UTC",
+                "PATH=/usr/bin:/bin", "TOVRIN_MODDB_BASE=" + moddb_base},
             root.path());
         EXPECT_EQ(run.exit_code, 0) << run.err << run.out;
         std::vector<Json> lines;
@@ -151,6 +153,38 @@ TEST_F(ModlistCall, APdfExportNamesTheModsAndImportsBackAndDeletingUsesTheTrash)
     EXPECT_EQ(deleted[0], Json::array());
     EXPECT_FALSE(fs::exists(manager / "Modlists/Both.json"));
     EXPECT_TRUE(fs::exists(home / ".local/share/Trash/files/Both.json"));
+}
+
+TEST_F(ModlistCall, TheBuilderAsksTheModDbOnceAndTheCardsReadWhatItCached) {
+    testing::TempDir served;
+    fakes::FakeModDb fake{served.path()};
+    ASSERT_TRUE(fake.start());
+    fake.write("api/mod/alpha.json", R"({"statuscode":"200","mod":{"modid":1,"name":"Alpha Mod",
+        "urlalias":"alpha","releases":[
+          {"mainfile":"https://example.org/a2.zip","modversion":"2.0.0","tags":["1.21.0"]},
+          {"mainfile":"https://example.org/a1.zip","modversion":"1.0.0","tags":["1.20.0"]}]}})");
+
+    const auto built = call_all(
+        {"builder_versions", R"({"modIds":["ALPHA","nothere","alpha"]})", "save_built_modlist",
+         R"({"request":{"name":"Built","mods":[{"modId":"alpha"},{"modId":"nothere"}]}})"},
+        fake.base());
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0], Json::parse(R"([{"modId":"ALPHA","version":"2.0.0","compatible":true},
+                                        {"modId":"nothere","version":null,"compatible":false},
+                                        {"modId":"alpha","version":"2.0.0","compatible":true}])"));
+    EXPECT_EQ(fake.requests_to("/api/mod/ALPHA"), 1)
+        << "one request per mod, in the first spelling";
+    EXPECT_EQ(fake.requests_to("/api/mod/alpha"), 0) << "the save reuses the fresh record";
+    EXPECT_EQ(built[1]["mods"], Json::parse(R"([{"modId":"alpha","version":"2.0.0","isActive":true},
+                                                {"modId":"nothere","version":null,"isActive":true}])"));
+    EXPECT_EQ(
+        Json::parse(testing::read_file(manager / "Modlists/Built.json"))["includeModVersions"],
+        false);
+
+    const auto cards =
+        call_all({"modlist_mod_cards", R"({"modIds":["alpha","nothere"],"refresh":false})"});
+    EXPECT_EQ(cards[0][0]["name"], "Alpha Mod");
+    EXPECT_EQ(cards[0][1]["notOnModDb"], true);
 }
 
 }  // namespace
