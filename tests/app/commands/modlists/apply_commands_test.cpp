@@ -1,6 +1,7 @@
 // Previewing and applying a modlist over real zip mods in the data folder: the plan the preview
 // shows, the steps and counts of the apply, its backup, its one edit of clientsettings.json, the
 // config files it writes, and the refusals before anything changes.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -64,6 +65,7 @@ TEST_F(ApplyCommands, PreviewShowsThePlanAndChangesNothing) {
 }
 
 TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
+    const LogCapture log;
     const Json report =
         ok("apply_modlist", {{"source", source()}, {"mode", "replace"}, {"importConfigs", true}});
     EXPECT_EQ(report["installed"], 0);
@@ -91,6 +93,22 @@ TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
               "{\"on\": false}");
     const Json backup = read_json(manager() / report["backupId"].get<std::string>());
     EXPECT_EQ(backup["mods"].size(), 2u);
+
+    const auto id = report["backupId"].get<std::string>();
+    auto lines = log.messages();
+    lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+                    return line.starts_with("Loading modlist");
+                }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Loading modlist 'Target' (Backups/target.json, Replace): 1 to remove, 0 version "
+                  "changes, 1 to install, 2 on/off states, 1 config files, 0 skipped",
+                  "Saved the 2 installed mods as backup modlist " + id + " (ModlistLoaded)",
+                  "Modlist loaded: 0 installed, 0 versions changed, 1 removed (0 into the mod "
+                  "library), 1 switched on/off, 1 config files written, backup " +
+                      id,
+                  "  failed: delta 1.0.0: Installing from the Mod DB isn't available in this "
+                  "version yet."}));
 
     std::vector<std::string> labels;
     for (const auto& event : events("modlist-progress")) {
