@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/modlists/modlists_fixture.h"
+#include "core/settings/settings.h"
+#include "support/fake_game_script.h"
 
 namespace tovrin::app::testing {
 namespace {
@@ -162,6 +164,24 @@ TEST_F(ApplyCommands, DeletingModsSavesADatedBackupOfEveryInstalledMod) {
     const Json backup = read_json(backups() / names[0]);
     EXPECT_EQ(backup["name"], names[0].substr(0, names[0].size() - 5));
     EXPECT_EQ(backup["includeModStatus"], true);
+}
+
+TEST_F(ApplyCommands, ModsInsideTheGameFolderAreNeverPutAway) {
+    tovrin::testing::write_fake_game(home / "game", "Vintagestory");
+    // A relative modPaths entry is searched in the data folder and in the game folder.
+    home.write_client_settings(
+        R"({"stringListSettings":{"disabledMods":[],"modPaths":["Mods","Extra"]}})");
+    const auto inside = home.add_zip_mod_in(home / "game" / "Extra", "own.zip", "ownmod", "1.0.0");
+    Settings settings = default_settings();
+    settings.game_directory = (home / "game").string();
+    home.save(settings);
+    state = home.state();
+    const Json preview = ok("preview_modlist", {{"source", source()}, {"mode", "replace"}});
+    ASSERT_EQ(preview["plan"]["remove"].size(), 1u) << preview["plan"].dump();
+    EXPECT_EQ(preview["plan"]["remove"][0]["key"], beta.string());
+    ok("apply_modlist", {{"source", source()}, {"mode", "replace"}, {"importConfigs", false}});
+    EXPECT_TRUE(fs::exists(inside));
+    EXPECT_FALSE(fs::exists(beta));
 }
 
 }  // namespace
