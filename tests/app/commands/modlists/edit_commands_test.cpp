@@ -148,6 +148,10 @@ TEST_F(EditCommands, ExportAndImportCarryTheListAsJsonAndPdf) {
                                          {"format", Json::parse(R"({"pdf":null})")}}),
               "Pick a pdf file.");
     EXPECT_FALSE(fs::exists(out / "x.json"));
+    const auto nowhere = (out / "none" / "off.json").string();
+    EXPECT_EQ(refused("export_modlist",
+                      {{"id", "Modlists/off.json"}, {"path", nowhere}, {"format", "json"}}),
+              "Could not write " + nowhere + ": No such file or directory (os error 2)");
 
     ok("export_modlist",
        {{"id", "Modlists/off.json"}, {"path", (out / "off.pdf").string()}, {"format", "pdf"}});

@@ -63,6 +63,18 @@ TEST_F(StoreCommands, SavingKeepsTheEnabledModsAndTheReadableConfigsInside) {
               std::string::npos);
 }
 
+TEST_F(StoreCommands, AConfigLinkedFromOutsideModConfigStaysOutOfTheList) {
+    const tovrin::testing::TempDir outside;
+    const auto secret = outside.write("secret.json", R"({"token": "x"})");
+    fs::create_symlink(secret, home.data_dir() / "ModConfig/linked.json");
+    fs::create_directory_symlink(outside.path(), home.data_dir() / "ModConfig/away");
+    const Json result = save("Linked", Json::parse(R"([{"relativePath": "linked.json"},
+                                                       {"relativePath": "away/secret.json"}])"));
+    EXPECT_EQ(result["warnings"], Json({"linked.json: not inside the ModConfig folder",
+                                        "away/secret.json: not inside the ModConfig folder"}));
+    EXPECT_FALSE(read_json(modlists() / "Linked.json").contains("configurations"));
+}
+
 TEST_F(StoreCommands, SavingOverAListKeepsItsIconAndPublishedLink) {
     save("Mine", Json::array(), false, "star-icon");
     Json file = read_json(modlists() / "Mine.json");
