@@ -27,9 +27,10 @@ std::string local_date_now() {
     return backup_date_text(local);
 }
 
-// The first name of the series whose file is free: the plain name, then numbered from 2.
-std::string free_file_name(const fs::path& manager, std::string_view date, std::string_view reason,
-                           std::size_t count) {
+}  // namespace
+
+std::string free_backup_name(const fs::path& manager, std::string_view date,
+                             std::string_view reason, std::size_t count) {
     for (std::size_t number = 0;; number = number == 0 ? 2 : number + 1) {
         std::string name = backup_list_name(date, reason, count, number);
         std::error_code error;
@@ -37,8 +38,6 @@ std::string free_file_name(const fs::path& manager, std::string_view date, std::
         if (!fs::exists(fs::symlink_status(manager / id, error))) return name;
     }
 }
-
-}  // namespace
 
 void prune_automatic_backups(const fs::path& folder, std::size_t keep) {
     struct Dated {
@@ -74,7 +73,7 @@ std::optional<std::string> save_mods_backup(AppState& state, std::string_view re
 
     auto saved =
         modlists::save_list_file(manager, modlists::ModlistKind::Backup,
-                                 free_file_name(manager, date, reason, count), list, false);
+                                 free_backup_name(manager, date, reason, count), list, false);
     if (!saved) {
         log::warn(modlist_target, "Could not save a backup of the installed mods: {}",
                   saved.error().text());

@@ -26,6 +26,11 @@ inline constexpr std::size_t kept_automatic_backups = 10;
 std::optional<std::string> save_mods_backup(AppState& state, std::string_view reason,
                                             std::vector<modlists::ModlistConfig> configs = {});
 
+// The name whose backup file in the manager folder is free: backup_list_name, else the same
+// numbered from 2 on.
+std::string free_backup_name(const std::filesystem::path& manager_folder, std::string_view date,
+                             std::string_view reason, std::size_t count);
+
 // Deletes (not to the trash) every automatic backup in `folder` but the newest `keep`, newest by
 // last modification (files without a readable time last). Failures are ignored.
 void prune_automatic_backups(const std::filesystem::path& folder, std::size_t keep);

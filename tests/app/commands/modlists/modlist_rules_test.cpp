@@ -49,6 +49,17 @@ TEST(BackupNames, DateReasonAndCountInTheFixedEnglishForm) {
     EXPECT_EQ(mod_count_text(0), "0 mods");
 }
 
+TEST(BackupNames, ATakenFileNameGetsTheNextNumber) {
+    const tovrin::testing::TempDir manager;
+    const std::string date = "05 Mar 2026 \u2022 14.03 \u2022 07s";
+    const std::string first = free_backup_name(manager.path(), date, "ModsDeleted", 12);
+    EXPECT_EQ(first, date + " -- ModsDeleted (12 mods)");
+    manager.write("Backups/" + first + ".json", "{}");
+    EXPECT_EQ(free_backup_name(manager.path(), date, "ModsDeleted", 12), first + " 2");
+    manager.write("Backups/" + first + " 2.json", "{}");
+    EXPECT_EQ(free_backup_name(manager.path(), date, "ModsDeleted", 12), first + " 3");
+}
+
 TEST(BackupPruning, KeepsTheNewestTenAndEveryStartUpBackup) {
     const tovrin::testing::TempDir dir;
     const auto now = fs::file_time_type::clock::now();
