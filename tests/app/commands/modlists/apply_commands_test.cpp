@@ -11,6 +11,7 @@
 
 #include "app/commands/modlists/modlists_fixture.h"
 #include "core/settings/settings.h"
+#include "core/text/ascii.h"
 #include "support/fake_game_script.h"
 
 namespace tovrin::app::testing {
@@ -179,9 +180,32 @@ TEST_F(ApplyCommands, ModsInsideTheGameFolderAreNeverPutAway) {
     const Json preview = ok("preview_modlist", {{"source", source()}, {"mode", "replace"}});
     ASSERT_EQ(preview["plan"]["remove"].size(), 1u) << preview["plan"].dump();
     EXPECT_EQ(preview["plan"]["remove"][0]["key"], beta.string());
-    ok("apply_modlist", {{"source", source()}, {"mode", "replace"}, {"importConfigs", false}});
+    const Json report =
+        ok("apply_modlist", {{"source", source()}, {"mode", "replace"}, {"importConfigs", false}});
     EXPECT_TRUE(fs::exists(inside));
     EXPECT_FALSE(fs::exists(beta));
+    EXPECT_EQ(report["configsWritten"], 0);
+    EXPECT_FALSE(fs::exists(home.data_dir() / "ModConfig/alpha/alpha.json"));
+    const auto steps = events("modlist-progress");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().payload["label"], "Writing config files");
+}
+
+TEST_F(ApplyCommands, EveryCopyOfAModIsSwitchedAndCounted) {
+    home.add_zip_mod("alpha-copy.zip", "ALPHA", "1.0.0");
+    const Json report = ok(
+        "apply_modlist", {{"source", source()}, {"mode", "statesOnly"}, {"importConfigs", false}});
+    EXPECT_EQ(report["toggled"], 2);
+    EXPECT_EQ(report["removed"], 0);
+    EXPECT_EQ(report["installed"], 0);
+    EXPECT_EQ(report["failures"], Json::array());
+    const Json disabled = disabled_mods();  // one entry: the copies' entries are equal
+    ASSERT_EQ(disabled.size(), 1u);
+    EXPECT_TRUE(equals_ignoring_ascii_case(disabled[0].get<std::string>(), "alpha@1.0.0"));
+    for (const Json& mod : report["list"]["mods"]) {
+        if (equals_ignoring_ascii_case(mod["modId"].get<std::string>(), "alpha"))
+            EXPECT_EQ(mod["isActive"], false) << mod["fileName"];
+    }
 }
 
 }  // namespace
