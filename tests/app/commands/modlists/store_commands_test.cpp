@@ -94,6 +94,14 @@ TEST_F(StoreCommands, DefaultsNameThePlayerTheConfigsAndTheDisabledMods) {
     EXPECT_EQ(defaults["disabledMods"], Json::parse(R"([{"modId":"beta","name":"Mod beta"}])"));
 }
 
+TEST_F(StoreCommands, DefaultsWithAnUnreadableClientSettingsHaveNoUploader) {
+    home.write_client_settings("\xFF\xFE not text");
+    const Json defaults = ok("modlist_save_defaults");
+    EXPECT_EQ(defaults["uploader"], nullptr);
+    EXPECT_EQ(defaults["configs"].size(), 2u);
+    EXPECT_EQ(defaults["disabledMods"].size(), 1u);
+}
+
 TEST_F(StoreCommands, ListingOrdersGroupsListsAndBackupsAndComparesWithTheMods) {
     store("Modlists/zed.json", R"({"name":"Zed","mods":[{"modId":"alpha","version":"1.0.0"}]})");
     store("Modlists/apple.json",
