@@ -1,6 +1,6 @@
 // reads_variant_object<E>: an enumeration that is read not only from its name but also from an
-// object whose only member is keyed by the name and holds null ({"replace": null}), the form some
-// callers of the older bridge send. Writing is unchanged. Specialise it to true beside the
+// object whose only member is keyed by the name and holds null ({"replace": null}), the tagged
+// form of a variant without data. Writing is unchanged. Specialise it to true beside the
 // enumeration's description. A compile-time flag; no state.
 #pragma once
 

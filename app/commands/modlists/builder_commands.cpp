@@ -3,7 +3,7 @@
 
 #include "app/bridge/command_declaration.h"
 #include "app/commands/modlists/builder_entries.h"
-#include "app/commands/modlists/kept_configs.h"
+#include "app/commands/modlists/replace_list_mods.h"
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/commands/modlists/modlist_summaries.h"
 #include "app/state/environment_cache.h"

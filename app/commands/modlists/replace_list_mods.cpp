@@ -1,4 +1,4 @@
-#include "app/commands/modlists/kept_configs.h"
+#include "app/commands/modlists/replace_list_mods.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-// The config files a saved list keeps when its mods are replaced: those of the mods that stay.
-// Shared by the builder's save and the refresh from the installed mods. Pure; any thread.
+// A saved list given new mods, keeping the config files of the mods that stay. Shared by the
+// builder's save and the refresh from the installed mods. Pure; any thread.
 #pragma once
 
 #include <string>
