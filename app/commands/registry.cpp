@@ -10,6 +10,7 @@
 #include "app/commands/moddb/browse_commands.h"
 #include "app/commands/moddb/deps_commands.h"
 #include "app/commands/moddb/moddb_commands.h"
+#include "app/commands/modlists/modlist_commands.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/shell/shell_commands.h"
 #include "app/commands/updater/update_commands.h"
@@ -64,6 +65,21 @@ std::vector<Command> declared_commands() {
         // Shell command.
         open_url_command(),
         // Module `modlist_commands`.
+        list_modlists_command(),
+        delete_modlists_command(),
+        modlist_save_defaults_command(),
+        save_modlist_command(),
+        set_modlist_icon_command(),
+        update_modlist_mods_command(),
+        builder_versions_command(),
+        save_built_modlist_command(),
+        save_modlist_group_command(),
+        resolve_group_conflict_command(),
+        import_modlist_command(),
+        export_modlist_command(),
+        preview_modlist_command(),
+        apply_modlist_command(),
+        modlist_mod_cards_command(),
         // Module `cloud_commands`.
         cloud_status_command(),
         publish_saved_modlist_command(),

@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/describe/describe.h"
+#include "core/describe/json_enum_object.h"
 #include "core/describe/json_errors.h"
 #include "core/describe/shape_traits.h"
 #include "core/result.h"
@@ -146,6 +147,11 @@ void write_enum(E value, Json& out) {
 
 template <class E>
 ReadError read_enum(const Json& in, E& out) {
+    if constexpr (reads_variant_object<E>) {
+        if (in.is_object() && in.size() == 1 && in.begin().value().is_null()) {
+            return read_enum(Json(in.begin().key()), out);
+        }
+    }
     if (!in.is_string()) return invalid_type(in, "a string");
     const std::string& text = in.get_ref<const std::string&>();
     for (const auto& v : describe<E>.values) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/describe/describe.h"
+#include "core/describe/json_enum_object.h"
 #include "core/modlists/format/modlist.h"
 
 namespace tovrin::modlists {
@@ -78,6 +79,9 @@ inline constexpr auto describe<modlists::LoadMode> = desc::enumeration(
     desc::value(modlists::LoadMode::StatesOnly, "statesOnly",
                 desc::doc("Only switch installed mods on or off; nothing is downloaded or "
                           "removed.")));
+
+template <>
+inline constexpr bool reads_variant_object<modlists::LoadMode> = true;
 
 template <>
 inline constexpr auto describe<modlists::PlannedInstall> = desc::record(
