@@ -338,6 +338,167 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async listModlists(): Promise<CommandResult<ModlistSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("list_modlists", {})) as ModlistSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Moves modlists, backups or groups to the system trash. */
+    async deleteModlists(ids: string[]): Promise<CommandResult<ModlistSummary[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("delete_modlists", { ids })) as ModlistSummary[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async modlistSaveDefaults(): Promise<CommandResult<SaveDefaults, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("modlist_save_defaults", {})) as SaveDefaults;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Saves the enabled mods as a modlist. */
+    async saveModlist(request: SaveModlistRequest): Promise<CommandResult<SaveResult, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_modlist", { request })) as SaveResult;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Sets (or clears with `null`) the card icon of a modlist, backup or group. */
+    async setModlistIcon(id: string, icon: string | null, color: string | null): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("set_modlist_icon", { id, icon, color })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Replaces a saved modlist's mods with the current enabled mods and their versions.
+     * The name, description, icon and configs for retained mods stay.
+     */
+    async updateModlistMods(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("update_modlist_mods", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** The newest compatible version of each mod, for mods dropped into the modlist builder. */
+    async builderVersions(modIds: string[]): Promise<CommandResult<BuilderVersion[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("builder_versions", { modIds })) as BuilderVersion[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Saves the modlist builder's mods, as a new modlist or over a saved one. Mods without a
+     * version get the newest compatible one. A saved list keeps its name, description, icon and
+     * the configs of mods it still has.
+     */
+    async saveBuiltModlist(request: SaveBuiltModlistRequest): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_built_modlist", { request })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async saveModlistGroup(request: SaveGroupRequest): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_modlist_group", { request })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Picks which member's entry a group uses for a mod listed differently by several members. */
+    async resolveGroupConflict(id: string, modId: string, reference: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("resolve_group_conflict", { id, modId, reference })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Copies a modlist file (JSON or a PDF from Tovrin) into `Modlists/`. */
+    async importModlist(path: string, overwrite: boolean): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("import_modlist", { path, overwrite })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Writes a saved modlist to a file the user picked, as JSON or as a PDF that 2.3.0 can load. */
+    async exportModlist(id: string, path: string, format: ExportFormat): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("export_modlist", { id, path, format })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Works out what loading a modlist would change, without changing anything. */
+    async previewModlist(source: ModlistSource, mode: LoadMode): Promise<CommandResult<ModlistPreview, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("preview_modlist", { source, mode })) as ModlistPreview;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Loads a modlist: removes (Replace), switches versions, installs, sets on/off, writes
+     * configs. Saves a backup of the current mods first. Emits `ModlistProgress` and
+     * `UpdateProgress` (download percent, key `modlist:<mod id>`).
+     */
+    async applyModlist(source: ModlistSource, mode: LoadMode, importConfigs: boolean): Promise<CommandResult<ApplyReport, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("apply_modlist", { source, mode, importConfigs })) as ApplyReport;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /**
+     * Mod DB info (names, logos, downloads) and library versions for a modlist's mods. Uses the
+     * Mod DB cache; `refresh` asks the Mod DB for anything stale (unless offline).
+     */
+    async modlistModCards(modIds: string[], refresh: boolean): Promise<CommandResult<ModlistModCard[], AppError>> {
+        try {
+            const data = (await desktopShell().invoke("modlist_mod_cards", { modIds, refresh })) as ModlistModCard[];
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     async cloudStatus(): Promise<CommandResult<CloudStatus, AppError>> {
         try {
             const data = (await desktopShell().invoke("cloud_status", {})) as CloudStatus;
@@ -552,6 +713,39 @@ export type AppInfo = {
     version: string;
 };
 
+/** What loading a modlist would change. */
+export type ApplyPlan = {
+    install: PlannedInstall[];
+    changeVersion: PlannedVersionChange[];
+    remove: PlannedModRef[];
+    /** On or off per mod id, applied after the installs, only for mods that end up installed. */
+    states: PlannedState[];
+    /** For old lists without per-mod states: replaces the `disabledMods` list of clientsettings.json. */
+    disabledEntries: string[] | null;
+    /** Mods whose version would change but can't (loose source or library files). */
+    skipped: string[];
+    /** Installed mods that change state. */
+    toggles: number;
+};
+
+/** What loading a modlist did. */
+export type ApplyReport = {
+    installed: number;
+    changed: number;
+    /** Removed mods (moved into the mod library, or to the trash when they can't be). */
+    removed: number;
+    /** Of `removed`, how many went into the mod library. */
+    toLibrary: number;
+    toggled: number;
+    configsWritten: number;
+    failures: string[];
+    skipped: string[];
+    cancelled: boolean;
+    /** The automatic backup saved before anything changed. */
+    backupId: string | null;
+    list: ModList | null;
+};
+
 /** Progress of a data folder backup or restore. */
 export type BackupProgress = {
     percent: number;
@@ -626,6 +820,22 @@ export type BrowseSort =
     /** Mods the community uses with the seed mods. */
     | "suggested";
 
+/** The version a built modlist would carry for a mod. */
+export type BuilderVersion = {
+    modId: string;
+    /** `null` when unknown (offline without a cached record, not on the Mod DB, no releases). */
+    version: string | null;
+    /** The version is the newest release for the target game version. */
+    compatible: boolean;
+};
+
+/** One mod of the modlist builder. */
+export type BuiltModlistMod = {
+    modId: string;
+    /** `null` = the version `builder_versions` offers. */
+    version?: string | null;
+};
+
 /** A version of a mod kept in the mod library. */
 export type CachedVersion = {
     version: string;
@@ -657,6 +867,13 @@ export type ConfigCandidate = {
     modId: string | null;
     modName: string | null;
     sizeBytes: number;
+};
+
+/** A config file picked in the save dialog. */
+export type ConfigChoice = {
+    /** Path under ModConfig, as listed by `modlist_save_defaults`. */
+    relativePath: string;
+    modId: string | null;
 };
 
 /** One mod configuration file. */
@@ -742,10 +959,17 @@ export type DetectedPath = {
     exists: boolean;
 };
 
+export type DisabledMod = {
+    modId: string;
+    name: string;
+};
+
 export type EditPublishedRequest = {
     registryId: string;
     edit: DetailsEdit;
 };
+
+export type ExportFormat = "json" | "pdf";
 
 /** Put mods into a list of the settings, or take them out. */
 export type FlagChange = {
@@ -879,6 +1103,15 @@ export type LaunchStep =
     | "dataBackup"
     | "worldBackup"
     | "starting";
+
+/** How a modlist is loaded. */
+export type LoadMode =
+    /** Make the installed mods match the list: install missing mods, switch versions, set on and off, and move mods that are not in the list to the recycle bin. */
+    | "replace"
+    /** Install missing mods, switch versions, set on and off, keep everything else. */
+    | "add"
+    /** Only switch installed mods on or off; nothing is downloaded or removed. */
+    | "statesOnly";
 
 /** How `moddb_status` gets its data. */
 export type LookupMode =
@@ -1089,10 +1322,45 @@ export type ModlistMatch = {
     differences: VersionDifference[];
 };
 
+/** What the Mod DB and the mod library know about one mod of a modlist. */
+export type ModlistModCard = {
+    modId: string;
+    name: string | null;
+    author: string | null;
+    side: string | null;
+    logoUrl: string | null;
+    pageUrl: string | null;
+    downloads: number | null;
+    /** Installed version, if installed. */
+    installedVersion: string | null;
+    /** Versions kept in the mod library. */
+    libraryVersions: string[];
+    /** Looked up and not on the Mod DB. */
+    notOnModDb: boolean;
+};
+
 export type ModlistModView = {
     modId: string;
     version: string | null;
     isActive: boolean | null;
+};
+
+/** What loading a modlist would change. */
+export type ModlistPreview = {
+    name: string;
+    /** For a saved entry; `null` for a file or an online modlist. */
+    kind: ModlistKind | null;
+    modCount: number;
+    hasVersions: boolean;
+    hasStatus: boolean;
+    plan: ApplyPlan;
+    /** Installs and version switches that come from the mod library (no download). */
+    fromLibrary: number;
+    /** Installs and version switches that need the Mod DB. */
+    toDownload: number;
+    /** Config files the list carries (paths under ModConfig). */
+    configFiles: string[];
+    conflicts: GroupConflict[];
 };
 
 /** Progress of `apply_modlist`: step `step` of `total`, with a short label. */
@@ -1100,6 +1368,16 @@ export type ModlistProgress = {
     step: number;
     total: number;
     label: string;
+};
+
+/**
+ * What to load: a saved entry (`id`), a file the user picked (`file`, JSON or PDF), or an
+ *  online modlist (`online`, its registry id).
+ */
+export type ModlistSource = {
+    id: string | null;
+    file: string | null;
+    online: string | null;
 };
 
 /** One entry of the Modlists page. */
@@ -1163,6 +1441,31 @@ export type PathSource =
     /** Nothing found; where it would normally be. */
     | "default";
 
+export type PlannedInstall = {
+    modId: string;
+    /** `null` = the newest release for the target game version. */
+    version: string | null;
+};
+
+export type PlannedModRef = {
+    key: string;
+    modId: string;
+    name: string;
+};
+
+export type PlannedState = {
+    modId: string;
+    active: boolean;
+};
+
+export type PlannedVersionChange = {
+    key: string;
+    modId: string;
+    name: string;
+    from: string | null;
+    to: string;
+};
+
 /** Update and Mod DB preferences; null leaves a setting unchanged. */
 export type PreferencesPatch = {
     offlineMode: boolean | null;
@@ -1197,6 +1500,60 @@ export type PublishedView = {
     revision: number;
     /** The file changed since it was last published. */
     changed: boolean;
+};
+
+export type SaveBuiltModlistRequest = {
+    /** A saved modlist whose mods are replaced; `null` saves a new one. */
+    id?: string | null;
+    /** Name of a new modlist (not used with `id`). */
+    name: string;
+    mods: BuiltModlistMod[];
+};
+
+/** What the save dialog starts with. */
+export type SaveDefaults = {
+    /** The player's name from clientsettings.json, used as "Made by". */
+    uploader: string | null;
+    /** The detected game version. */
+    gameVersion: string | null;
+    /** Config files in ModConfig, matched to installed mods where possible. */
+    configs: ConfigCandidate[];
+    /** Installed but disabled mods, which are excluded from new modlists. */
+    disabledMods: DisabledMod[];
+};
+
+/** Creates a modlist group, or rewrites the group `id`. */
+export type SaveGroupRequest = {
+    /** The group being edited; `null` creates one. */
+    id?: string | null;
+    name: string;
+    description?: string | null;
+    version?: string | null;
+    /** Stored-list ids, or member references the group already holds. */
+    members: string[];
+};
+
+/** What the save dialog sends. */
+export type SaveModlistRequest = {
+    name: string;
+    description: string | null;
+    /** `null` = the detected game version. */
+    gameVersion: string | null;
+    /** "Made by". */
+    uploader: string | null;
+    configs: ConfigChoice[];
+    /** Replace an existing file with the same name. */
+    overwrite: boolean;
+    /** `null` keeps the icon of the file being replaced (if any). */
+    icon: string | null;
+    /** `null` keeps the colour of the file being replaced (if any). */
+    iconColor: string | null;
+};
+
+export type SaveResult = {
+    saved: ModlistSummary;
+    /** Config files that couldn't be read (the rest were saved). */
+    warnings: string[];
 };
 
 /** The content of the settings file. */

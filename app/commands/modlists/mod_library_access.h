@@ -3,11 +3,10 @@
 // away into the library, keeping the library within its size limit, and the versions the library
 // holds of one mod.
 //
-// The Mod DB installs are not part of this build yet. Until they fill these in, installs and
-// version switches fail with installs_unavailable_text (the apply reports them in its failures and
-// goes on), putting away fails so the mod goes to the trash instead, trimming does nothing and
-// the library lists no versions. Blocking; run from a command's task; the callers hold the
-// operation lock where the Mod DB side needs it.
+// Each is the Mod DB installs' own operation (app/commands/moddb/); this header names the few a
+// modlist needs. Failures are the texts the page shows ("Cancelled." when the player cancelled).
+// Blocking; run from a command's task; the callers hold the operation lock and have asked
+// whether the game runs.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "app/bridge/command_context.h"
+#include "app/commands/moddb/release_fetch.h"
 #include "app/state/app_state.h"
 #include "core/core_error.h"
 #include "core/environment/detected_environment.h"
@@ -26,16 +26,8 @@
 
 namespace tovrin::app {
 
-inline constexpr std::string_view installs_unavailable_text =
-    "Installing from the Mod DB isn't available in this version yet.";
-
 // Where events go, the state, the client and the environment of one apply.
-struct ReleaseFetch {
-    const AppHandle& app;
-    AppState& state;
-    const moddb::ModDbClient& client;
-    const DetectedEnvironment& environment;
-};
+using ReleaseFetch = FetchContext;
 
 // Installs `version` (none: the newest compatible release) as a new mod, reporting
 // "update-progress" under `key`; the installed version, or the error text ("Cancelled." when the

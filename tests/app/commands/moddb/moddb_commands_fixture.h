@@ -1,5 +1,5 @@
 // Helpers of the Mod DB command tests: a home with a data folder (ModsHome), a loopback fake Mod
-// DB whose records point at release zips made here with libzip, the state's Mod DB client aimed
+// DB serving release zips (served_mods.h), the state's Mod DB client aimed
 // at the fake, and calls through the manager's dispatcher with a sink the test can wait on.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/moddb/served_mods.h"
 #include "app/commands/mods/mods_fixture.h"
 #include "app/state/moddb_client.h"
 #include "core/mods/changes/private_trash.h"
@@ -19,13 +20,6 @@
 #include "tools/devtool/fakes/fake_moddb.h"
 
 namespace tovrin::app::testing {
-
-struct FakeRelease {
-    std::string version;
-    std::string file;        // below the fake's root, e.g. "files/examplemod-1.1.0.zip"
-    std::string fileName;    // the Mod DB's `filename`
-    std::vector<std::string> tags;
-};
 
 class ModDbCommands : public ::testing::Test {
 protected:
@@ -42,39 +36,16 @@ protected:
         return state;
     }
 
-    // A release zip of `id` at `version` served at `file`, with the dependencies' JSON text.
     fs::path serve_zip(const std::string& file, const std::string& id, const std::string& version,
                        const std::string& dependencies = "{}") {
-        return mods::testing::write_zip(fake.root() / file,
-                                        {{"modinfo.json", manifest_of(id, version, dependencies)},
-                                         {"assets/" + id + "/readme.txt", id + " " + version}});
+        return testing::serve_zip(fake, file, id, version, dependencies);
     }
-
     void serve_record(const std::string& id, int numeric, const std::vector<FakeRelease>& releases) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const auto& release : releases)
-            list.push_back({{"releaseid", numeric * 100 + static_cast<int>(list.size())},
-                            {"mainfile", "/" + release.file},
-                            {"filename", release.fileName},
-                            {"modversion", release.version},
-                            {"tags", release.tags}});
-        fake.write("api/mod/" + id + ".json",
-                   nlohmann::json({{"statuscode", "200"},
-                                   {"mod",
-                                    {{"modid", numeric},
-                                     {"assetid", numeric + 1000},
-                                     {"name", "Mod " + id},
-                                     {"text", "<p>About " + id + "</p>"},
-                                     {"releases", list}}}})
-                       .dump());
+        testing::serve_record(fake, id, numeric, releases);
     }
-
-    // One mod with one release whose zip is served.
     void serve_mod(const std::string& id, const std::string& version, int numeric = 1,
                    const std::string& dependencies = "{}") {
-        const std::string file = "files/" + id + "-" + version + ".zip";
-        serve_zip(file, id, version, dependencies);
-        serve_record(id, numeric, {{version, file, id + "-" + version + ".zip", {}}});
+        testing::serve_mod(fake, id, version, numeric, dependencies);
     }
 
     Reply call_with(const std::shared_ptr<AppState>& state, std::string name, Json args,

@@ -1,6 +1,7 @@
 // Previewing and applying a modlist over real zip mods in the data folder: the plan the preview
 // shows, the steps and counts of the apply, its backup, its one edit of clientsettings.json, the
-// config files it writes, and the refusals before anything changes.
+// config files it writes, its installs and version switches from a loopback fake Mod DB, and the
+// refusals before anything changes.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -68,17 +69,16 @@ TEST_F(ApplyCommands, PreviewShowsThePlanAndChangesNothing) {
 }
 
 TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
+    serve_mod(moddb, "delta", "1.0.0");
     const LogCapture log;
     const Json report =
         ok("apply_modlist", {{"source", source()}, {"mode", "replace"}, {"importConfigs", true}});
-    EXPECT_EQ(report["installed"], 0);
+    EXPECT_EQ(report["installed"], 1);
     EXPECT_EQ(report["removed"], 1);
-    EXPECT_EQ(report["toLibrary"], 0);
+    EXPECT_EQ(report["toLibrary"], 1);
     EXPECT_EQ(report["toggled"], 1);
     EXPECT_EQ(report["configsWritten"], 1);
-    EXPECT_EQ(
-        report["failures"],
-        Json({"delta 1.0.0: Installing from the Mod DB isn't available in this version yet."}));
+    EXPECT_EQ(report["failures"], Json::array());
     EXPECT_EQ(report["cancelled"], false);
     ASSERT_TRUE(report["backupId"].is_string());
     EXPECT_TRUE(
@@ -86,10 +86,12 @@ TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
                          std::regex("Backups/\\d\\d [A-Z][a-z]{2} \\d{4} \u2022 \\d\\d\\.\\d\\d "
                                     "\u2022 \\d\\ds -- ModlistLoaded \\(2 mods\\)\\.json")))
         << report["backupId"];
-    EXPECT_EQ(report["list"]["mods"].size(), 1u);
+    EXPECT_EQ(report["list"]["mods"].size(), 2u);
 
     EXPECT_FALSE(fs::exists(beta));
-    EXPECT_TRUE(tovrin::testing::in_private_trash("beta.zip"));
+    EXPECT_TRUE(fs::is_regular_file(manager() / "Temp Cache/Cached Mods/beta/2.0.0/beta.zip"));
+    EXPECT_FALSE(tovrin::testing::in_private_trash("beta.zip"));
+    EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "delta-1.0.0.zip"));
     EXPECT_EQ(disabled_mods(), Json({"alpha@1.0.0"}));
     EXPECT_EQ(read_json(home.client_settings())["other"], 1);
     EXPECT_EQ(tovrin::testing::read_file(home.data_dir() / "ModConfig/alpha/alpha.json"),
@@ -102,16 +104,20 @@ TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
     lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(), [](const auto& line) {
                     return line.starts_with("Loading modlist");
                 }));
+    // The install's own lines (its download address and target) belong to the Mod DB tests.
+    const auto install_lines = std::erase_if(lines, [](const std::string& line) {
+        return line.starts_with("Downloading delta 1.0.0 from ") ||
+               line.starts_with("Installed delta 1.0.0 into ");
+    });
+    EXPECT_EQ(install_lines, 2u);
     EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "Loading modlist 'Target' (Backups/target.json, Replace): 1 to remove, 0 version "
                   "changes, 1 to install, 2 on/off states, 1 config files, 0 skipped",
                   "Saved the 2 installed mods as backup modlist " + id + " (ModlistLoaded)",
-                  "Modlist loaded: 0 installed, 0 versions changed, 1 removed (0 into the mod "
+                  "Modlist loaded: 1 installed, 0 versions changed, 1 removed (1 into the mod "
                   "library), 1 switched on/off, 1 config files written, backup " +
-                      id,
-                  "  failed: delta 1.0.0: Installing from the Mod DB isn't available in this "
-                  "version yet."}));
+                      id}));
 
     std::vector<std::string> labels;
     for (const auto& event : events("modlist-progress")) {
@@ -122,6 +128,21 @@ TEST_F(ApplyCommands, ApplyPutsAwaySwitchesWritesConfigsAndReportsEachStep) {
     EXPECT_EQ(labels,
               (std::vector<std::string>{"Putting away Mod beta", "Downloading delta 1.0.0",
                                         "Switching mods on and off", "Writing config files"}));
+}
+
+TEST_F(ApplyCommands, AnotherVersionIsFetchedFromTheModDbAndPutInPlace) {
+    serve_mod(moddb, "alpha", "1.1.0");
+    store("Modlists/newer.json", R"({"name":"Newer","mods":[{"modId":"alpha","version":"1.1.0"},
+                                    {"modId":"beta","version":"2.0.0"}]})");
+    const Json report = ok("apply_modlist", {{"source", {{"id", "Modlists/newer.json"}}},
+                                             {"mode", "replace"},
+                                             {"importConfigs", false}});
+    EXPECT_EQ(report["changed"], 1) << report;
+    EXPECT_EQ(report["failures"], Json::array());
+    EXPECT_FALSE(fs::exists(home.mods_dir() / "alpha.zip"));
+    EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "alpha-1.1.0.zip"));
+    EXPECT_TRUE(fs::is_regular_file(manager() / "Temp Cache/Cached Mods/alpha/1.1.0/alpha-1.1.0.zip"));
+    EXPECT_EQ(moddb.requests_to("/files/alpha-1.1.0.zip"), 1);
 }
 
 TEST_F(ApplyCommands, AListThatMatchesChangesNothingAndSavesNoBackup) {

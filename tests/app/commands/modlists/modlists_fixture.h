@@ -1,6 +1,6 @@
-// Helpers of the modlist command tests: a home with a data folder of real zip mods (ModsHome),
-// the manager folder's stored lists written as files, and calls through the manager's own
-// dispatcher whose events a test can read afterwards.
+// Helpers of the modlist command tests: a home with a data folder of real zip mods (ModsHome), a
+// loopback fake Mod DB for the installs, the manager folder's stored lists written as files, and
+// calls through the manager's own dispatcher whose events a test can read afterwards.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "app/bridge/bridge_test_support.h"
+#include "app/commands/moddb/served_mods.h"
 #include "app/commands/mods/mods_fixture.h"
 #include "app/commands/registry.h"
+#include "app/state/moddb_client.h"
 #include "app/state/state_fixture.h"
 #include "core/json/json.h"
 #include "core/mods/changes/private_trash.h"
@@ -25,7 +27,14 @@ namespace tovrin::app::testing {
 
 class ModlistsTest : public ::testing::Test {
 protected:
-    void SetUp() override { tovrin::testing::use_private_trash(); }
+    // The state's Mod DB client is aimed at a loopback fake, so no test reaches the real Mod DB;
+    // a test serves the releases it installs (served_mods.h).
+    void SetUp() override {
+        tovrin::testing::use_private_trash();
+        ASSERT_TRUE(moddb.start());
+        auto client = moddb_client_for(*state, moddb.base(), "Tovrin/test");
+        ASSERT_TRUE(client) << client.error();
+    }
 
     // One call through the manager's dispatcher; its events land in `sink`.
     Reply call_command(const std::string& name, Json args = Json::object()) {
@@ -89,6 +98,8 @@ protected:
     }
 
     ModsHome home;
+    tovrin::testing::TempDir moddb_root;
+    fakes::FakeModDb moddb{moddb_root.path()};
     std::shared_ptr<AppState> state = home.state();
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
 };
