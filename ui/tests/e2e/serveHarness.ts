@@ -8,7 +8,8 @@
 // too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
 // server and the browser and removes the folder. Before the server starts, that home can be given
 // a Vintage Story data folder where detection finds it and a settings file in the manager folder.
-// The manager's update check never leaves the machine (TOVRIN_RELEASE_API points at loopback).
+// The manager's update check and the Mod DB lookups never leave the machine (TOVRIN_RELEASE_API
+// and TOVRIN_MODDB_BASE point at loopback unless a test gives its fake's address).
 import { spawn, type ChildProcess } from "node:child_process";
 import {
     accessSync,
@@ -138,10 +139,11 @@ function homeEnvironment(root: string): { env: NodeJS.ProcessEnv; folders: HomeF
         dataFolder: join(xdg.XDG_CONFIG_HOME, "VintagestoryData"),
         managerFolder: join(xdg.XDG_DATA_HOME, "tovrin"),
     };
-    // The manager's update check asks a closed port on loopback instead of the public release
-    // service: no test depends on the network, and no real release shows up as a notice.
-    const noReleases = { TOVRIN_RELEASE_API: "http://127.0.0.1:9" };
-    return { env: { ...process.env, ...xdg, ...noReleases }, folders };
+    // The manager's update check and the Mod DB lookups ask a closed port on loopback instead of
+    // the public services: no test depends on the network, and no real release shows up as a
+    // notice. A test that wants a Mod DB gives the address of its fake in its options.
+    const offline = { TOVRIN_RELEASE_API: "http://127.0.0.1:9", TOVRIN_MODDB_BASE: "http://127.0.0.1:9" };
+    return { env: { ...process.env, ...xdg, ...offline }, folders };
 }
 
 function prepareHome(folders: HomeFolders, options: ServeOptions): void {

@@ -88,6 +88,20 @@ function changeEnvironment(page: Page, change: (environment: Record<string, any>
     });
 }
 
+/**
+ * Every launch fails the way it does while the game runs, which changes nothing, so each press
+ * fails alike. (A real launch through a missing shortcut clears the shortcut, after which the
+ * button is disabled.)
+ */
+function failLaunches(page: Page) {
+    return page.route(commandRoute("launch_game"), (route) =>
+        route.fulfill({
+            contentType: "application/json",
+            json: { ok: false, error: { message: "Vintage Story is running. Close the game first." } },
+        }),
+    );
+}
+
 describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () => {
     let served: Served | null = null;
 
@@ -321,12 +335,15 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
     });
 
     it("shows a failure as one error toast with the log action, and closes it", async () => {
-        const { page } = await openPage({
-            dataFolder: true,
-            settings: (folders) => ({
-                customShortcutPath: `${folders.home}/no-such-launcher.sh`,
-            }),
-        });
+        const { page } = await openPage(
+            {
+                dataFolder: true,
+                settings: (folders) => ({
+                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                }),
+            },
+            { prepare: failLaunches },
+        );
         const launch = launchButton(page);
         expect(await launch.isEnabled()).toBe(true);
 
@@ -379,7 +396,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
                     customShortcutPath: `${folders.home}/no-such-launcher.sh`,
                 }),
             },
-            { prepare: (page) => page.clock.install() },
+            { prepare: async (page) => Promise.all([page.clock.install(), failLaunches(page)]) },
         );
         // From here on the page's time moves only when the test moves it.
         await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
@@ -542,13 +559,16 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
 
     for (const theme of ["dark", "light"] as const) {
         it(`draws a toast's action as a frame button in the ${theme} theme`, async () => {
-            const { page } = await openPage({
-                dataFolder: true,
-                settings: (folders) => ({
-                    theme,
-                    customShortcutPath: `${folders.home}/no-such-launcher.sh`,
-                }),
-            });
+            const { page } = await openPage(
+                {
+                    dataFolder: true,
+                    settings: (folders) => ({
+                        theme,
+                        customShortcutPath: `${folders.home}/no-such-launcher.sh`,
+                    }),
+                },
+                { prepare: failLaunches },
+            );
             await launchButton(page).click();
             const action = toasts(page).getByRole("button", { name: "Open log" });
             await action.waitFor();
