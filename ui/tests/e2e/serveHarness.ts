@@ -6,11 +6,13 @@
 //
 // Every server runs with HOME and the XDG_* folders in a fresh temporary folder (the browser
 // too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
-// server and the browser and removes the folder. Before the server starts, that home can be given
+// server and the browser and removes the folder. Where `unshare` may make one, the server runs in
+// a process namespace of its own, so a game running elsewhere on the machine (or another suite's
+// fake game) never blocks its changes. Before the server starts, that home can be given
 // a Vintage Story data folder where detection finds it and a settings file in the manager folder.
 // The manager's update check and the Mod DB lookups never leave the machine (TOVRIN_RELEASE_API
 // and TOVRIN_MODDB_BASE point at loopback unless a test gives its fake's address).
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import {
     accessSync,
     constants,
@@ -54,6 +56,24 @@ export const devtoolPath = process.env.TOVRIN_DEVTOOL
     ? resolve(process.env.TOVRIN_DEVTOOL)
     : resolve(uiFolder, "../build/debug/tools/tovrin-devtool");
 export const chromiumPath = findOnPath("chromium");
+
+/**
+ * Whether the server can run in a process namespace of its own, where the only processes it sees
+ * are its own: the game-running check then never meets a game (or a test's fake game) that some
+ * other program runs on this machine. Where that is not allowed, the server sees every process.
+ */
+const ownProcessView = (() => {
+    const unshare = findOnPath("unshare");
+    if (!unshare) return null;
+    const probe = spawnSync(unshare, ["--pid", "--fork", "--mount-proc", "--kill-child", "true"], { stdio: "ignore" });
+    return probe.status === 0 ? unshare : null;
+})();
+
+/** The program and arguments that start the devtool with `args`, in its own view when it can. */
+function devtoolCommand(args: string[]): [string, string[]] {
+    if (!ownProcessView) return [devtoolPath, args];
+    return [ownProcessView, ["--pid", "--fork", "--mount-proc", "--kill-child", devtoolPath, ...args]];
+}
 
 /** Why the end-to-end tests cannot run here, or null when they can. */
 export function missingPrerequisite(): string | null {
@@ -210,7 +230,8 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
         writeFileSync(file, JSON.stringify(options.dialogs));
         args.push("--dialogs", file);
     }
-    const child = spawn(devtoolPath, args, {
+    const [program, programArgs] = devtoolCommand(args);
+    const child = spawn(program, programArgs, {
         env: { ...env, ...options.env },
         cwd: root,
         stdio: ["ignore", "pipe", "pipe"],
@@ -222,7 +243,9 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
     let browser: Browser | null = null;
     const stop = async () => {
         await browser?.close();
-        child.kill("SIGTERM");
+        // In its own process view the server is that view's first process, which the signal to
+        // stop is not delivered to; unshare ends it when unshare itself is killed.
+        child.kill(ownProcessView ? "SIGKILL" : "SIGTERM");
         await ended(child);
         rmSync(root, { recursive: true, force: true });
     };
