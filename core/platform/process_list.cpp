@@ -44,12 +44,21 @@ std::string proc_path(std::uint32_t id, std::string_view file) {
     return "/proc/" + std::to_string(id) + "/" + std::string(file);
 }
 
-// The kernel's command name of a process, without its line end; none once the process is gone.
+// The kernel's command name of a process; none once the process is gone or has exited. An
+// exited process that its parent has not reaped yet (a zombie, state Z, or X while it is taken
+// away) is still in /proc under its name, but it runs no more. /proc/<id>/stat starts with
+// "<id> (<name>) <state>"; the name may hold any byte, ")" included, so it ends at the last ")".
 std::optional<std::string> read_name(std::uint32_t id) {
-    auto comm = read_proc_file(proc_path(id, "comm"), 256);
-    if (!comm) return std::nullopt;
-    if (!comm->empty() && comm->back() == '\n') comm->pop_back();
-    return comm;
+    const auto stat = read_proc_file(proc_path(id, "stat"), 512);
+    if (!stat) return std::nullopt;
+    const std::size_t open = stat->find('(');
+    const std::size_t close = stat->rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        close + 2 >= stat->size())
+        return std::nullopt;
+    const char state = (*stat)[close + 2];
+    if (state == 'Z' || state == 'X' || state == 'x') return std::nullopt;
+    return stat->substr(open + 1, close - open - 1);
 }
 
 // /proc/<id>/cmdline holds the arguments, each ended by a NUL.

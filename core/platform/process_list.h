@@ -26,7 +26,8 @@ struct ProcessInfo {
     std::vector<std::string> command_line;
 };
 
-// Every running process with its id and name, in the order the system lists them.
+// Every running process with its id and name, in the order the system lists them. A process that
+// has exited but is not reaped yet (a zombie) runs no more and is left out.
 std::vector<ProcessInfo> list_processes();
 
 // The processes among `ids` that are still running, in the order of `ids`, each with its name and

@@ -26,6 +26,7 @@
 
 #include "app/config/content_security_policy.h"
 #include "app/config/embedded_files.h"
+#include "core/mods/zip_builder.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -314,6 +315,36 @@ TEST(DevtoolServe, AnswersCallsWithTheEnvelopeOfTheShell) {
                                          "application/json");
     ASSERT_TRUE(not_json);
     EXPECT_EQ(not_json->status, 400);
+}
+
+TEST(DevtoolServe, AnswersTheIconsOfTheListedModsToItsOwnPage) {
+    const ServedDevtool served;
+    ASSERT_TRUE(served.serving()) << served.first_line() << served.log();
+    // The bytes of a PNG as far as the icon protocol looks at them.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the picture";
+    const auto mods = served.root() / "home/.config/VintagestoryData/Mods";
+    mods::testing::write_zip(mods / "lamps.zip",
+                             {{"modinfo.json", R"({"modid":"lamps","name":"Lamps","version":"1.0.0"})"},
+                              {"modicon.png", png}});
+    const Json listed = served.call("list_mods");
+    ASSERT_EQ(listed["ok"], true) << listed;
+    ASSERT_EQ(listed["value"]["mods"].size(), 1u) << listed;
+    const std::string key = listed["value"]["mods"][0]["iconKey"].get<std::string>();
+
+    auto icon = served.client().Get(("/icon/" + key + "?token=" + served.token()).c_str());
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(icon->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(icon->body, png);
+
+    // The mod's files are the player's: the token is needed, and unknown keys are not found.
+    auto without_token = served.client().Get(("/icon/" + key).c_str());
+    ASSERT_TRUE(without_token);
+    EXPECT_EQ(without_token->status, 403);
+    auto unknown = served.client().Get(("/icon/nothing?token=" + served.token()).c_str());
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
 }
 
 TEST(DevtoolServe, StreamsEventsInTheOrderTheyWereSent) {

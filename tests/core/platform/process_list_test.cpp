@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,24 @@ TEST(ProcessList, EndedProcessIsNotListed) {
     ASSERT_EQ(processes.size(), 1u) << "only the process that still runs";
     EXPECT_EQ(processes[0].id, own);
     EXPECT_FALSE(processes[0].command_line.empty());
+}
+
+TEST(ProcessList, ExitedProcessThatIsNotReapedYetIsNotListed) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    const auto id = static_cast<std::uint32_t>(child);
+    // The child has exited once its stat shows it as a zombie; it stays one until it is reaped.
+    for (int waited = 0; waited < 5000; ++waited) {
+        const std::string stat = testing::read_file("/proc/" + std::to_string(id) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') break;
+        ::usleep(1000);
+    }
+    EXPECT_EQ(find_id(list_processes(), id), nullptr);
+    const std::uint32_t ids[] = {id};
+    EXPECT_TRUE(list_processes_with_command_lines(ids).empty());
+    ::waitpid(child, nullptr, 0);
 }
 
 }  // namespace

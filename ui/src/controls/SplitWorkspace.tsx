@@ -35,6 +35,8 @@ export interface SplitWorkspaceProps {
     main: ReactNode;
     /** The pane's content; nothing for an empty pane. */
     pane: ReactNode;
+    /** The pane shows only its empty state (hidden like an absent pane on narrow windows). */
+    paneEmpty?: boolean;
     /** Further elements drawn after the main area and the pane. */
     children?: ReactNode;
 }
@@ -73,6 +75,7 @@ export function SplitWorkspace({
     className,
     main,
     pane,
+    paneEmpty,
     children,
 }: SplitWorkspaceProps) {
     const kind: PaneKind = { side, wide };
@@ -91,7 +94,7 @@ export function SplitWorkspace({
     const bounds = paneBounds(kind, workspaceWidth);
     const width = shownPaneWidth(kind, stored, workspaceWidth);
     const stacked = side === "right" && isNarrowWorkspace(windowWidth, !sidebarCollapsed);
-    const empty = pane === null || pane === undefined || pane === false;
+    const empty = paneEmpty ?? (pane === null || pane === undefined || pane === false);
 
     const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
         if (event.button !== 0) {

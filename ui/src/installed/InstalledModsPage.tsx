@@ -254,6 +254,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
             <SplitWorkspace
                 name="installed-mods"
                 main={main}
+                paneEmpty={selectedMods.length === 0}
                 pane={
                     <DetailsPane
                         os={os}

@@ -51,6 +51,14 @@ export function ModsTable(props: ModsTableProps) {
     });
     useEffect(() => virtualizer.measure(), [virtualizer, size.rowHeight]);
 
+    // A press on a row focuses the table without scrolling it: a scroll that a focus causes
+    // arrives after the right-click's menu has opened, and menus close on any scroll.
+    const onMouseDown = (event: MouseEvent) => {
+        if ((event.target as Element).closest("button, input, a, [role='separator']")) return;
+        event.preventDefault();
+        scroller.current?.focus({ preventScroll: true });
+    };
+
     const onKeyDown = (event: KeyboardEvent) => {
         if (event.key === "Escape") {
             event.preventDefault();
@@ -70,6 +78,7 @@ export function ModsTable(props: ModsTableProps) {
             aria-rowcount={rows.length + 1}
             aria-multiselectable="true"
             tabIndex={0}
+            onMouseDown={onMouseDown}
             onKeyDown={onKeyDown}
         >
             <TableHeader

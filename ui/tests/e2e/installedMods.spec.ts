@@ -16,7 +16,9 @@ describe.skipIf(skipped)("the Installed mods page", () => {
     let served: Served | null = null;
     let moddb: FakeModDb | null = null;
 
-    afterEach(async () => {
+    afterEach(async (context) => {
+        // A failed test shows what the back end said meanwhile.
+        if (context.task.result?.state === "fail") console.log(served?.serverLog().slice(-4000));
         await served?.stop();
         await moddb?.stop();
         served = null;
@@ -81,6 +83,8 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         const settingsFile = join(served.folders.dataFolder, "clientsettings.json");
         await row(page, "Carts").getByRole("switch", { name: "Disable Carts" }).click();
         await expect.poll(() => served.serverLog(), { timeout: 10_000 }).toContain("Turned off 1 mod(s): carts 1.0.0");
+        const sent = /Command set_mods_active (\{.*\})/.exec(served.serverLog());
+        expect(JSON.parse(sent![1]!)).toEqual({ keys: [join(modsFolder(served), FIXTURE_MODS.carts)], active: false });
         await expect.poll(() => JSON.parse(readFileSync(settingsFile, "utf8")).stringListSettings.disabledMods).toEqual(
             expect.arrayContaining(["barrels@1.0.0", expect.stringMatching(/^carts/)]),
         );
@@ -111,6 +115,13 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         await page.keyboard.press("Delete");
         await expect.poll(() => readdirSync(modsFolder(served)).filter((name) => /^(carts|lanterns|barrels)\.zip$/.test(name))).toEqual([]);
         expect(served.serverLog()).toContain("Move 3 mods to the Trash?");
+        // What the page sent: one call with the three keys, the hidden ones too.
+        const sent = /Command delete_mods (\{.*\})/.exec(served.serverLog());
+        expect(JSON.parse(sent![1]!).keys.map((key: string) => key.split("/").pop()).sort()).toEqual([
+            "barrels.zip",
+            "carts.zip",
+            "lanterns.zip",
+        ]);
         const trash = join(served.folders.home, ".local/share/Trash/files");
         expect(readdirSync(trash).sort()).toEqual(["barrels.zip", "carts.zip", "lanterns.zip"]);
     });

@@ -15,7 +15,9 @@ describe.skipIf(skipped)("the Mod configs page", () => {
     let served: Served | null = null;
     let moddb: FakeModDb | null = null;
 
-    afterEach(async () => {
+    afterEach(async (context) => {
+        // A failed test shows what the back end said meanwhile.
+        if (context.task.result?.state === "fail") console.log(served?.serverLog().slice(-4000));
         await served?.stop();
         await moddb?.stop();
         served = null;

@@ -6,10 +6,13 @@
 //
 // Every server runs with HOME and the XDG_* folders in a fresh temporary folder (the browser
 // too), so nothing of the user's own manager, game or browser is read or changed; `stop` ends the
-// server and the browser and removes the folder. Before the server starts, that home can be given
+// server and the browser and removes the folder. Where `unshare` may make one, the server runs in
+// a process namespace of its own, so a game running elsewhere on the machine (or another suite's
+// fake game) never blocks its changes. Before the server starts, that home can be given
 // a Vintage Story data folder where detection finds it and a settings file in the manager folder.
-// The manager's update check never leaves the machine (TOVRIN_RELEASE_API points at loopback).
-import { spawn, type ChildProcess } from "node:child_process";
+// The manager's update check and the Mod DB lookups never leave the machine (TOVRIN_RELEASE_API
+// and TOVRIN_MODDB_BASE point at loopback unless a test gives its fake's address).
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import {
     accessSync,
     constants,
@@ -53,6 +56,24 @@ export const devtoolPath = process.env.TOVRIN_DEVTOOL
     ? resolve(process.env.TOVRIN_DEVTOOL)
     : resolve(uiFolder, "../build/debug/tools/tovrin-devtool");
 export const chromiumPath = findOnPath("chromium");
+
+/**
+ * Whether the server can run in a process namespace of its own, where the only processes it sees
+ * are its own: the game-running check then never meets a game (or a test's fake game) that some
+ * other program runs on this machine. Where that is not allowed, the server sees every process.
+ */
+const ownProcessView = (() => {
+    const unshare = findOnPath("unshare");
+    if (!unshare) return null;
+    const probe = spawnSync(unshare, ["--pid", "--fork", "--mount-proc", "--kill-child", "true"], { stdio: "ignore" });
+    return probe.status === 0 ? unshare : null;
+})();
+
+/** The program and arguments that start the devtool with `args`, in its own view when it can. */
+function devtoolCommand(args: string[]): [string, string[]] {
+    if (!ownProcessView) return [devtoolPath, args];
+    return [ownProcessView, ["--pid", "--fork", "--mount-proc", "--kill-child", devtoolPath, ...args]];
+}
 
 /** Why the end-to-end tests cannot run here, or null when they can. */
 export function missingPrerequisite(): string | null {
@@ -138,10 +159,11 @@ function homeEnvironment(root: string): { env: NodeJS.ProcessEnv; folders: HomeF
         dataFolder: join(xdg.XDG_CONFIG_HOME, "VintagestoryData"),
         managerFolder: join(xdg.XDG_DATA_HOME, "tovrin"),
     };
-    // The manager's update check asks a closed port on loopback instead of the public release
-    // service: no test depends on the network, and no real release shows up as a notice.
-    const noReleases = { TOVRIN_RELEASE_API: "http://127.0.0.1:9" };
-    return { env: { ...process.env, ...xdg, ...noReleases }, folders };
+    // The manager's update check and the Mod DB lookups ask a closed port on loopback instead of
+    // the public services: no test depends on the network, and no real release shows up as a
+    // notice. A test that wants a Mod DB gives the address of its fake in its options.
+    const offline = { TOVRIN_RELEASE_API: "http://127.0.0.1:9", TOVRIN_MODDB_BASE: "http://127.0.0.1:9" };
+    return { env: { ...process.env, ...xdg, ...offline }, folders };
 }
 
 function prepareHome(folders: HomeFolders, options: ServeOptions): void {
@@ -208,7 +230,8 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
         writeFileSync(file, JSON.stringify(options.dialogs));
         args.push("--dialogs", file);
     }
-    const child = spawn(devtoolPath, args, {
+    const [program, programArgs] = devtoolCommand(args);
+    const child = spawn(program, programArgs, {
         env: { ...env, ...options.env },
         cwd: root,
         stdio: ["ignore", "pipe", "pipe"],
@@ -220,7 +243,9 @@ export async function startServe(options: ServeOptions = {}): Promise<Served> {
     let browser: Browser | null = null;
     const stop = async () => {
         await browser?.close();
-        child.kill("SIGTERM");
+        // In its own process view the server is that view's first process, which the signal to
+        // stop is not delivered to; unshare ends it when unshare itself is killed.
+        child.kill(ownProcessView ? "SIGKILL" : "SIGTERM");
         await ended(child);
         rmSync(root, { recursive: true, force: true });
     };
