@@ -25,9 +25,7 @@ constexpr std::string_view default_copy_name = "Online modlist";
 std::string now_text() { return cloud::published_time_text(std::chrono::system_clock::now()); }
 
 Result<cloud::OnlineCopy, AppError> read_online(AppState& state, std::string_view registry_id) {
-    auto store = open_cloud_store(state);
-    if (!store) return Err{AppError(cloud::cloud_error_text(store.error()))};
-    auto copy = cloud::read_online_modlist(*store, registry_id);
+    auto copy = read_online_modlist(state, registry_id);
     if (!copy) return Err{AppError(copy.error())};
     return std::move(copy).value();
 }
@@ -82,6 +80,13 @@ Result<modlists::StoredList, AppError> load_list(AppState& state, std::string_vi
 }
 
 }  // namespace
+
+Result<cloud::OnlineCopy, std::string> read_online_modlist(AppState& state,
+                                                          std::string_view registry_id) {
+    auto store = open_cloud_store(state);
+    if (!store) return Err{cloud::cloud_error_text(store.error())};
+    return cloud::read_online_modlist(*store, registry_id);
+}
 
 Result<modlists::ModlistSummary, AppError> save_online_copy(AppState& state,
                                                             std::string registryId, bool follow) {

@@ -10,10 +10,16 @@
 #include "app/bridge/command.h"
 #include "app/bridge/error.h"
 #include "app/state/app_state.h"
+#include "core/cloud/follow/online_modlist.h"
 #include "core/modlists/store/modlist_summary.h"
 #include "core/result.h"
 
 namespace tovrin::app {
+
+// One published modlist read with this state's database client (refused in offline mode); also
+// the online source of loading a modlist. The error is the text shown to the player.
+Result<cloud::OnlineCopy, std::string> read_online_modlist(AppState& state,
+                                                          std::string_view registry_id);
 
 Result<modlists::ModlistSummary, AppError> save_online_copy(AppState& state, std::string registryId,
                                                             bool follow);
