@@ -82,9 +82,19 @@ std::vector<Command> declared_commands() {
         modlist_mod_cards_command(),
         // Module `cloud_commands`.
         cloud_status_command(),
+        online_modlists_command(),
+        hide_online_command(),
+        save_online_copy_command(),
+        sync_subscription_command(),
+        unsubscribe_command(),
+        my_cloud_slots_command(),
+        acknowledge_subscriber_notices_command(),
         publish_saved_modlist_command(),
         unpublish_modlist_command(),
         edit_published_modlist_command(),
+        mod_reports_command(),
+        submit_mod_report_command(),
+        check_play_sessions_command(),
         move_cloud_identity_command(),
         // Module `m5_commands`.
         list_data_backups_command(),
@@ -97,6 +107,7 @@ std::vector<Command> declared_commands() {
         change_profile_command(),
         update_more_preferences_command(),
         // Module `cloud_commands`: `answer_play_sessions`.
+        answer_play_sessions_command(),
         // Module `world_commands`.
         list_worlds_command(),
         link_world_modlist_command(),

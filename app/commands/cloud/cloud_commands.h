@@ -5,3 +5,8 @@
 #include "app/commands/cloud/cloud_status_command.h"
 #include "app/commands/cloud/move_identity_command.h"
 #include "app/commands/cloud/publish_commands.h"
+#include "app/commands/cloud/play_session_commands.h"
+#include "app/commands/cloud/report_commands.h"
+#include "app/commands/cloud/listing_commands.h"
+#include "app/commands/cloud/follow_commands.h"
+#include "app/commands/cloud/slot_commands.h"

@@ -29,7 +29,7 @@ Result<moddb::BrowsePage, AppError> browse_mods(std::shared_ptr<AppState> state,
     moddb::BrowseSources sources;
     sources.favourites = current_environment(*state).settings.favourite_mods;
     sources.installed_mod_ids = installed_mod_ids(*state);
-    sources.load_vote_signals = [state] { return load_vote_signals(*state); };
+    sources.load_vote_signals = [state, refresh] { return load_vote_signals(*state, refresh); };
     moddb::BrowseArguments arguments{std::move(query), refresh, std::move(game_version)};
     return run_blocking([client = client.value(), arguments = std::move(arguments),
                          sources = std::move(sources)] {

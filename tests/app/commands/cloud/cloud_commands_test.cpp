@@ -1,98 +1,10 @@
 // The cloud commands through `tovrin-devtool call`, as real processes in a home of their own with
 // the cloud variables pointing at fake-cloud: status, publishing, what the files and logs hold,
 // and the identity move between the fake's two projects.
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-#include "core/json/json.h"
-#include "support/run_program.h"
-#include "support/temp_dir.h"
-#include "tools/devtool/fakes/fake_cloud.h"
+#include "cloud_call_fixture.h"
 
 namespace tovrin::app::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-class CloudCommands : public ::testing::Test {
-protected:
-    CloudCommands() {
-        home.write(".config/VintagestoryData/clientsettings.json",
-                   R"({"stringSettings":{"playeruid":" P1 ","playername":"Tester"}})");
-        home.write(".config/VintagestoryData/Mods/.keep", "");
-    }
-
-    fs::path manager() const { return home / ".local/share/tovrin"; }
-
-    std::string save_list(const std::string& name, const std::string& version = "1.0.0",
-                          const std::string& description = "") {
-        Json list = {{"name", name}, {"mods", Json::array({{{"modId", "alpha"}, {"version", version}}})}};
-        if (!description.empty()) list["description"] = description;
-        const auto path = manager() / "Modlists" / (name + ".json");
-        if (fs::exists(path)) {
-            const auto old = Json::parse(tovrin::testing::read_file(path));
-            if (old.contains("published")) list["published"] = old["published"];
-        }
-        home.write(".local/share/tovrin/Modlists/" + name + ".json", list.dump(2));
-        return "Modlists/" + name + ".json";
-    }
-
-    // The command's reply, parsed (an error reply is the {"message"} object, with exit status 1);
-    // the run's output is kept for the secret checks.
-    Json call(const std::string& name, const Json& arguments = Json::object()) {
-        std::vector<std::string> env = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin"};
-        for (const auto& [key, value] : fake.variables()) env.push_back(key + "=" + value);
-        const auto run = tovrin::testing::run_program({TOVRIN_DEVTOOL, "call", name, arguments.dump()},
-                                                      env, scratch.path());
-        outputs += run.out + run.err;
-        const auto reply = json::parse_json(run.out);
-        EXPECT_TRUE(reply.ok()) << run.out;
-        if (!reply.ok()) return Json();
-        const bool failed = reply->is_object() && reply->size() == 1 && reply->contains("message");
-        EXPECT_EQ(run.exit_code, failed ? 1 : 0) << run.err;
-        return *reply;
-    }
-
-    std::size_t request_count() const { return fake.requests().size(); }
-    int patches() const {
-        int n = 0;
-        for (const auto& r : fake.requests()) n += r["method"] == "PATCH";
-        return n;
-    }
-
-    // Every text the manager wrote to its log files, and what the runs printed.
-    std::string everything_logged() const {
-        std::string all = outputs;
-        if (fs::exists(manager() / "Logs"))
-            for (const auto& entry : fs::directory_iterator(manager() / "Logs"))
-                all += tovrin::testing::read_file(entry.path());
-        return all;
-    }
-
-    // An identity file of the previous project whose account owns P1's slot2 there; the file's
-    // parsed text is returned.
-    Json previous_identity_with_a_slot() {
-        const auto old = fake.account("previous");
-        const Json file = {{"idToken", old["idToken"]}, {"refreshToken", old["refreshToken"]},
-                           {"expirationUtc", ""}, {"userId", old["localId"]}};
-        home.write(".local/share/tovrin/firebase-auth.json", file.dump(2));
-        fake.seed({{"previous",
-                    {{"owners", {{"P1", old["localId"]}}},
-                     {"users", {{"P1", {{"slot2", {{"registryId", "r"}, {"content", {{"name", "Old list"}, {"mods", Json::array()}}}}}}}}}}}});
-        return file;
-    }
-
-    tovrin::testing::FakeCloud fake;
-    tovrin::testing::TempDir home;
-    tovrin::testing::TempDir scratch;
-    std::string outputs;
-};
 
 TEST_F(CloudCommands, StatusPublishingAndSecrets) {
     const auto first = call("cloud_status");

@@ -1,0 +1,79 @@
+#include "core/cloud/follow/online_modlist.h"
+
+#include <fmt/format.h>
+
+#include "core/cloud/store/cloud_keys.h"
+#include "core/fsutil.h"
+#include "core/json/json.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/format/online_records.h"
+#include "core/modlists/format/saved_modlist.h"
+#include "core/modlists/store/list_files.h"
+#include "core/modlists/store/list_ids.h"
+
+namespace tovrin::cloud {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "Could not write {path}: {system error}", whatever the core error's own wording.
+std::string write_failure(const fs::path& path, const CoreError& error) {
+    if (const auto* io = std::get_if<CoreError::Io>(&error.detail))
+        return fmt::format("Could not write {}: {}", path_text(path), io->source.text);
+    return error.text();
+}
+
+}  // namespace
+
+Result<OnlineCopy, std::string> read_online_modlist(const CloudStore& store,
+                                                    std::string_view registry_id) {
+    if (!is_one_cloud_key(registry_id)) return Err{std::string(online_modlist_gone)};
+    auto reply = conditional_get(store, {"registry", std::string(registry_id)}, std::nullopt);
+    if (!reply) return Err{cloud_error_message(reply.error())};
+    if (reply->status == 404) return Err{std::string(online_modlist_gone)};
+    if (auto refused = check_status(*reply, "Reading the online modlist"))
+        return Err{cloud_error_message(*refused)};
+    auto value = parse_reply_json(reply->body);
+    if (!value) return Err{cloud_error_message(value.error())};
+    auto entry = modlists::modlist_from_online_record(registry_id, *value, true);
+    if (!entry) return Err{std::string(online_modlist_gone)};
+    auto list = modlists::parse_modlist_text(json::write_compact((*value)["content"]));
+    if (!list) return Err{std::move(list).error()};
+    list->onlineSubscription.reset();
+    modlists::drop_inactive_entries(*list);
+    return OnlineCopy{std::move(*entry), std::move(list).value()};
+}
+
+Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_folder,
+                                                    std::string_view name,
+                                                    const modlists::Modlist& list,
+                                                    const std::optional<std::string>& existing_id) {
+    using modlists::ModlistKind;
+    if (existing_id) {
+        auto resolved = modlists::resolve_list_id(manager_folder, *existing_id);
+        if (!resolved) return Err{resolved.error().text()};
+        if (resolved->kind != ModlistKind::Modlist)
+            return Err{std::string("Only modlists can follow an online modlist.")};
+        if (auto written = modlists::write_text_atomically(resolved->path,
+                                                           modlists::write_modlist_json(list));
+            !written)
+            return Err{write_failure(resolved->path, written.error())};
+        return *existing_id;
+    }
+    std::string candidate(name);
+    for (int n = 2;; ++n) {
+        const auto id = modlists::stored_list_id(ModlistKind::Modlist, candidate);
+        auto resolved = modlists::resolve_list_id(manager_folder, id);
+        if (!resolved) return Err{resolved.error().text()};
+        if (!something_exists_at(resolved->path)) {
+            auto saved =
+                modlists::save_list_file(manager_folder, ModlistKind::Modlist, candidate, list, false);
+            if (!saved) return Err{saved.error().text()};
+            return std::move(saved).value();
+        }
+        candidate = fmt::format("{} ({})", name, n);
+    }
+}
+
+}  // namespace tovrin::cloud

@@ -1,0 +1,156 @@
+// The community commands through `tovrin-devtool call` against fake-cloud: the listing with its
+// cache and hiding, following and unfollowing, the player's slots brought in line with the saved
+// modlists, and mod reports.
+#include "cloud_call_fixture.h"
+
+namespace tovrin::app::testing {
+namespace {
+
+Json record(const std::string& name, double revision, const std::string& updated,
+            const std::string& uploader = "Ann") {
+    Json content = {{"name", name}, {"uploader", uploader},
+                    {"mods", Json::array({{{"modId", "alpha"}, {"version", "1.0.0"}},
+                                          {{"modId", "off"}, {"version", "1"}, {"isActive", false}}})}};
+    Json r = {{"revision", revision}, {"content", content}};
+    if (!updated.empty()) r["updatedAt"] = updated;
+    return r;
+}
+
+class CommunityCommands : public CloudCommands {
+protected:
+    CommunityCommands() {
+        const Json registry = {{"a", record("Old", 1, "2026-01-01T00:00:00.000000Z")},
+                               {"b", record("New", 2, "2026-03-01T00:00:00.000000Z", "BOB")},
+                               {"c", record("Timeless", 1, "")},
+                               {"d", {{"revision", 1}, {"content", "not an object"}}}};
+        fake.seed({{"current", {{"registrySummaries", registry}, {"registry", registry}}}});
+    }
+
+    static std::vector<std::string> ids(const Json& listing) {
+        std::vector<std::string> out;
+        for (const auto& e : listing["entries"]) out.push_back(e["entry"]["registryId"]);
+        return out;
+    }
+
+    Json last_request_to(const std::string& path) const {
+        Json found;
+        for (const auto& r : fake.requests())
+            if (r["path"] == path) found = r;
+        return found;
+    }
+};
+
+TEST_F(CommunityCommands, ListingUsesItsCacheAndHides) {
+    const auto first = call("online_modlists");
+    EXPECT_EQ(ids(first), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(first["error"].is_null());
+    const auto second = call("online_modlists");
+    EXPECT_EQ(last_request_to("/current/registrySummaries.json")["status"], 304);
+    EXPECT_EQ(second, first);
+
+    fake.knob({{"path", "/current/registrySummaries.json"}, {"drop", true}, {"count", 5}});
+    const auto offline = call("online_modlists");
+    EXPECT_EQ(ids(offline), ids(first));
+    EXPECT_EQ(offline["error"].get<std::string>().rfind("Couldn't reach the cloud:", 0), 0u)
+        << offline["error"];
+
+    EXPECT_TRUE(call("hide_online", {{"request", {{"registryId", " a "}, {"clear", false}}}}).is_null());
+    EXPECT_TRUE(call("hide_online", {{"request", {{"author", "bob"}, {"clear", false}}}}).is_null());
+    const auto hidden = call("online_modlists");
+    EXPECT_EQ(ids(hidden), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(hidden["hiddenModlists"], 1);
+    EXPECT_EQ(hidden["hiddenAuthors"], 1);
+    EXPECT_TRUE(call("hide_online", {{"request", {{"author", "x"}}}}).is_string())
+        << "a missing clear is an argument error";
+    EXPECT_TRUE(call("hide_online", {{"request", {{"clear", true}}}}).is_null());
+    EXPECT_EQ(ids(call("online_modlists")).size(), 3u);
+}
+
+TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
+    const auto one = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
+    const auto two = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
+    EXPECT_EQ(one["id"], "Modlists/New.json");
+    EXPECT_EQ(two["id"], "Modlists/New (2).json");
+    for (const auto& copy : {one, two}) {
+        ASSERT_FALSE(copy["subscription"].is_null()) << copy;
+        EXPECT_EQ(copy["subscription"]["registryId"], "b");
+    }
+    const auto saved = Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"));
+    EXPECT_EQ(saved["name"], "New");
+    EXPECT_EQ(saved["mods"].size(), 1u) << "switched-off entries are left out";
+    const auto tree = fake.tree()["current"];
+    EXPECT_EQ(tree["modlistSubscriptions"]["b"].size(), 1u);
+    EXPECT_EQ(tree["modlistSubscriptionNotices"]["b"].size(), 1u);
+    EXPECT_EQ(count_method("PATCH"), 1) << "the second copy finds the mark and writes none";
+
+    const auto listing = call("online_modlists");
+    for (const auto& e : listing["entries"])
+        if (e["entry"]["registryId"] == "b") {
+            EXPECT_EQ(e["subscribers"], 1);
+            EXPECT_EQ(e["subscribed"], true);
+            EXPECT_TRUE(e["localId"] == "Modlists/New.json" || e["localId"] == "Modlists/New (2).json");
+        }
+
+    for (const std::string bad : {"", "a/b"}) {
+        const auto requests = request_count();
+        EXPECT_EQ(call("save_online_copy", {{"registryId", bad}, {"follow", false}}),
+                  (Json{{"message", "That online modlist no longer exists."}}));
+        EXPECT_EQ(request_count(), requests) << "no request for an id that isn't one key";
+    }
+
+    home.write(".local/share/tovrin/tovrin3-settings.json", R"({"offlineMode":true})");
+    const auto unlinked = call("unsubscribe", {{"id", "Modlists/New.json"}});
+    EXPECT_TRUE(unlinked["subscription"].is_null()) << unlinked;
+    EXPECT_FALSE(Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"))
+                     .contains("onlineSubscription"));
+}
+
+TEST_F(CommunityCommands, MySlotsRecreatesADeletedPublishedList) {
+    const auto id = save_list("Mine");
+    ASSERT_TRUE(call("publish_saved_modlist", {{"id", id}}).contains("published"));
+    fs::remove(manager() / "Modlists/Mine.json");
+    const auto first = call("my_cloud_slots");
+    EXPECT_EQ(first["playerName"], "Tester");
+    ASSERT_EQ(first["slots"].size(), 5u);
+    EXPECT_EQ(first["slots"][0]["localId"], "Modlists/Mine.json");
+    EXPECT_TRUE(first["slots"][1].is_null());
+    EXPECT_EQ(first["localChanges"], true);
+    const auto remade = Json::parse(tovrin::testing::read_file(manager() / "Modlists/Mine.json"));
+    EXPECT_EQ(remade["published"]["registryId"], first["slots"][0]["info"]["registryId"]);
+    EXPECT_EQ(call("my_cloud_slots")["localChanges"], false);
+
+    const auto patches_before = count_method("PATCH");
+    EXPECT_TRUE(call("acknowledge_subscriber_notices", {{"registryIds", {"", "x/y"}}}).is_null());
+    EXPECT_EQ(count_method("PATCH"), patches_before) << "no key that isn't one id is sent";
+}
+
+TEST_F(CommunityCommands, ReportsAreCheckedThenCounted) {
+    install_game();
+    const Json blank = {{"modId", "alpha"}, {"version", "1.0.0"}, {"option", "notFunctional"},
+                        {"comment", "  "}};
+    EXPECT_EQ(call("submit_mod_report", {{"request", blank}}),
+              (Json{{"message", "Say briefly what goes wrong."}}));
+    EXPECT_EQ(request_count(), 0u);
+
+    Json report = blank;
+    report["comment"] = " crashes on load ";
+    const auto summary = call("submit_mod_report", {{"request", report}});
+    EXPECT_EQ(summary["notFunctional"], 1) << summary;
+    EXPECT_EQ(summary["myVote"], "notFunctional");
+    EXPECT_EQ(summary["problemComments"], Json::array({"crashes on load"}));
+    const auto read = call("mod_reports", {{"modId", "alpha"}, {"version", "1.0.0"}});
+    EXPECT_EQ(read["notFunctional"], 1);
+    EXPECT_EQ(read["myVote"], "notFunctional");
+    EXPECT_EQ(read["myComment"], "crashes on load");
+    const auto stored = fake.tree()["current"]["compatVotes"]["YWxwaGE"]["MS4wLjA"]["users"];
+    ASSERT_EQ(stored.size(), 1u) << fake.tree();
+    EXPECT_EQ(stored.begin().value()["vintageStoryVersion"], "1.21.5");
+
+    Json removal = {{"modId", "alpha"}, {"version", "1.0.0"}, {"option", nullptr}};
+    const auto removed = call("submit_mod_report", {{"request", removal}});
+    EXPECT_EQ(removed["notFunctional"], 0);
+    EXPECT_TRUE(removed["myVote"].is_null());
+}
+
+}  // namespace
+}  // namespace tovrin::app::testing

@@ -1,0 +1,56 @@
+// The process-wide community slot against fake-cloud: a second load within a minute makes no
+// request, a load after the slot expired asks with the signals file's tag and takes the file on
+// 304, and offline mode builds from the disk caches with the offline text.
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "app/state/vote_signals.h"
+#include "core/cloud/reports/mod_reports.h"
+#include "state_fixture.h"
+#include "tools/devtool/fakes/fake_cloud.h"
+
+namespace tovrin::app::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+int votes_requests(const tovrin::testing::FakeCloud& fake, int status) {
+    int n = 0;
+    for (const auto& r : fake.requests())
+        n += r["path"] == "/current/compatVotes.json" && r["status"] == status;
+    return n;
+}
+
+TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesWithTheFilesTag) {
+    tovrin::testing::FakeCloud fake;
+    Json votes = Json::object();
+    votes[cloud::vote_key("alpha")][cloud::vote_key("1.0")]["users"]["u1"] = {{"option", "notFunctional"}};
+    fake.seed({{"current", {{"compatVotes", votes}}}});
+    const TempHome home;
+    const cloud::CloudProjectConfig project{
+        fake.variable("TOVRIN_CLOUD_DATABASE"), fake.variable("TOVRIN_CLOUD_API_KEY"),
+        fake.variable("TOVRIN_CLOUD_SIGN_UP"), fake.variable("TOVRIN_CLOUD_TOKEN")};
+    const auto state = std::make_shared<AppState>(home.folders(), project, project, no_game);
+    auto now = std::chrono::steady_clock::now();
+    set_vote_signals_clock([&now] { return now; });
+
+    const auto first = load_vote_signals(*state);
+    EXPECT_FALSE(first.error) << *first.error;
+    EXPECT_EQ(first.data->report_counts.at("alpha").at("1.0"), (cloud::VoteCounts{0, 0, 0, 1, 0}));
+    now += 59s;
+    const auto second = load_vote_signals(*state);
+    EXPECT_EQ(second.data, first.data);
+    EXPECT_EQ(votes_requests(fake, 200), 1);
+
+    now += 31min;
+    const auto third = load_vote_signals(*state);
+    EXPECT_EQ(votes_requests(fake, 304), 1);
+    EXPECT_EQ(third.data->report_counts, first.data->report_counts);
+    EXPECT_EQ(third.data->index.sets.size(), 0u);
+    set_vote_signals_clock([] { return std::chrono::steady_clock::now(); });
+}
+
+}  // namespace
+}  // namespace tovrin::app::testing

@@ -1,0 +1,55 @@
+// The listing's order and its cache file as the reader meets it on disk.
+#include <gtest/gtest.h>
+
+#include "core/cloud/listing/listing.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::cloud {
+namespace {
+
+RegistryEntry entry(const std::string& id, std::optional<double> updated) {
+    RegistryEntry e;
+    e.registryId = id;
+    e.updatedMs = updated;
+    return e;
+}
+
+TEST(Listing, NewestFirstAndStable) {
+    std::vector<RegistryEntry> entries = {entry("A", 1), entry("B", std::nullopt), entry("C", 3),
+                                          entry("D", 3)};
+    sort_newest_first(entries);
+    std::vector<std::string> ids;
+    for (const auto& e : entries) ids.push_back(e.registryId);
+    EXPECT_EQ(ids, (std::vector<std::string>{"C", "D", "A", "B"}));
+}
+
+TEST(Listing, CacheFileReadsOnlyWhenWhole) {
+    testing::TempDir folder;
+    write_cache_file(folder.path(), "registry-summaries", CacheFile{"t1", {entry("A", 1)}});
+    const auto read = read_cache_file(folder.path(), "registry-summaries");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->etag, "t1");
+    ASSERT_EQ(read->entries.size(), 1u);
+    EXPECT_EQ(read->entries[0].updatedMs, 1.0);
+    EXPECT_EQ(load_cached_listing(folder.path()).size(), 1u);
+
+    const std::string file = "tovrin3-registry-summaries.json";
+    struct Case {
+        const char* text;
+        bool readable;
+    };
+    for (const auto& c : std::vector<Case>{{R"({"entries":[]})", true},
+                                           {R"({"etag":null,"entries":[],"other":1})", true},
+                                           {R"({"etag":"x"})", false},
+                                           {R"({"entries":[],"entries":[]})", false},
+                                           {R"({"etag":1,"entries":[]})", false},
+                                           {R"({"entries":[{"registryId":"a"}]})", false},
+                                           {"not json", false}}) {
+        folder.write(file, c.text);
+        EXPECT_EQ(read_cache_file(folder.path(), "registry-summaries").has_value(), c.readable)
+            << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace tovrin::cloud

@@ -1,0 +1,82 @@
+// Vote signals worked out from a reports tree by hand, the community index built from them and a
+// listing, the suggestion scores on it, and the signals file read back.
+#include <gtest/gtest.h>
+
+#include "core/cloud/reports/mod_reports.h"
+#include "core/cloud/signals/report_signals.h"
+#include "core/cloud/suggest.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::cloud {
+namespace {
+
+using Json = json::Json;
+
+Json users(std::initializer_list<std::pair<const char*, const char*>> votes) {
+    Json u = Json::object();
+    for (const auto& [who, option] : votes) u[who] = {{"option", option}};
+    return {{"users", u}};
+}
+
+Json reports_tree() {
+    Json tree = Json::object();
+    tree[vote_key("alpha")][vote_key("1.0")] = users({{"u1", "fullyFunctional"}, {"u2", "notFunctional"}});
+    tree[vote_key(" Beta ")][vote_key("2")] = users({{"u1", "noIssuesSoFar"}, {"u3", "working perfectly"}});
+    tree[vote_key("gamma")][vote_key("1")] = users({{"u2", "crashesOrFreezesGame"}, {"u1", " NOTWORKING "}});
+    tree["not base64!"][vote_key("1")] = users({{"u1", "fullyFunctional"}});
+    return tree;
+}
+
+RegistryEntry listed(std::vector<std::string> ids) {
+    RegistryEntry entry;
+    for (auto& id : ids) entry.mods.push_back({std::move(id), std::nullopt});
+    return entry;
+}
+
+TEST(VoteSignals, WorkedOutFromTheReportsTree) {
+    const auto signals = signals_from_reports(reports_tree(), "tag");
+    EXPECT_EQ(signals.etag, "tag");
+    EXPECT_EQ(signals.voters, (std::vector<std::vector<std::string>>{{"alpha", "beta"}}));
+    using Health = std::map<std::string, std::pair<std::uint32_t, std::uint32_t>>;
+    EXPECT_EQ(signals.health, (Health{{"alpha", {1, 1}}, {"beta", {1, 0}}, {"gamma", {0, 2}}}));
+    EXPECT_EQ(signals.versions.at("alpha").at("1.0"), (VoteCounts{1, 0, 0, 1, 0}));
+    EXPECT_EQ(signals.versions.at("beta").at("2"), (VoteCounts{0, 1, 0, 0, 0}));
+    EXPECT_EQ(signals.versions.at("gamma").at("1"), (VoteCounts{0, 0, 0, 1, 1}));
+
+    testing::TempDir folder;
+    const auto file = folder.path() / "Firebase Cache" / vote_signals_file_name;
+    write_vote_signals(file, signals);
+    EXPECT_EQ(read_vote_signals(file), signals);
+    folder.write("Firebase Cache/tovrin3-vote-signals-v2.json", R"({"etag":null,"voters":[]})");
+    EXPECT_FALSE(read_vote_signals(file)) << "health is required";
+}
+
+TEST(VoteSignals, IndexAndScores) {
+    const auto signals = signals_from_reports(reports_tree(), std::nullopt);
+    const auto built = build_vote_signals(
+        {listed({"Alpha", "beta", "delta"}), listed({"BETA ", "alpha", "Delta"}), listed({"alpha"})},
+        signals);
+    const auto& index = built.index;
+    EXPECT_EQ(index.modlists, 1u) << "the same set twice is one basket; one mod is none";
+    EXPECT_EQ(index.reporters, 1u);
+    ASSERT_EQ(index.sets.size(), 2u);
+    EXPECT_NEAR(index.sets[0].weight, 0.43067655807339306, 1e-9);
+    EXPECT_NEAR(index.sets[1].weight, 0.25, 1e-9);
+    EXPECT_NEAR(index.frequency.at("alpha"), 0.6806765580733931, 1e-9);
+    EXPECT_EQ(index.positions.at("delta"), (std::vector<std::uint32_t>{0}));
+
+    const auto scores = suggestion_scores(index, {"alpha"});
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_NEAR(scores.at("beta").score, 1.0, 1e-9);
+    EXPECT_EQ(scores.at("beta").together, 2u);
+    EXPECT_NEAR(scores.at("delta").score, 0.7954359583015649, 1e-9);
+    EXPECT_EQ(scores.at("delta").together, 1u);
+
+    const auto popular = suggestion_scores(index, {"unknown"});
+    EXPECT_NEAR(popular.at("alpha").score, 0.6806765580733931 * 2.0 / 3.0, 1e-9)
+        << "1 works and 1 problem reporter scale by 2/3";
+    EXPECT_EQ(popular.at("alpha").together, 0u);
+}
+
+}  // namespace
+}  // namespace tovrin::cloud
