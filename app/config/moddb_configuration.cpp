@@ -1,7 +1,5 @@
 #include "app/config/moddb_configuration.h"
 
-#include <cstdlib>
-
 namespace tovrin::app {
 
 std::string moddb_base_from(const EnvironmentLookup& lookup) {
@@ -11,12 +9,6 @@ std::string moddb_base_from(const EnvironmentLookup& lookup) {
 }
 
 namespace {
-
-std::optional<std::string> process_variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
 
 // "http://127.0.0.1:8080/some/path" gives "http://127.0.0.1:8080".
 std::string origin_of(const std::string& address) {
