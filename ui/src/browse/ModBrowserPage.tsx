@@ -4,22 +4,37 @@
 // window; the open mod window does not. While a new reply loads the previous cards stay shown.
 
 import { useQuery } from "@tanstack/react-query";
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent, type PointerEvent } from "react";
 import { createPortal } from "react-dom";
 import type { BrowseEntry, BrowseQuery } from "../bindings";
 import type { ModBrowserPageProps } from "../app/pageProps";
 import { environmentQuery } from "../app/shellQueries";
+import { entryFromCard, type BuilderEntry } from "../builder/builderDraft";
+import { BuilderToggle, ModlistBuilderPane } from "../builder/ModlistBuilderPane";
+import { useBuilder, windowBuilder } from "../builder/windowBuilder";
 import { useActionMenu } from "../controls/ActionMenu";
+import { SplitWorkspace } from "../controls/SplitWorkspace";
+import { usePointerDrag } from "../controls/usePointerDrag";
 import { copyToClipboard } from "../lib/clipboard";
 import { errorMessage } from "../lib/errorMessage";
 import { formatCount } from "../lib/formatNumbers";
 import { usePageMemory } from "../lib/usePageMemory";
 import { useScrollMemory } from "../lib/useScrollMemory";
 import { browseFacetsQuery, browseQuery, openLink, useCatalogueRefresh, useFavouriteToggle } from "./browseQueries";
-import { DEFAULT_QUERY, isStoredQuery, sentQuery, storedQuery, TEXT_DEBOUNCE_MS, withChoice, withMore } from "./browseQuery";
+import {
+    DEFAULT_QUERY,
+    isStoredQuery,
+    sentQuery,
+    storedQuery,
+    suggestionSeeds,
+    TEXT_DEBOUNCE_MS,
+    withChoice,
+    withMore,
+} from "./browseQuery";
 import { emptyListMessage, headingText, modPageUrl, suggestionLine } from "./browseTexts";
 import { BrowseToolbar } from "./BrowseToolbar";
 import { cardPicture } from "./cardExtras";
+import { CardPicture } from "./CardPicture";
 import { ModCard } from "./ModCard";
 import { ModWindow } from "./ModWindow";
 import { useCardExtras } from "./useCardExtras";
@@ -45,6 +60,11 @@ function useDebounced(text: string, onSettled: (text: string) => void): string {
     return settled;
 }
 
+/** Whether a point of the window lies over the builder pane. */
+function overBuilderPane(point: { x: number; y: number }): boolean {
+    return document.elementFromPoint(point.x, point.y)?.closest(".builder-pane") != null;
+}
+
 /** The heading slot of the frame, found again whenever the page is shown. */
 function useHeadingSlot(): HTMLElement | null {
     const [slot, setSlot] = useState<HTMLElement | null>(null);
@@ -63,7 +83,12 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
     const [text, setText] = usePageMemory("browse-text", "", isText);
     const [gameVersion, setGameVersion] = usePageMemory("browse-game-version", "", isText);
     const debounced = useDebounced(text, () => setStored(withChoice(query, {})));
-    const sent = useMemo(() => sentQuery(query, debounced, []), [query, debounced]);
+    const builder = useBuilder();
+    const builderOpen = builder.draft.open;
+    const builderIds = useMemo(() => builder.draft.entries.map((entry) => entry.modId), [builder.draft.entries]);
+    const inList = useMemo(() => new Set(builderIds.map((id) => id.toLowerCase())), [builderIds]);
+    const seeds = useMemo(() => suggestionSeeds(query.sort, builderOpen, builderIds), [query.sort, builderOpen, builderIds]);
+    const sent = useMemo(() => sentQuery(query, debounced, seeds), [query, debounced, seeds]);
     const browse = useQuery(browseQuery(sent, gameVersion || null, enabled));
     const facets = useQuery(browseFacetsQuery(enabled));
     const refresh = useCatalogueRefresh();
@@ -88,7 +113,33 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
         (entry: BrowseEntry) => favourite.mutate({ modId: entry.modId, on: !entry.favourite }),
         [favourite],
     );
-    const openCard = useCallback((entry: BrowseEntry) => setOpenId(entry.modId), []);
+    const [overPane, setOverPane] = useState(false);
+    const drag = usePointerDrag<BuilderEntry>({
+        onMove: (point) => setOverPane(overBuilderPane(point)),
+        onDrop: (point, entry) => {
+            if (overBuilderPane(point)) windowBuilder().add([entry]);
+        },
+        onEnd: () => setOverPane(false),
+    });
+    const pressCard = useCallback(
+        (entry: BrowseEntry, picture: string | null, event: PointerEvent<HTMLButtonElement>) => {
+            drag.begin(
+                event,
+                entryFromCard(entry, picture),
+                <span className="browse-drag-ghost">
+                    <CardPicture src={picture} name={entry.name} />
+                    {entry.name}
+                </span>,
+            );
+        },
+        [drag],
+    );
+    const openCard = useCallback(
+        (entry: BrowseEntry) => {
+            if (!drag.endedDrag()) setOpenId(entry.modId);
+        },
+        [drag],
+    );
     const openMenu = useCallback(
         (entry: BrowseEntry, event: MouseEvent<HTMLButtonElement>) => {
             event.preventDefault();
@@ -106,12 +157,23 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                     },
                 ],
                 [
+                    inList.has(entry.modId.toLowerCase())
+                        ? { label: "Remove from the modlist builder", run: () => windowBuilder().remove([entry.modId]) }
+                        : {
+                              label: "Add to the modlist builder",
+                              run: () => {
+                                  windowBuilder().setOpen(true);
+                                  windowBuilder().add([entryFromCard(entry, cardPicture(entry, extras.thumbnails))]);
+                              },
+                          },
+                ],
+                [
                     page ? { label: "Open Mod DB page", run: () => openLink(page) } : null,
                     { label: "Copy mod ID", run: () => copyToClipboard(entry.modId) },
                 ],
             ]);
         },
-        [menu, toggleFavourite, favourite.isPending],
+        [menu, toggleFavourite, favourite.isPending, inList, extras.thumbnails],
     );
 
     const reply = browse.data;
@@ -123,9 +185,8 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
             : errorMessage(browse.error)
         : null;
 
-    return (
-        <div className="browse-page">
-            <div className="browse-main">
+    const main = (
+        <div className="browse-main">
                 <BrowseToolbar
                     text={text}
                     onText={setText}
@@ -162,11 +223,12 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                                 entry={entry}
                                 picture={cardPicture(entry, extras.thumbnails)}
                                 reports={extras.reports.get(entry.modId.toLowerCase())}
-                                inList={false}
+                                inList={inList.has(entry.modId.toLowerCase())}
                                 selected={entry.modId === openId}
-                                draggable={false}
+                                draggable={builderOpen}
                                 onOpen={openCard}
                                 onMenu={openMenu}
+                                onPress={builderOpen ? pressCard : undefined}
                             />
                         ))}
                     </div>
@@ -176,7 +238,19 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                         </button>
                     ) : null}
                 </div>
-            </div>
+        </div>
+    );
+
+    return (
+        <div className="browse-page">
+            <SplitWorkspace
+                name="browse-builder"
+                wide
+                className={builderOpen ? undefined : "browse-workspace--without-pane"}
+                main={main}
+                pane={builderOpen ? <ModlistBuilderPane dropTarget={overPane && drag.payload !== null} /> : null}
+            />
+            {drag.ghost}
             {openEntry ? (
                 <ModWindow
                     entry={openEntry}
@@ -187,7 +261,15 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                     onClose={() => setOpenId(null)}
                 />
             ) : null}
-            {headingSlot && reply ? createPortal(headingText(reply), headingSlot) : null}
+            {headingSlot
+                ? createPortal(
+                      <>
+                          {reply ? <span>{headingText(reply)}</span> : null}
+                          <BuilderToggle />
+                      </>,
+                      headingSlot,
+                  )
+                : null}
         </div>
     );
 }

@@ -137,4 +137,27 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await expect.poll(() => window.count()).toBe(0);
         await expect.poll(() => card(page, FEATURED).locator(".badge--installed").count()).toBe(1);
     });
+
+    it("takes a card dragged into the builder, keeps it over a reload, and opens no window for the drag", async () => {
+        const { page } = await openBrowser();
+        const pane = page.getByRole("region", { name: "Modlist builder" });
+        if (!(await pane.isVisible())) await page.getByRole("button", { name: "Modlist builder" }).click();
+        await pane.waitFor();
+        const from = (await card(page, "carrycapacity").boundingBox())!;
+        const to = (await pane.boundingBox())!;
+        await page.mouse.move(from.x + 40, from.y + 40);
+        await page.mouse.down();
+        await page.mouse.move(from.x + 60, from.y + 60, { steps: 4 });
+        await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
+        await page.mouse.up();
+        const rows = pane.getByRole("grid", { name: "Mods in the modlist" }).getByRole("row");
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await page.getByRole("dialog").count()).toBe(0);
+        await expect.poll(() => card(page, "carrycapacity").locator(".badge--in-list").count()).toBe(1);
+        await keepScreenshot(page, "browse-builder");
+        await page.reload();
+        await showBrowser(page);
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await rows.first().textContent()).toContain("Carry capacity");
+    });
 });
