@@ -1,6 +1,7 @@
 #include "app/config/app_context.h"
 
 #include "app/config/content_security_policy.h"
+#include "app/config/moddb_configuration.h"
 #include "app/logging/log.h"
 
 #ifndef TOVRIN_UPDATE_PUBKEY
@@ -36,7 +37,7 @@ AppContext build_app_context(const EmbeddedFiles& frontend) {
 
 AppContext build_app_context(const EmbeddedFiles& frontend, const EmbeddedFiles& icons) {
     AppContext context;
-    context.config.content_security_policy = content_security_policy();
+    context.config.content_security_policy = content_security_policy(moddb_file_host_address());
     context.config.updater_pubkey = TOVRIN_UPDATE_PUBKEY;
     context.frontend = &frontend;
     auto window_icons = load_window_icons(icons);

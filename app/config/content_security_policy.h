@@ -14,12 +14,10 @@
 
 namespace tovrin::app {
 
-// Where the Mod DB keeps mod logos and screenshots (a setting of the window configuration).
-inline constexpr std::string_view moddb_file_host = "https://moddbcdn.vintagestory.at";
-
 // "default-src 'self'; img-src 'self' data: tovrin: http://tovrin.localhost <file host>;
 // style-src 'self' 'unsafe-inline'; connect-src ipc: http://ipc.localhost"
-std::string content_security_policy(std::string_view file_host = moddb_file_host);
+// `file_host` is where the Mod DB keeps mod logos and screenshots (moddb_configuration.h).
+std::string content_security_policy(std::string_view file_host);
 
 // `policy` allowing also the inline scripts with these hashes. They join the "script-src"
 // directive; when there is none, one is added at the end holding the sources scripts had until

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config/content_security_policy.h"
+#include "app/config/moddb_configuration.h"
 #include "app/config/embedded_files.h"
 #include "core/mods/zip_builder.h"
 #include "support/temp_dir.h"
@@ -419,7 +420,7 @@ TEST(DevtoolServe, ServesThePageWithTheShimUnderTheProductPolicy) {
     ASSERT_NE(shim, std::string::npos);
     EXPECT_LT(shim, page->body.find("<script", page->body.find("</script>", shim)));
     EXPECT_NE(page->body.find(served.token(), shim), std::string::npos);
-    std::string expected = app::content_security_policy();
+    std::string expected = app::content_security_policy(app::moddb_file_host_address());
     expected.replace(expected.find("http://ipc.localhost"), 20, "http://ipc.localhost 'self'");
     EXPECT_EQ(policy.substr(0, expected.size()), expected);
     EXPECT_NE(policy.find("; script-src 'self' "), std::string::npos) << policy;

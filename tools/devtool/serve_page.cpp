@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/config/content_security_policy.h"
+#include "app/config/moddb_configuration.h"
 
 namespace tovrin::devtool {
 
@@ -89,7 +90,7 @@ std::string serve_page_policy(std::span<const std::string_view> inline_script_ha
     const std::string nonce_source = "'nonce-" + std::string(nonce) + "'";
     script_sources.push_back(nonce_source);
     const std::string policy =
-        app::policy_with_script_hashes(app::content_security_policy(), script_sources);
+        app::policy_with_script_hashes(app::content_security_policy(app::moddb_file_host_address()), script_sources);
     return with_source(policy, "connect-src", "'self'");
 }
 

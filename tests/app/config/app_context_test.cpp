@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/config/content_security_policy.h"
+#include "app/config/moddb_configuration.h"
 
 namespace tovrin::app {
 namespace {
@@ -36,7 +37,7 @@ TEST(AppContextTest, DescribesTheManagerAndItsOneWindow) {
     EXPECT_EQ(window.min_width, 720);
     EXPECT_EQ(window.min_height, 600);
     EXPECT_TRUE(window.drag_drop_enabled);
-    EXPECT_EQ(context.config.content_security_policy, content_security_policy());
+    EXPECT_EQ(context.config.content_security_policy, content_security_policy(moddb_file_host_address()));
     EXPECT_EQ(context.frontend, &embedded_frontend());
     EXPECT_EQ(context.package.name, "Tovrin");
     EXPECT_EQ(context.package.version.text(), "3.0.2");

@@ -1,4 +1,5 @@
 #include "app/config/content_security_policy.h"
+#include "app/config/moddb_configuration.h"
 
 #include <vector>
 
@@ -12,7 +13,8 @@ TEST(ContentSecurityPolicyTest, ConfiguredPolicyHasItsFourDirectives) {
               "default-src 'self'; img-src 'self' data: tovrin: http://tovrin.localhost "
               "https://files.example; style-src 'self' 'unsafe-inline'; "
               "connect-src ipc: http://ipc.localhost");
-    EXPECT_NE(content_security_policy().find(std::string(moddb_file_host) + ";"),
+    EXPECT_NE(content_security_policy(default_moddb_file_host)
+                  .find(std::string(default_moddb_file_host) + ";"),
               std::string::npos);
 }
 
@@ -38,7 +40,7 @@ TEST(ContentSecurityPolicyTest, InlineScriptHashesJoinTheScriptSources) {
 }
 
 TEST(ContentSecurityPolicyTest, WithoutInlineScriptsThePolicyStaysExactlyAsConfigured) {
-    const std::string policy = content_security_policy();
+    const std::string policy = content_security_policy(default_moddb_file_host);
     EXPECT_EQ(policy_with_script_hashes(policy, {}), policy);
 }
 

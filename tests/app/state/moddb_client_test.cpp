@@ -41,6 +41,10 @@ TEST(ModDbClientSlot, BaseAddressAndItsRedirectRule) {
     EXPECT_EQ(moddb_base_from([](const char*) { return std::string(); }), default_moddb_base);
     EXPECT_EQ(moddb_base_from([](const char*) { return std::string("http://127.0.0.1:9"); }),
               "http://127.0.0.1:9");
+    // Pictures come from the file host, which follows an overriding base to its origin.
+    EXPECT_EQ(moddb_file_host_from([](const char*) { return std::nullopt; }), default_moddb_file_host);
+    EXPECT_EQ(moddb_file_host_from([](const char*) { return std::string("http://127.0.0.1:9/api/"); }),
+              "http://127.0.0.1:9");
     EXPECT_FALSE(moddb::moddb_redirect_rule(default_moddb_base).allow_loopback_http);
 
     TempHome home;

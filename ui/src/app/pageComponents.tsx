@@ -1,6 +1,7 @@
 // The page components of the window. A page that is not built yet shows a plain notice in its
 // place, with no data of its own.
 
+import { ModBrowserPage } from "../browse/ModBrowserPage";
 import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
 import type { PageComponents } from "./pageProps";
@@ -17,7 +18,7 @@ export const PAGE_COMPONENTS: PageComponents = {
     mods: InstalledModsPage,
     modlists: PageNotBuilt,
     worlds: PageNotBuilt,
-    browse: PageNotBuilt,
+    browse: ModBrowserPage,
     configs: ModConfigsPage,
     settings: PageNotBuilt,
 };

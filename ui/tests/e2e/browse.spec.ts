@@ -1,0 +1,163 @@
+// The Mod DB browser and the mod window in chromium against `tovrin-devtool serve` and the fake
+// Mod DB of browseFixture.ts: one query for quick typing, "Show more" and a sort change, the
+// query kept over a reload, the letter for a null thumbnail, the sanitised description with links
+// that never navigate, and an install with its progress. Calls are read from serve's command log.
+import { existsSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { afterEach, describe, expect, it } from "vitest";
+import { DESCRIPTION, FEATURED, NO_THUMBNAIL, writeBrowseModDb } from "./browseFixture";
+import { startFakeModDbWith, type FakeModDb } from "./modsFixture";
+import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+
+const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Mod DB browser");
+
+describe.skipIf(skipped)("the Mod DB browser", () => {
+    let served: Served | null = null;
+    let moddb: FakeModDb | null = null;
+
+    afterEach(async () => {
+        await served?.stop();
+        await moddb?.stop();
+        served = null;
+        moddb = null;
+    });
+
+    async function openBrowser() {
+        moddb = await startFakeModDbWith(writeBrowseModDb);
+        served = await startServe({
+            dataFolder: true,
+            settings: { targetGameVersion: "1.21.0", verboseLogging: true },
+            env: { TOVRIN_MODDB_BASE: moddb.base },
+        });
+        const context = await served.browser.newContext({ viewport: { width: 1500, height: 950 } });
+        const page = await context.newPage();
+        await page.goto(served.url);
+        await showBrowser(page);
+        return { page, served, moddb };
+    }
+
+    async function showBrowser(page: Page) {
+        await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Browse the Mod DB" }).click();
+        await cards(page).first().waitFor();
+    }
+
+    const cards = (page: Page) => page.locator(".mod-card");
+    const card = (page: Page, modId: string) => page.locator(`.mod-card[data-mod-id="${modId}"]`);
+    const browseCalls = (served: Served) =>
+        served
+            .serverLog()
+            .split("\n")
+            .filter((line) => line.includes("Command browse_mods"));
+
+    it("sends one query for quick typing, pages by 60, and keeps the query over a reload", async () => {
+        const { page, served } = await openBrowser();
+        expect(await cards(page).count()).toBe(60);
+        const before = browseCalls(served).length;
+        await page.getByRole("searchbox", { name: "Search the Mod DB" }).pressSequentially("carry", { delay: 30 });
+        await expect.poll(() => cards(page).count()).toBe(1);
+        const typed = browseCalls(served).slice(before);
+        expect(typed).toHaveLength(1);
+        expect(typed[0]).toContain('"text":"<5 characters>"');
+
+        await page.getByRole("searchbox", { name: "Search the Mod DB" }).fill("");
+        await expect.poll(() => cards(page).count()).toBe(60);
+        await page.getByRole("button", { name: /^Show more \(60 left\)$/ }).click();
+        await expect.poll(() => cards(page).count()).toBe(120);
+        expect(browseCalls(served).at(-1)).toContain('"limit":120');
+        await page.getByLabel("Sort by").selectOption("name");
+        await expect.poll(() => browseCalls(served).at(-1)).toContain('"sort":"name"');
+        expect(browseCalls(served).at(-1)).toContain('"limit":60');
+
+        await page.getByRole("searchbox", { name: "Search the Mod DB" }).fill("number 1");
+        await expect.poll(() => cards(page).first().getAttribute("data-mod-id")).toBe("mod10");
+        await page.reload();
+        await showBrowser(page);
+        expect(await page.getByLabel("Sort by").inputValue()).toBe("name");
+        expect(await page.getByRole("searchbox", { name: "Search the Mod DB" }).inputValue()).toBe("number 1");
+        expect(await page.locator(".page-heading__info").textContent()).toMatch(/ mods · list from /);
+    });
+
+    it("shows the letter for a thumbnail answer of null, and the thumbnail otherwise", async () => {
+        const { page } = await openBrowser();
+        await expect.poll(() => card(page, NO_THUMBNAIL).locator(".mod-picture--letter").textContent()).toBe("L");
+        const picture = card(page, FEATURED).locator("img.mod-picture");
+        await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(4);
+        await keepScreenshot(page, "browse-cards");
+    });
+
+    it("shows the sanitised description, opens web links in the browser only, and installs", async () => {
+        const { page, served } = await openBrowser();
+        await card(page, FEATURED).click();
+        const window = page.getByRole("dialog", { name: "Wagon works" });
+        const description = window.locator(".mod-window__description");
+        await description.waitFor();
+        expect(DESCRIPTION).toContain("<script>");
+        expect(await description.locator("script, iframe, form, input, button, [class], [id]").count()).toBe(0);
+        const styleOf = (name: string) => description.locator(`[data-case="${name}"]`).getAttribute("style");
+        expect(await styleOf("grid")).toBe("width: 50%");
+        expect(await styleOf("flex")).toBe("display: flex; margin-top: 4px");
+        expect(await styleOf("pair")).toBe("color: red; background-color: black");
+        expect(await styleOf("alone")).toBeNull();
+        expect(await page.evaluate(() => (window as unknown as { __descriptionRan?: boolean }).__descriptionRan)).toBeUndefined();
+
+        const pagesBefore = page.context().pages().length;
+        const url = page.url();
+        await description.locator('[data-case="web"]').click();
+        await description.locator('[data-case="web"]').click({ button: "middle" });
+        await description.locator('[data-case="script"]').click();
+        await description.locator('[data-case="file"]').click();
+        await expect.poll(() => served.serverLog().split("\n").filter((line) => line.includes("Command open_url")).length).toBe(2);
+        expect(served.serverLog()).toContain('"url":"https://example.org/wiki"');
+        expect(served.serverLog()).not.toContain("javascript:alert");
+        expect(page.context().pages()).toHaveLength(pagesBefore);
+        expect(page.url()).toBe(url);
+
+        // Two screenshots from the fake itself; the viewer closes alone on Escape.
+        const hero = window.getByRole("img", { name: "Screenshot 1 of 2" });
+        await expect.poll(() => hero.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(4);
+        await hero.click();
+        await page.getByRole("dialog", { name: "Wagon works screenshot 1 of 2" }).waitFor();
+        await page.keyboard.press("ArrowRight");
+        await page.getByRole("dialog", { name: "Wagon works screenshot 2 of 2" }).waitFor();
+        await page.keyboard.press("Escape");
+        await expect.poll(() => page.getByRole("dialog", { name: /screenshot/ }).count()).toBe(0);
+        expect(await window.isVisible()).toBe(true);
+
+        await window.getByLabel("Version").selectOption("1.3.0");
+        await window.getByText("1.3.0 is tagged for 1.20.12, not your target game version.").waitFor();
+        expect(await window.getByRole("button", { name: "Install 1.3.0" }).getAttribute("title")).toBe("Not tagged for your game version");
+        await window.getByLabel("Version").selectOption("");
+        await keepScreenshot(page, "browse-mod-window");
+        await window.getByRole("button", { name: "Install 1.2.0" }).click();
+        await window.getByRole("button", { name: "Installed" }).waitFor();
+        const mods = join(served.folders.dataFolder, "Mods");
+        expect(existsSync(mods) && readdirSync(mods).some((name) => name.includes(FEATURED))).toBe(true);
+        await page.keyboard.press("Escape");
+        await expect.poll(() => window.count()).toBe(0);
+        await expect.poll(() => card(page, FEATURED).locator(".badge--installed").count()).toBe(1);
+    });
+
+    it("takes a card dragged into the builder, keeps it over a reload, and opens no window for the drag", async () => {
+        const { page } = await openBrowser();
+        const pane = page.getByRole("region", { name: "Modlist builder" });
+        if (!(await pane.isVisible())) await page.getByRole("button", { name: "Modlist builder" }).click();
+        await pane.waitFor();
+        const from = (await card(page, "carrycapacity").boundingBox())!;
+        const to = (await pane.boundingBox())!;
+        await page.mouse.move(from.x + 40, from.y + 40);
+        await page.mouse.down();
+        await page.mouse.move(from.x + 60, from.y + 60, { steps: 4 });
+        await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
+        await page.mouse.up();
+        const rows = pane.getByRole("grid", { name: "Mods in the modlist" }).getByRole("row");
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await page.getByRole("dialog").count()).toBe(0);
+        await expect.poll(() => card(page, "carrycapacity").locator(".badge--in-list").count()).toBe(1);
+        await keepScreenshot(page, "browse-builder");
+        await page.reload();
+        await showBrowser(page);
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await rows.first().textContent()).toContain("Carry capacity");
+    });
+});
