@@ -508,6 +508,72 @@ export const commandBindings = {
             return { status: "error", error: e as AppError };
         }
     },
+    async onlineModlists(): Promise<CommandResult<OnlineListing, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("online_modlists", {})) as OnlineListing;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async hideOnline(request: HideRequest): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("hide_online", { request })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Saves a local copy of an online modlist. */
+    async saveOnlineCopy(registryId: string, follow: boolean): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("save_online_copy", { registryId, follow })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Replaces a subscribed copy with the latest online revision. */
+    async syncSubscription(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("sync_subscription", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    /** Stops following: the local copy stays as a normal modlist. */
+    async unsubscribe(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("unsubscribe", { id })) as ModlistSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async myCloudSlots(): Promise<CommandResult<CloudSlots, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("my_cloud_slots", {})) as CloudSlots;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async acknowledgeSubscriberNotices(registryIds: string[]): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("acknowledge_subscriber_notices", { registryIds })) as null;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
     /** Publishes a saved modlist, or publishes its changes when it is already published, with a new revision for followers only when the mods or configs changed. A new one takes the first free cloud slot; with all five used, unpublish one first. */
     async publishSavedModlist(id: string): Promise<CommandResult<ModlistSummary, AppError>> {
         try {
@@ -530,6 +596,33 @@ export const commandBindings = {
     async editPublishedModlist(request: EditPublishedRequest): Promise<CommandResult<SlotInfo, AppError>> {
         try {
             const data = (await desktopShell().invoke("edit_published_modlist", { request })) as SlotInfo;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async modReports(modId: string, version: string): Promise<CommandResult<VoteSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("mod_reports", { modId, version })) as VoteSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async submitModReport(request: ReportRequest): Promise<CommandResult<VoteSummary, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("submit_mod_report", { request })) as VoteSummary;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async checkPlaySessions(): Promise<CommandResult<UsagePrompt, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("check_play_sessions", {})) as UsagePrompt;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -624,6 +717,15 @@ export const commandBindings = {
     async updateMorePreferences(patch: MorePreferences): Promise<CommandResult<DetectedEnvironment, AppError>> {
         try {
             const data = (await desktopShell().invoke("update_more_preferences", { patch })) as DetectedEnvironment;
+            return { status: "ok", data };
+        } catch (e) {
+            if (e instanceof Error) throw e;
+            return { status: "error", error: e as AppError };
+        }
+    },
+    async answerPlaySessions(keys: string[], stop: boolean): Promise<CommandResult<null, AppError>> {
+        try {
+            const data = (await desktopShell().invoke("answer_play_sessions", { keys, stop })) as null;
             return { status: "ok", data };
         } catch (e) {
             if (e instanceof Error) throw e;
@@ -850,6 +952,23 @@ export type CardReports = {
     counts: number[];
 };
 
+export type CloudSlotView = {
+    info: SlotInfo;
+    subscribers: number;
+    /** The saved modlist this online modlist is published from. */
+    localId: string | null;
+};
+
+export type CloudSlots = {
+    playerName: string;
+    /** All five slots; `null` where empty. */
+    slots: (CloudSlotView | null)[];
+    /** New subscribers since last acknowledged, per registry id. */
+    newSubscribers: [string, number][];
+    /** Saved modlists were created or linked for published lists (refresh the modlists). */
+    localChanges: boolean;
+};
+
 export type CloudStatus = {
     offline: boolean;
     hasIdentity: boolean;
@@ -999,6 +1118,13 @@ export type GroupMemberView = {
 export type GroupView = {
     members: GroupMemberView[];
     conflicts: GroupConflict[];
+};
+
+export type HideRequest = {
+    registryId: string | null;
+    author: string | null;
+    /** Show everything again. */
+    clear: boolean;
 };
 
 /** One installed mod as shown in the list. */
@@ -1425,6 +1551,24 @@ export type MorePreferences = {
     dataBackupLocation: string | null;
 };
 
+export type OnlineEntry = {
+    entry: RegistryEntry;
+    subscribers: number;
+    subscribed: boolean;
+    /** Published by this player. */
+    mine: boolean;
+    /** Id of the local copy, if there is one. */
+    localId: string | null;
+};
+
+export type OnlineListing = {
+    entries: OnlineEntry[];
+    hiddenModlists: number;
+    hiddenAuthors: number;
+    /** Shown from the cache because the cloud couldn't be reached. */
+    error: string | null;
+};
+
 /** The operating system the manager runs on. */
 export type Os = "windows" | "macos" | "linux";
 
@@ -1500,6 +1644,39 @@ export type PublishedView = {
     revision: number;
     /** The file changed since it was last published. */
     changed: boolean;
+};
+
+/**  One public modlist. */
+export type RegistryEntry = {
+    registryId: string;
+    name: string | null;
+    description: string | null;
+    /**  Card icon (Symbols Nerd Font glyph name) chosen by the author. */
+    icon: string | null;
+    iconColor: string | null;
+    version: string | null;
+    uploader: string | null;
+    gameVersion: string | null;
+    mods: RegistryMod[];
+    revision: number;
+    createdMs: number | null;
+    updatedMs: number | null;
+    /**  Full content (with configs) or only the summary. */
+    complete: boolean;
+};
+
+export type RegistryMod = {
+    modId: string;
+    version: string | null;
+};
+
+/** Your report on one mod version. */
+export type ReportRequest = {
+    modId: string;
+    version: string;
+    /** Your answer; null removes your report. */
+    option: VoteOption | null;
+    comment: string | null;
 };
 
 export type SaveBuiltModlistRequest = {
@@ -1712,6 +1889,24 @@ export type UpdateRequest = {
 /** Stage of one mod's update, for [`UpdateProgress`]. */
 export type UpdateStage = "queued" | "downloading" | "installing" | "done" | "failed";
 
+/** One mod version played in long sessions since the last prompt. */
+export type UsageMod = {
+    /** The key answer_play_sessions takes back. */
+    key: string;
+    modId: string;
+    name: string;
+    version: string;
+    gameVersion: string;
+    sessions: number;
+};
+
+/** Whether to ask how the mods of recent long sessions worked. */
+export type UsagePrompt = {
+    due: boolean;
+    longSessions: number;
+    mods: UsageMod[];
+};
+
 /** The play-session memory kept in the settings. */
 export type UsageState = {
     /** Start times of sessions already counted, newest 100. */
@@ -1732,6 +1927,31 @@ export type VersionDifference = {
     listed: string;
     /** `used` is older than `listed`. */
     older: boolean;
+};
+
+/** How well a mod version works, best to worst. */
+export type VoteOption =
+    | "fullyFunctional"
+    | "noIssuesSoFar"
+    | "someIssuesButWorks"
+    | "notFunctional"
+    | "crashesOrFreezesGame";
+
+/** The players' reports on one mod version. */
+export type VoteSummary = {
+    fullyFunctional: number;
+    noIssuesSoFar: number;
+    someIssuesButWorks: number;
+    notFunctional: number;
+    crashesOrFreezesGame: number;
+    /** Distinct comments of the problem answers, first seen first. */
+    problemComments: string[];
+    /** Your own answer. */
+    myVote: VoteOption | null;
+    /** Your own comment. */
+    myComment: string | null;
+    /** When the reports were read (Unix milliseconds). */
+    fetchedMs: number;
 };
 
 /** A copy of a world file taken before a launch. */

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "app/commands/modlists/online_modlist.h"
+#include "app/commands/cloud/follow_commands.h"
 #include "app/state/environment_cache.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/format/modlist_file.h"
@@ -46,9 +46,9 @@ Result<LoadedSource, std::string> load_modlist_source(AppState& state,
         return LoadedSource{std::move(list).value(), std::nullopt, {}};
     }
     if (source.online) {
-        auto list = read_online_modlist(state, *source.online);
-        if (!list) return Err{std::move(list).error()};
-        return LoadedSource{std::move(list).value(), std::nullopt, {}};
+        auto copy = read_online_modlist(state, *source.online);
+        if (!copy) return Err{std::move(copy).error()};
+        return LoadedSource{std::move(copy).value().list, std::nullopt, {}};
     }
     return Err{std::string("Nothing to load.")};
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/commands/modlists/community_listing.h"
+#include "app/commands/cloud/listing_commands.h"
 #include "app/state/environment_cache.h"
 #include "app/state/moddb_client.h"
 #include "core/modlists/apply/plan_apply.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using modlists::LoadMode;
 
 void compare_with_listing(modlists::SubscriptionView& followed,
-                          const std::vector<CommunityListingEntry>& listing) {
+                          const std::vector<cloud::RegistryEntry>& listing) {
     const auto entry = std::find_if(listing.begin(), listing.end(), [&](const auto& item) {
         return item.registryId == followed.registryId;
     });
@@ -29,8 +29,7 @@ void compare_with_listing(modlists::SubscriptionView& followed,
         followed.sourceGone = !listing.empty();
         return;
     }
-    if (entry->revision.is_number())
-        followed.remoteRevision = std::max(followed.remoteRevision, entry->revision.get<double>());
+    followed.remoteRevision = std::max(followed.remoteRevision, entry->revision);
     followed.updateAvailable = followed.remoteRevision > followed.syncedRevision;
 }
 
