@@ -124,6 +124,24 @@ TEST_F(CommunityCommands, MySlotsRecreatesADeletedPublishedList) {
     EXPECT_EQ(count_method("PATCH"), patches_before) << "no key that isn't one id is sent";
 }
 
+TEST_F(CommunityCommands, MySlotsKeepsOneLinkPerSlotAndLinksANameDifferingInCase) {
+    const auto id = save_list("Mine");
+    ASSERT_TRUE(call("publish_saved_modlist", {{"id", id}}).contains("published"));
+    auto copy = Json::parse(tovrin::testing::read_file(manager() / "Modlists/Mine.json"));
+    copy["name"] = "Zed";
+    home.write(".local/share/tovrin/Modlists/Zed.json", copy.dump());
+    const auto slots = call("my_cloud_slots");
+    EXPECT_EQ(slots["slots"][0]["localId"], id);
+    EXPECT_EQ(slots["localChanges"], true);
+    EXPECT_FALSE(Json::parse(tovrin::testing::read_file(manager() / "Modlists/Zed.json")).contains("published"));
+
+    fs::remove(manager() / "Modlists/Mine.json");
+    save_list("mine");
+    EXPECT_EQ(call("my_cloud_slots")["slots"][0]["localId"], "Modlists/mine.json");
+    EXPECT_FALSE(fs::exists(manager() / "Modlists/Mine (2).json"));
+    EXPECT_TRUE(Json::parse(tovrin::testing::read_file(manager() / "Modlists/mine.json")).contains("published"));
+}
+
 TEST_F(CommunityCommands, ReportsAreCheckedThenCounted) {
     install_game();
     const Json blank = {{"modId", "alpha"}, {"version", "1.0.0"}, {"option", "notFunctional"},
