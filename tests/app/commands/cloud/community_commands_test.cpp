@@ -98,6 +98,18 @@ TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
         EXPECT_EQ(request_count(), requests) << "no request for an id that isn't one key";
     }
 
+    auto trees = fake.tree();
+    trees["current"]["registry"]["b"] = record("Newer", 3, "2026-04-01T00:00:00.000000Z");
+    fake.seed(trees);
+    const auto before = Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"));
+    const auto synced = call("sync_subscription", {{"id", "Modlists/New.json"}});
+    EXPECT_EQ(synced["name"], "Newer") << synced;
+    const auto after = Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"));
+    EXPECT_EQ(after["onlineSubscription"]["syncedRevision"], 3.0);
+    EXPECT_EQ(after["onlineSubscription"]["subscribedAtUtc"],
+              before["onlineSubscription"]["subscribedAtUtc"]);
+    EXPECT_EQ(call("sync_subscription", {{"id", "Modlists/Nothing.json"}}).contains("message"), true);
+
     home.write(".local/share/tovrin/tovrin3-settings.json", R"({"offlineMode":true})");
     const auto unlinked = call("unsubscribe", {{"id", "Modlists/New.json"}});
     EXPECT_TRUE(unlinked["subscription"].is_null()) << unlinked;
