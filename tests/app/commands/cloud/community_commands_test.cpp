@@ -66,6 +66,26 @@ TEST_F(CommunityCommands, ListingUsesItsCacheAndHides) {
     EXPECT_EQ(ids(call("online_modlists")).size(), 3u);
 }
 
+TEST_F(CommunityCommands, FullRegistryWhenNoSummariesAndOwnListsNeverHidden) {
+    auto trees = fake.tree();
+    trees["current"]["registrySummaries"] = nullptr;
+    fake.seed(trees);
+    const auto listing = call("online_modlists");
+    EXPECT_EQ(ids(listing), (std::vector<std::string>{"b", "a", "c"}));
+    for (const auto& e : listing["entries"]) EXPECT_EQ(e["entry"]["complete"], true);
+    const auto summaries = Json::parse(tovrin::testing::read_file(
+        manager() / "Temp Cache/Firebase Cache/tovrin3-registry-summaries.json"));
+    EXPECT_EQ(summaries["entries"], Json::array());
+
+    const auto published = call("publish_saved_modlist", {{"id", save_list("Own")}});
+    const auto own = published["published"]["registryId"].get<std::string>();
+    call("hide_online", {{"request", {{"registryId", own}, {"clear", false}}}});
+    const auto after = call("online_modlists");
+    ASSERT_EQ(after["entries"][0]["entry"]["registryId"], own) << after;
+    EXPECT_EQ(after["entries"][0]["mine"], true);
+    EXPECT_EQ(after["hiddenModlists"], 1);
+}
+
 TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
     const auto one = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
     const auto two = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
@@ -131,9 +151,17 @@ TEST_F(CommunityCommands, MySlotsRecreatesADeletedPublishedList) {
     EXPECT_EQ(remade["published"]["registryId"], first["slots"][0]["info"]["registryId"]);
     EXPECT_EQ(call("my_cloud_slots")["localChanges"], false);
 
+    const auto rid = first["slots"][0]["info"]["registryId"].get<std::string>();
+    auto trees = fake.tree();
+    trees["current"]["modlistSubscriptionNotices"][rid] = {{"u9", 1}, {"u8", 2}, {"u7", nullptr}};
+    fake.seed(trees);
+    EXPECT_EQ(call("my_cloud_slots")["newSubscribers"], Json::array({Json::array({rid, 2})}));
+
     const auto patches_before = count_method("PATCH");
     EXPECT_TRUE(call("acknowledge_subscriber_notices", {{"registryIds", {"", "x/y"}}}).is_null());
     EXPECT_EQ(count_method("PATCH"), patches_before) << "no key that isn't one id is sent";
+    EXPECT_TRUE(call("acknowledge_subscriber_notices", {{"registryIds", {rid, "x/y"}}}).is_null());
+    EXPECT_EQ(call("my_cloud_slots")["newSubscribers"], Json::array());
 }
 
 TEST_F(CommunityCommands, MySlotsKeepsOneLinkPerSlotAndLinksANameDifferingInCase) {
