@@ -38,13 +38,12 @@ Result<modlists::ModlistSummary, AppError> summary_of(AppState& state, std::stri
 
 // The follower mark and the author's new-follower notice, unless this installation already
 // follows the list; the failure's text otherwise.
-std::optional<std::string> mark_follower(AppState& state, const std::string& registry_id) {
-    auto store = open_cloud_store(state);
-    if (!store) return cloud::cloud_error_text(store.error());
-    auto session = cloud::keyed_session(*store->auth);
+std::optional<std::string> mark_follower(const cloud::CloudStore& store,
+                                         const std::string& registry_id) {
+    auto session = cloud::keyed_session(*store.auth);
     if (!session) return cloud::cloud_error_text(session.error());
     const auto& uid = session->userId;
-    auto existing = cloud::authed_request(*store, "GET", {"modlistSubscriptions", registry_id, uid});
+    auto existing = cloud::authed_request(store, "GET", {"modlistSubscriptions", registry_id, uid});
     if (!existing) return cloud::cloud_error_text(existing.error());
     if (existing->status >= 200 && existing->status < 300) {
         auto value = cloud::parse_reply_json(existing->body);
@@ -55,7 +54,7 @@ std::optional<std::string> mark_follower(AppState& state, const std::string& reg
     patch[fmt::format("/modlistSubscriptions/{}/{}", registry_id, uid)] = server_time;
     patch[fmt::format("/modlistSubscriptionNotices/{}/{}", registry_id, uid)] = server_time;
     auto reply =
-        cloud::authed_request(*store, "PATCH", {}, std::nullopt, json::write_compact(patch));
+        cloud::authed_request(store, "PATCH", {}, std::nullopt, json::write_compact(patch));
     if (!reply) return cloud::cloud_error_text(reply.error());
     if (auto refused = cloud::check_status(*reply, "Subscribing"))
         return cloud::cloud_error_text(*refused);
@@ -100,7 +99,9 @@ Result<modlists::ModlistSummary, AppError> save_online_copy(AppState& state,
         const auto now = now_text();
         list.onlineSubscription = modlists::OnlineSubscription{
             registryId, copy->entry.revision, copy->entry.revision, now, now, std::nullopt};
-        warning = mark_follower(state, registryId);
+        auto store = open_cloud_store(state);
+        if (!store) return Err{AppError(cloud::cloud_error_text(store.error()))};
+        warning = mark_follower(*store, registryId);
     }
     auto saved = cloud::save_cloud_modlist(manager_folder(state), name, list, std::nullopt);
     if (!saved) return Err{AppError(saved.error())};

@@ -52,5 +52,24 @@ TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesWithTheFilesTag) {
     set_vote_signals_clock([] { return std::chrono::steady_clock::now(); });
 }
 
+TEST(VoteSignalsSlot, OfflineBuildsFromTheDiskAndRetriesAfterFiveMinutes) {
+    const TempHome home;
+    Settings settings;
+    settings.offline_mode = true;
+    home.save(settings);
+    const auto state = home.state();
+    auto now = std::chrono::steady_clock::now();
+    set_vote_signals_clock([&now] { return now; });
+
+    const auto first = load_vote_signals(*state);
+    EXPECT_EQ(first.error, "Offline mode is on. Turn it off to use online modlists.");
+    EXPECT_TRUE(first.data->index.sets.empty());
+    now += 4min;
+    EXPECT_EQ(load_vote_signals(*state).data, first.data);
+    now += 2min;
+    EXPECT_NE(load_vote_signals(*state).data, first.data);
+    set_vote_signals_clock([] { return std::chrono::steady_clock::now(); });
+}
+
 }  // namespace
 }  // namespace tovrin::app::testing

@@ -66,6 +66,26 @@ TEST_F(CommunityCommands, ListingUsesItsCacheAndHides) {
     EXPECT_EQ(ids(call("online_modlists")).size(), 3u);
 }
 
+TEST_F(CommunityCommands, FullRegistryWhenNoSummariesAndOwnListsNeverHidden) {
+    auto trees = fake.tree();
+    trees["current"]["registrySummaries"] = nullptr;
+    fake.seed(trees);
+    const auto listing = call("online_modlists");
+    EXPECT_EQ(ids(listing), (std::vector<std::string>{"b", "a", "c"}));
+    for (const auto& e : listing["entries"]) EXPECT_EQ(e["entry"]["complete"], true);
+    const auto summaries = Json::parse(tovrin::testing::read_file(
+        manager() / "Temp Cache/Firebase Cache/tovrin3-registry-summaries.json"));
+    EXPECT_EQ(summaries["entries"], Json::array());
+
+    const auto published = call("publish_saved_modlist", {{"id", save_list("Own")}});
+    const auto own = published["published"]["registryId"].get<std::string>();
+    call("hide_online", {{"request", {{"registryId", own}, {"clear", false}}}});
+    const auto after = call("online_modlists");
+    ASSERT_EQ(after["entries"][0]["entry"]["registryId"], own) << after;
+    EXPECT_EQ(after["entries"][0]["mine"], true);
+    EXPECT_EQ(after["hiddenModlists"], 1);
+}
+
 TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
     const auto one = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
     const auto two = call("save_online_copy", {{"registryId", "b"}, {"follow", true}});
@@ -98,6 +118,18 @@ TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
         EXPECT_EQ(request_count(), requests) << "no request for an id that isn't one key";
     }
 
+    auto trees = fake.tree();
+    trees["current"]["registry"]["b"] = record("Newer", 3, "2026-04-01T00:00:00.000000Z");
+    fake.seed(trees);
+    const auto before = Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"));
+    const auto synced = call("sync_subscription", {{"id", "Modlists/New.json"}});
+    EXPECT_EQ(synced["name"], "Newer") << synced;
+    const auto after = Json::parse(tovrin::testing::read_file(manager() / "Modlists/New.json"));
+    EXPECT_EQ(after["onlineSubscription"]["syncedRevision"], 3.0);
+    EXPECT_EQ(after["onlineSubscription"]["subscribedAtUtc"],
+              before["onlineSubscription"]["subscribedAtUtc"]);
+    EXPECT_EQ(call("sync_subscription", {{"id", "Modlists/Nothing.json"}}).contains("message"), true);
+
     home.write(".local/share/tovrin/tovrin3-settings.json", R"({"offlineMode":true})");
     const auto unlinked = call("unsubscribe", {{"id", "Modlists/New.json"}});
     EXPECT_TRUE(unlinked["subscription"].is_null()) << unlinked;
@@ -119,9 +151,35 @@ TEST_F(CommunityCommands, MySlotsRecreatesADeletedPublishedList) {
     EXPECT_EQ(remade["published"]["registryId"], first["slots"][0]["info"]["registryId"]);
     EXPECT_EQ(call("my_cloud_slots")["localChanges"], false);
 
+    const auto rid = first["slots"][0]["info"]["registryId"].get<std::string>();
+    auto trees = fake.tree();
+    trees["current"]["modlistSubscriptionNotices"][rid] = {{"u9", 1}, {"u8", 2}, {"u7", nullptr}};
+    fake.seed(trees);
+    EXPECT_EQ(call("my_cloud_slots")["newSubscribers"], Json::array({Json::array({rid, 2})}));
+
     const auto patches_before = count_method("PATCH");
     EXPECT_TRUE(call("acknowledge_subscriber_notices", {{"registryIds", {"", "x/y"}}}).is_null());
     EXPECT_EQ(count_method("PATCH"), patches_before) << "no key that isn't one id is sent";
+    EXPECT_TRUE(call("acknowledge_subscriber_notices", {{"registryIds", {rid, "x/y"}}}).is_null());
+    EXPECT_EQ(call("my_cloud_slots")["newSubscribers"], Json::array());
+}
+
+TEST_F(CommunityCommands, MySlotsKeepsOneLinkPerSlotAndLinksANameDifferingInCase) {
+    const auto id = save_list("Mine");
+    ASSERT_TRUE(call("publish_saved_modlist", {{"id", id}}).contains("published"));
+    auto copy = Json::parse(tovrin::testing::read_file(manager() / "Modlists/Mine.json"));
+    copy["name"] = "Zed";
+    home.write(".local/share/tovrin/Modlists/Zed.json", copy.dump());
+    const auto slots = call("my_cloud_slots");
+    EXPECT_EQ(slots["slots"][0]["localId"], id);
+    EXPECT_EQ(slots["localChanges"], true);
+    EXPECT_FALSE(Json::parse(tovrin::testing::read_file(manager() / "Modlists/Zed.json")).contains("published"));
+
+    fs::remove(manager() / "Modlists/Mine.json");
+    save_list("mine");
+    EXPECT_EQ(call("my_cloud_slots")["slots"][0]["localId"], "Modlists/mine.json");
+    EXPECT_FALSE(fs::exists(manager() / "Modlists/Mine (2).json"));
+    EXPECT_TRUE(Json::parse(tovrin::testing::read_file(manager() / "Modlists/mine.json")).contains("published"));
 }
 
 TEST_F(CommunityCommands, ReportsAreCheckedThenCounted) {
