@@ -3,9 +3,11 @@
 // another list with its progress lines, an install from a fake Mod DB and its backup, exporting
 // a PDF whose text names the mods and importing it back, and deleting a list into the home's
 // trash.
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mods/zip_builder.h"
+#include "core/platform/game_running.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "tools/devtool/fakes/fake_moddb.h"
@@ -42,6 +45,9 @@ protected:
     std::vector<Json> call_all(std::vector<std::string> words,
                                const std::string& moddb_base = "") const {
         words.insert(words.begin(), {TOVRIN_DEVTOOL, "call"});
+        // The apply refuses while a game runs: let the fake games of earlier tests finish first.
+        for (int i = 0; i < 250 && find_running_game(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto run = testing::run_program(
             words,
             std::vector<std::string>{
