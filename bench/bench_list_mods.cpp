@@ -27,6 +27,7 @@
 
 #include "app/commands/mods/mods_cache_refresh.h"
 #include "app/state/app_state.h"
+#include "bench/scratch_home.h"
 #include "core/mods/mod_list.h"
 #include "core/mods/zip_scan_cache.h"
 
@@ -40,9 +41,7 @@ using namespace tovrin;
 class BenchHome {
 public:
     BenchHome() {
-        std::string pattern = (fs::temp_directory_path() / "tovrin-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
+        root_ = bench::make_scratch_folder();
         fs::create_directories(mods_dir());
         fs::create_directories(root_ / ".local" / "share");
         std::ofstream(data_dir() / "clientsettings.json")
@@ -57,13 +56,7 @@ public:
     fs::path mods_dir() const { return data_dir() / "Mods"; }
 
     std::shared_ptr<app::AppState> state() const {
-        PlatformFolders folders;
-        folders.home = root_;
-        folders.roaming_app_data = root_ / ".config";
-        folders.local_app_data = root_ / ".local" / "share";
-        folders.current_dir = root_;
-        folders.os = Os::Linux;
-        return app::make_app_state(folders, {}, {});
+        return app::make_app_state(bench::linux_home_folders(root_), {}, {});
     }
 
 private:
@@ -102,17 +95,6 @@ void fill(const BenchHome& home, int count, std::size_t payload_kib) {
         write_zip_mod(home.mods_dir() / ("mod" + std::to_string(i) + ".zip"), i, payload);
 }
 
-// Bytes that deflate barely shrinks, as in the PNG files mods carry.
-std::string noise(std::size_t size, std::uint32_t seed) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (char& byte : bytes) {
-        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
-        byte = static_cast<char>(state);
-    }
-    return bytes;
-}
-
 void add_entry(zip_t* archive, const std::string& name, const std::string& data) {
     if (zip_file_add(archive, name.c_str(),
                      zip_source_buffer(archive, data.data(), data.size(), 0), 0) < 0)
@@ -126,8 +108,8 @@ void write_realistic_zip_mod(const fs::path& path, int i) {
     if (archive == nullptr) throw std::runtime_error("zip_open failed");
     const std::string folder = "assets/mod" + std::to_string(i) + "/";
     const std::string info = manifest(i);
-    const std::string icon = noise(8 * 1024, static_cast<std::uint32_t>(i));
-    const std::string asset = noise(150 * 1024, static_cast<std::uint32_t>(i) + 7);
+    const std::string icon = bench::noise(8 * 1024, static_cast<std::uint32_t>(i));
+    const std::string asset = bench::noise(150 * 1024, static_cast<std::uint32_t>(i) + 7);
     std::vector<std::string> small;
     for (int j = 0; j < 20; ++j)
         small.push_back(R"({"code": "item)" + std::to_string(j) + R"(", "maxstacksize": 64, )" +

@@ -12,6 +12,7 @@
 
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/state/app_state.h"
+#include "bench/scratch_home.h"
 #include "core/moddb/cache.h"
 #include "core/modlists/store/list_files.h"
 
@@ -25,16 +26,8 @@ constexpr int list_size = 200;
 class ScratchHome {
 public:
     ScratchHome() {
-        std::string pattern = (fs::temp_directory_path() / "tovrin-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        PlatformFolders folders;
-        folders.home = root_;
-        folders.roaming_app_data = root_ / ".config";
-        folders.local_app_data = root_ / ".local" / "share";
-        folders.current_dir = root_;
-        folders.os = Os::Linux;
-        state_ = app::make_app_state(folders, {}, {});
+        root_ = bench::make_scratch_folder();
+        state_ = app::make_app_state(bench::linux_home_folders(root_), {}, {});
         write_list();
     }
     ~ScratchHome() {

@@ -1,10 +1,13 @@
 // The modlist commands through `tovrin-devtool call` as real processes over a home of their own:
 // saving the listed mods, listing the stored lists in their order, previewing and applying
-// another list with its progress lines and backup, exporting a PDF whose text names the mods and
-// importing it back, and deleting a list into the home's trash.
+// another list with its progress lines, an install from a fake Mod DB and its backup, exporting
+// a PDF whose text names the mods and importing it back, and deleting a list into the home's
+// trash.
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mods/zip_builder.h"
+#include "core/platform/game_running.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "tools/devtool/fakes/fake_moddb.h"
@@ -41,6 +45,9 @@ protected:
     std::vector<Json> call_all(std::vector<std::string> words,
                                const std::string& moddb_base = "") const {
         words.insert(words.begin(), {TOVRIN_DEVTOOL, "call"});
+        // The apply refuses while a game runs: let the fake games of earlier tests finish first.
+        for (int i = 0; i < 250 && find_running_game(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto run = testing::run_program(
             words,
             std::vector<std::string>{
@@ -71,7 +78,8 @@ TEST_F(ModlistCall, SavedListsAreListedAndAnotherListIsAppliedStepByStep) {
     EXPECT_TRUE(fs::is_regular_file(manager / "Modlists/Both.json"));
     root.write(
         ".local/share/tovrin/Backups/Only alpha.json",
-        R"({"name":"Only alpha","mods":[{"modId":"alpha","version":"1.0.0","isActive":false}]})");
+        R"({"name":"Only alpha","mods":[{"modId":"alpha","version":"1.0.0","isActive":false},
+                                        {"modId":"delta","version":"1.0.0","isActive":true}]})");
     root.write(
         ".local/share/tovrin/Modlists/G.tovringroup",
         R"({"schemaVersion":1,"name":"G","members":["Both.json"],"conflictResolutions":{}})");
@@ -87,27 +95,52 @@ TEST_F(ModlistCall, SavedListsAreListedAndAnotherListIsAppliedStepByStep) {
     EXPECT_EQ(summaries[2]["kind"], "backup");
     EXPECT_EQ(summaries[2]["active"], false);
 
+    // delta comes from a fake Mod DB of its own process.
+    testing::TempDir served;
+    fakes::FakeModDb fake{served.path()};
+    ASSERT_TRUE(fake.start());
+    write_zip(served.path() / "files/delta-1.0.0.zip",
+              {{"modinfo.json", manifest("delta", "1.0.0")}});
+    fake.write("api/mod/delta.json", R"({"statuscode":"200","mod":{"modid":4,"name":"Delta Mod",
+        "releases":[{"mainfile":"/files/delta-1.0.0.zip","filename":"delta-1.0.0.zip",
+                     "modversion":"1.0.0","tags":[]}]}})");
+
     const std::string source = R"({"source":{"id":"Backups/Only alpha.json"},"mode":"replace")";
-    const auto applied = call_all({"preview_modlist", source + "}", "apply_modlist",
-                                   source + R"(,"importConfigs":true})", "list_modlists", "{}"});
+    const auto applied =
+        call_all({"preview_modlist", source + "}", "apply_modlist",
+                  source + R"(,"importConfigs":true})", "list_modlists", "{}"},
+                 fake.base());
     ASSERT_GE(applied.size(), 5u);
     EXPECT_EQ(applied[0]["plan"]["remove"].size(), 1u);
+    EXPECT_EQ(applied[0]["toDownload"], 1);
     std::vector<std::string> steps;
+    std::vector<std::string> downloads;
     Json report;
     for (std::size_t i = 1; i + 1 < applied.size(); ++i) {
-        if (applied[i].contains("event")) {
-            ASSERT_EQ(applied[i]["event"], "modlist-progress");
-            steps.push_back(std::to_string(applied[i]["payload"]["step"].get<int>()) + "/" +
-                            std::to_string(applied[i]["payload"]["total"].get<int>()) + " " +
-                            applied[i]["payload"]["label"].get<std::string>());
+        const Json& line = applied[i];
+        if (!line.contains("event")) {
+            report = line;
+        } else if (line["event"] == "modlist-progress") {
+            steps.push_back(std::to_string(line["payload"]["step"].get<int>()) + "/" +
+                            std::to_string(line["payload"]["total"].get<int>()) + " " +
+                            line["payload"]["label"].get<std::string>());
         } else {
-            report = applied[i];
+            ASSERT_EQ(line["event"], "update-progress");
+            EXPECT_EQ(line["payload"]["key"], "modlist:delta");
+            if (downloads.empty() || downloads.back() != line["payload"]["stage"])
+                downloads.push_back(line["payload"]["stage"]);
         }
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"1/3 Putting away Mod beta",
-                                               "2/3 Switching mods on and off",
-                                               "3/3 Writing config files"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"1/4 Putting away Mod beta",
+                                               "2/4 Downloading delta 1.0.0",
+                                               "3/4 Switching mods on and off",
+                                               "4/4 Writing config files"}));
+    EXPECT_EQ(downloads, (std::vector<std::string>{"downloading", "installing", "done"}));
+    EXPECT_EQ(fake.requests_to("/files/delta-1.0.0.zip"), 1);
+    EXPECT_TRUE(fs::is_regular_file(mods / "delta-1.0.0.zip"));
+    EXPECT_EQ(report["installed"], 1);
     EXPECT_EQ(report["removed"], 1);
+    EXPECT_EQ(report["toLibrary"], 1);
     EXPECT_EQ(report["toggled"], 1);
     EXPECT_TRUE(report["backupId"].get<std::string>().ends_with(" -- ModlistLoaded (2 mods).json"))
         << report.dump();

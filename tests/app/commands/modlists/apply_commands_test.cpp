@@ -1,12 +1,14 @@
 // Previewing and applying a modlist over real zip mods in the data folder: the plan the preview
 // shows, the steps and counts of the apply, its backup, its one edit of clientsettings.json, the
-// config files it writes, its installs and version switches from a loopback fake Mod DB, and the
-// refusals before anything changes.
+// config files it writes, its installs and version switches from a loopback fake Mod DB, a slow
+// download cancelled mid-run, and the refusals before anything changes.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,52 @@ TEST_F(ApplyCommands, AnotherVersionIsFetchedFromTheModDbAndPutInPlace) {
     EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "alpha-1.1.0.zip"));
     EXPECT_TRUE(fs::is_regular_file(manager() / "Temp Cache/Cached Mods/alpha/1.1.0/alpha-1.1.0.zip"));
     EXPECT_EQ(moddb.requests_to("/files/alpha-1.1.0.zip"), 1);
+}
+
+TEST_F(ApplyCommands, CancellingASlowSecondInstallSkipsTheRestAndStillSetsStatesAndConfigs) {
+    for (const auto& [id, numeric] : {std::pair{"first", 1}, {"second", 2}, {"third", 3}})
+        serve_mod(moddb, id, "1.0.0", numeric);
+    // A big stored entry makes the second download drip for seconds.
+    mods::testing::write_zip(moddb.root() / "files/second-1.0.0.zip",
+                             {{"modinfo.json", manifest_of("second", "1.0.0")},
+                              {"big.bin", std::string(200000, 'x'), ZIP_CM_STORE}});
+    moddb.write("behaviours.json",
+                R"({"/files/second-1.0.0.zip": {"drip": {"bytes": 4096, "everyMs": 50}}})");
+    store("Backups/three.json", R"({"name":"Three","mods":[
+        {"modId":"alpha","version":"1.0.0","isActive":false},
+        {"modId":"first","version":"1.0.0","isActive":true},
+        {"modId":"second","version":"1.0.0","isActive":true},
+        {"modId":"third","version":"1.0.0","isActive":true}],
+        "configurations":[{"modId":"alpha","fileName":"alpha.json",
+                           "relativePath":"alpha/alpha.json","content":"{\"on\": false}"}]})");
+
+    std::thread canceller([&] {
+        const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+        while (moddb.requests_to("/files/second-1.0.0.zip") == 0 &&
+               std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(call_command("cancel_updates").ok);
+    });
+    const Json report = ok("apply_modlist", {{"source", {{"id", "Backups/three.json"}}},
+                                             {"mode", "add"},
+                                             {"importConfigs", true}});
+    canceller.join();
+
+    EXPECT_EQ(report["cancelled"], true) << report;
+    EXPECT_EQ(report["failures"], Json({"second 1.0.0: Cancelled."}));
+    EXPECT_EQ(report["installed"], 1);
+    EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "first-1.0.0.zip"));
+    EXPECT_FALSE(fs::exists(home.mods_dir() / "second-1.0.0.zip"));
+    EXPECT_EQ(moddb.requests_under("/api/mod/third"), 0) << "the later install is not tried";
+    EXPECT_EQ(moddb.requests_under("/files/third"), 0);
+    EXPECT_EQ(report["toggled"], 1);
+    EXPECT_EQ(disabled_mods(), Json({"alpha@1.0.0"}));
+    EXPECT_EQ(report["configsWritten"], 1);
+    EXPECT_EQ(tovrin::testing::read_file(home.data_dir() / "ModConfig/alpha/alpha.json"),
+              "{\"on\": false}");
+    const auto steps = events("modlist-progress");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().payload["label"], "Writing config files");
 }
 
 TEST_F(ApplyCommands, AListThatMatchesChangesNothingAndSavesNoBackup) {
