@@ -80,6 +80,12 @@ export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
     const builder = windowBuilder();
     const unsaved = hasUnsavedChanges(draft) && draft.entries.length > 0;
     const [outside, setOutside] = useState(false);
+    const [askingDiscard, setAskingDiscard] = useState(false);
+    const discard = () => {
+        setAskingDiscard(false);
+        builder.discard();
+    };
+    const cancel = () => (unsaved ? setAskingDiscard(true) : discard());
     const dragOut = usePointerDrag<string>({
         onMove: (point) => setOutside(!overBuilderPane(point)),
         onDrop: (point, modId) => {
@@ -124,9 +130,30 @@ export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
                 )}
             </div>
             {dragOut.ghost}
+            {askingDiscard ? (
+                <div className="builder-pane__question" role="alert">
+                    <strong>Unsaved changes</strong> <span>Discard this list?</span>
+                    <button type="button" className="button button--danger" onClick={discard}>
+                        Discard
+                    </button>
+                    <button type="button" className="button" onClick={() => setAskingDiscard(false)}>
+                        Keep editing
+                    </button>
+                </div>
+            ) : null}
             <div className="builder-pane__footer">
-                {countText(draft.entries.length)}
-                {unsaved ? " · unsaved changes" : ""}
+                <span>
+                    {countText(draft.entries.length)}
+                    {unsaved ? " · unsaved changes" : ""}
+                </span>
+                <button
+                    type="button"
+                    className="button"
+                    disabled={draft.entries.length === 0 && draft.sourceId === null && draft.name === ""}
+                    onClick={cancel}
+                >
+                    Cancel
+                </button>
             </div>
         </section>
     );
