@@ -10,7 +10,7 @@ import type { BrowseEntry, BrowseQuery } from "../bindings";
 import type { ModBrowserPageProps } from "../app/pageProps";
 import { environmentQuery } from "../app/shellQueries";
 import { entryFromCard, type BuilderEntry } from "../builder/builderDraft";
-import { BuilderToggle, ModlistBuilderPane } from "../builder/ModlistBuilderPane";
+import { BuilderToggle, ModlistBuilderPane, overBuilderPane } from "../builder/ModlistBuilderPane";
 import { useBuilder, windowBuilder } from "../builder/windowBuilder";
 import { useActionMenu } from "../controls/ActionMenu";
 import { SplitWorkspace } from "../controls/SplitWorkspace";
@@ -58,11 +58,6 @@ function useDebounced(text: string, onSettled: (text: string) => void): string {
         return () => clearTimeout(timer);
     }, [text, settled]);
     return settled;
-}
-
-/** Whether a point of the window lies over the builder pane. */
-function overBuilderPane(point: { x: number; y: number }): boolean {
-    return document.elementFromPoint(point.x, point.y)?.closest(".builder-pane") != null;
 }
 
 /** The heading slot of the frame, found again whenever the page is shown. */

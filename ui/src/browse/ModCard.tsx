@@ -96,4 +96,19 @@ function ModCardView(props: ModCardProps) {
     );
 }
 
-export const ModCard = memo(ModCardView);
+function sameValue(a: unknown, b: unknown): boolean {
+    if (Array.isArray(a) && Array.isArray(b)) return a.length === b.length && a.every((item, index) => item === b[index]);
+    if (a && b && typeof a === "object" && typeof b === "object") return sameFields(a, b);
+    return a === b;
+}
+
+function sameFields(a: object, b: object): boolean {
+    const left = a as Record<string, unknown>;
+    const right = b as Record<string, unknown>;
+    const keys = Object.keys(left);
+    return keys.length === Object.keys(right).length && keys.every((key) => sameValue(left[key], right[key]));
+}
+
+// Every reply brings new entry objects, even for the cards that stay; comparing their fields
+// keeps "Show more" and each arriving batch of extras from drawing every card again.
+export const ModCard = memo(ModCardView, sameFields);

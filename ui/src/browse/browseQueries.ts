@@ -2,8 +2,9 @@
 // come from the cache module; a failed command becomes a thrown error with its message.
 
 import { queryOptions, useMutation, useQueryClient } from "@tanstack/react-query";
-import { commandBindings, unwrapResult, type BrowseQuery, type PreferencesPatch } from "../bindings";
+import { commandBindings, unwrapResult, type BrowseQuery } from "../bindings";
 import { cacheEffects, cacheKeys, cacheSettings } from "../app/queryCache";
+import { useUpdatePreferences } from "../installed/useModActions";
 import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";
 import { DEFAULT_QUERY } from "./browseQuery";
@@ -54,27 +55,14 @@ export function useCatalogueRefresh() {
     });
 }
 
-const NO_PREFERENCE_CHANGE: PreferencesPatch = {
-    offlineMode: null,
-    targetGameVersion: null,
-    requireExactVersionMatch: null,
-    modCacheLimitMb: null,
-    skip: null,
-    updateExcluded: null,
-    favourite: null,
-    modUsageTracking: null,
-};
-
+/** A favourite toggled through `update_preferences`; a failure is an error toast. */
 export function useFavouriteToggle() {
-    const client = useQueryClient();
-    return useMutation({
-        mutationFn: ({ modId, on }: { modId: string; on: boolean }) =>
-            unwrapResult(
-                commandBindings.updatePreferences({ ...NO_PREFERENCE_CHANGE, favourite: { modIds: [modId], on } }),
-            ),
-        onError: showFailure,
-        onSuccess: (environment) => cacheEffects.preferencesUpdated(client, environment),
-    });
+    const preferences = useUpdatePreferences();
+    return {
+        isPending: preferences.isPending,
+        mutate: ({ modId, on }: { modId: string; on: boolean }) =>
+            preferences.mutate({ favourite: { modIds: [modId], on } }),
+    };
 }
 
 export function useInstallMod() {

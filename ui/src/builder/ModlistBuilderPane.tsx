@@ -1,8 +1,10 @@
 // The modlist builder pane beside the browser's cards: its head, the new list's name, the mods
-// in the list (each with its version, author and side, removable from its menu or with Delete),
-// and a footer counting them. It marks itself while a card dragged over it would be taken.
+// in the list (each with its version, author and side, removable from its menu, with Delete, or
+// by dragging the row out of the pane), and a footer counting them. It marks itself while a card
+// dragged over it would be taken, and while a row dragged out of it would be removed.
 
-import type { KeyboardEvent, MouseEvent } from "react";
+import { useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
+import { usePointerDrag } from "../controls/usePointerDrag";
 import { useActionMenu } from "../controls/ActionMenu";
 import { DetailsCloseButton } from "../controls/DetailsCloseButton";
 import { Icon } from "../controls/Icon";
@@ -19,7 +21,18 @@ function countText(count: number): string {
     return count === 1 ? "1 mod" : `${count} mods`;
 }
 
-function BuilderRow({ entry, resolving }: { entry: BuilderEntry; resolving: boolean }) {
+interface BuilderRowProps {
+    entry: BuilderEntry;
+    resolving: boolean;
+    onPress: (entry: BuilderEntry, event: PointerEvent<HTMLElement>) => void;
+}
+
+/** Whether a point of the window lies over the builder pane. */
+export function overBuilderPane(point: { x: number; y: number }): boolean {
+    return document.elementFromPoint(point.x, point.y)?.closest(".builder-pane") != null;
+}
+
+function BuilderRow({ entry, resolving, onPress }: BuilderRowProps) {
     const menu = useActionMenu();
     const onMenu = (event: MouseEvent<HTMLElement>) => {
         event.preventDefault();
@@ -40,7 +53,7 @@ function BuilderRow({ entry, resolving }: { entry: BuilderEntry; resolving: bool
           ? "…"
           : null;
     return (
-        <div role="row" className="builder-row" tabIndex={0} title={entry.modId} onContextMenu={onMenu} onKeyDown={onKeyDown}>
+        <div role="row" className="builder-row" tabIndex={0} title={entry.modId} onContextMenu={onMenu} onKeyDown={onKeyDown} onPointerDown={(event) => onPress(entry, event)}>
             <span role="gridcell" className="builder-row__name">
                 {entry.name ?? entry.modId}
                 <small>{entry.modId}</small>
@@ -66,8 +79,25 @@ export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
     const { draft, resolving } = useBuilder();
     const builder = windowBuilder();
     const unsaved = hasUnsavedChanges(draft) && draft.entries.length > 0;
+    const [outside, setOutside] = useState(false);
+    const [askingDiscard, setAskingDiscard] = useState(false);
+    const discard = () => {
+        setAskingDiscard(false);
+        builder.discard();
+    };
+    const cancel = () => (unsaved ? setAskingDiscard(true) : discard());
+    const dragOut = usePointerDrag<string>({
+        onMove: (point) => setOutside(!overBuilderPane(point)),
+        onDrop: (point, modId) => {
+            if (!overBuilderPane(point)) builder.remove([modId]);
+        },
+        onEnd: () => setOutside(false),
+    });
+    const pressRow = (entry: BuilderEntry, event: PointerEvent<HTMLElement>) =>
+        dragOut.begin(event, entry.modId, entry.name ?? entry.modId);
+    const marks = `${dropTarget ? " builder-pane--drop" : ""}${outside && dragOut.payload !== null ? " builder-pane--drag-out" : ""}`;
     return (
-        <section className={`builder-pane${dropTarget ? " builder-pane--drop" : ""}`} aria-label="Modlist builder">
+        <section className={`builder-pane${marks}`} aria-label="Modlist builder">
             <div className="builder-pane__head">
                 <h2>Modlist builder</h2>
                 <DetailsCloseButton onClose={() => builder.setOpen(false)} />
@@ -90,13 +120,40 @@ export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
                     </div>
                 ) : (
                     draft.entries.map((entry) => (
-                        <BuilderRow key={entry.modId} entry={entry} resolving={resolving.has(entry.modId.toLowerCase())} />
+                        <BuilderRow
+                            key={entry.modId}
+                            entry={entry}
+                            resolving={resolving.has(entry.modId.toLowerCase())}
+                            onPress={pressRow}
+                        />
                     ))
                 )}
             </div>
+            {dragOut.ghost}
+            {askingDiscard ? (
+                <div className="builder-pane__question" role="alert">
+                    <strong>Unsaved changes</strong> <span>Discard this list?</span>
+                    <button type="button" className="button button--danger" onClick={discard}>
+                        Discard
+                    </button>
+                    <button type="button" className="button" onClick={() => setAskingDiscard(false)}>
+                        Keep editing
+                    </button>
+                </div>
+            ) : null}
             <div className="builder-pane__footer">
-                {countText(draft.entries.length)}
-                {unsaved ? " · unsaved changes" : ""}
+                <span>
+                    {countText(draft.entries.length)}
+                    {unsaved ? " · unsaved changes" : ""}
+                </span>
+                <button
+                    type="button"
+                    className="button"
+                    disabled={draft.entries.length === 0 && draft.sourceId === null && draft.name === ""}
+                    onClick={cancel}
+                >
+                    Cancel
+                </button>
             </div>
         </section>
     );

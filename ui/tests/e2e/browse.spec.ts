@@ -159,5 +159,22 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await showBrowser(page);
         await expect.poll(() => rows.count()).toBe(1);
         expect(await rows.first().textContent()).toContain("Carry capacity");
+
+        // Dragged back onto the pane it stays; dropped over the cards it goes.
+        const dragRowTo = async (x: number, y: number) => {
+            const row = (await rows.first().boundingBox())!;
+            await page.mouse.move(row.x + 20, row.y + 10);
+            await page.mouse.down();
+            await page.mouse.move(row.x + 40, row.y + 30, { steps: 4 });
+            await page.mouse.move(x, y, { steps: 8 });
+            await page.mouse.up();
+        };
+        const paneBox = (await pane.boundingBox())!;
+        await dragRowTo(paneBox.x + paneBox.width / 2, paneBox.y + 300);
+        expect(await rows.count()).toBe(1);
+        const cardBox = (await card(page, "mod5").boundingBox())!;
+        await dragRowTo(cardBox.x + 50, cardBox.y + 50);
+        await expect.poll(() => rows.count()).toBe(0);
+        expect(await page.getByRole("dialog").count()).toBe(0);
     });
 });
