@@ -57,7 +57,9 @@ public:
         stream_.avail_out = static_cast<uInt>(piece.output.size());
         const int result = ::deflate(&stream_, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
         const bool done = piece.last ? result == Z_STREAM_END : result == Z_OK && stream_.avail_in == 0;
-        piece.output.resize(piece.output.size() - stream_.avail_out);
+        // Shrinking by erase: a resize here makes g++ 12 warn wrongly about a huge memset.
+        piece.output.erase(piece.output.size() - std::min<std::size_t>(stream_.avail_out,
+                                                                      piece.output.size()));
         return done;
     }
 

@@ -142,7 +142,10 @@ std::string quote_argument(std::string_view raw) {
 
 std::string command_line_text(const GameCommand& command) {
     std::string line = quote_argument(command.program);
-    for (const std::string& arg : command.arguments) line += " " + quote_argument(arg);
+    for (const std::string& arg : command.arguments) {
+        line += ' ';
+        line += quote_argument(arg);
+    }
     return line;
 }
 

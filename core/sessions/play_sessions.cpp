@@ -53,19 +53,27 @@ std::optional<std::string> read_text(const fs::path& path) {
 
 std::vector<std::int64_t> long_session_starts(std::string_view text) {
     std::vector<std::int64_t> starts;
-    std::optional<std::int64_t> pending;
+    // A start waiting for its end; a flag and a value rather than an optional, which g++ 12
+    // warns about wrongly.
+    bool pending = false;
+    std::int64_t began = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const auto end = std::min(text.find('\n', pos), text.size());
         const auto line = text.substr(pos, end - pos);
         pos = end + 1;
         if (line.find(start_marker) != std::string_view::npos) {
-            if (!pending) pending = moddb::parse_log_time(line);
+            if (!pending) {
+                if (const auto at = moddb::parse_log_time(line)) {
+                    pending = true;
+                    began = *at;
+                }
+            }
         } else if (line.find(end_marker) != std::string_view::npos) {
             const auto at = moddb::parse_log_time(line);
-            if (pending && at && *at >= *pending && *at - *pending >= long_session_seconds)
-                starts.push_back(*pending);
-            pending.reset();
+            if (pending && at && *at >= began && *at - began >= long_session_seconds)
+                starts.push_back(began);
+            pending = false;
         }
     }
     return starts;

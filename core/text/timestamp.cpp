@@ -51,7 +51,7 @@ std::int64_t days_from_civil(int year, int month, int day) {
 std::optional<double> parse_timestamp_ms(std::string_view raw) {
     const std::string_view text = trim_white_space(raw);
     std::size_t pos = 0;
-    int year, month, day, hour, minute, second;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!read_digits(text, pos, 4, year) || !read_char(text, pos, '-') ||
         !read_digits(text, pos, 2, month) || !read_char(text, pos, '-') ||
         !read_digits(text, pos, 2, day))

@@ -70,7 +70,9 @@ ApplyPlan plan_apply(const Modlist& list, const std::vector<mods::InstalledMod>&
     for (const ModlistMod* entry : entries) {
         const std::string id = *mod_id_of(entry->modId);
         if (takes_no_part(id)) continue;
-        const std::optional<bool> wanted = states_count ? entry->isActive : std::nullopt;
+        // Plain flags rather than an optional: g++ 12 warns wrongly about the optional's storage.
+        const bool has_wanted = states_count && entry->isActive.has_value();
+        const bool wanted_active = has_wanted && entry->isActive.value_or(false);
         const std::optional<std::string> listed =
             versions_count ? trimmed_text(entry->version) : std::nullopt;
 
@@ -84,13 +86,13 @@ ApplyPlan plan_apply(const Modlist& list, const std::vector<mods::InstalledMod>&
                         mod->key, mod->modId, mod->name, mod->version, *listed});
                 }
             }
-            if (wanted) {
-                if (*wanted != mod->isActive) ++plan.toggles;
-                plan.states.push_back(PlannedState{mod->modId, *wanted});
+            if (has_wanted) {
+                if (wanted_active != mod->isActive) ++plan.toggles;
+                plan.states.push_back(PlannedState{mod->modId, wanted_active});
             }
         } else if (mode != LoadMode::StatesOnly) {
             plan.install.push_back(PlannedInstall{id, listed});
-            plan.states.push_back(PlannedState{id, wanted != false});
+            plan.states.push_back(PlannedState{id, !has_wanted || wanted_active});
         }
     }
 

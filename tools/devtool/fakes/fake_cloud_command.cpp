@@ -265,7 +265,10 @@ private:
     }
 
     static std::string etag_of(const Json& value) {
-        return "\"" + std::to_string(std::hash<std::string>{}(value.dump())) + "\"";
+        std::string tag = "\"";
+        tag += std::to_string(std::hash<std::string>{}(value.dump()));
+        tag += '"';
+        return tag;
     }
 
     void database(const httplib::Request& request, httplib::Response& response, Json& entry) {
