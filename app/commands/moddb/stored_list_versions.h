@@ -1,6 +1,6 @@
 // The mod versions the stored lists (modlists, automatic backups, groups) name, which the size
-// limit of the mod library keeps. The modlist store fills this in; until it exists here no
-// stored list names any version. Blocking on file work; takes no lock.
+// limit of the mod library keeps: each entry of each list's summary that has a version, as it
+// stands. Blocking on file work; takes no lock.
 #pragma once
 
 #include <string>

@@ -68,25 +68,31 @@ TEST_F(ModDbCommands, ALowerLimitTrimsUnprotectedFilesAndClearingEmptiesTheLibra
     write_text(library() / "old/1.0.0/old.zip", megabyte);
     write_text(library() / "older/1.0.0/older.zip", megabyte);
     write_text(library() / "kept/1.0.0/kept.zip", megabyte);
+    // A version a saved modlist names is protected like an installed one.
+    write_text(library() / "listed/3.0.0/listed.zip", megabyte);
+    write_text(home.manager_dir() / "Modlists/keep.json",
+               R"({"name":"Keep","mods":[{"modId":"listed","version":"3.0.0"}]})");
     write_text(library() / "loose/2.0.zip", "abc");
     write_text(library() / "leftover/1.0/x.zip.tmp", "tmp");
     set_mtime(library() / "older/1.0.0/older.zip", 1000);
     set_mtime(library() / "old/1.0.0/old.zip", 2000);
     set_mtime(library() / "kept/1.0.0/kept.zip", 500);
+    set_mtime(library() / "listed/3.0.0/listed.zip", 400);
     auto state = make_state();
     ASSERT_TRUE(call_moddb(state, "list_mods").ok);
 
-    const Reply changed = call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 3}}}});
+    const Reply changed = call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 4}}}});
     ASSERT_TRUE(changed.ok) << changed.value.dump();
-    EXPECT_EQ(changed.value["settings"]["modCacheLimitMb"], 3);
+    EXPECT_EQ(changed.value["settings"]["modCacheLimitMb"], 4);
     EXPECT_FALSE(fs::exists(library() / "older")) << "the oldest unprotected file and its folders go";
     EXPECT_TRUE(fs::exists(library() / "old/1.0.0/old.zip"));
 
     ASSERT_TRUE(call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 0}}}}).ok);
     const Reply stats = call_moddb(state, "mod_cache_stats");
     ASSERT_TRUE(stats.ok);
-    EXPECT_EQ(stats.value["bytes"], 1048576.0) << "only the installed version stays";
+    EXPECT_EQ(stats.value["bytes"], 2 * 1048576.0) << "only the installed and listed versions stay";
     EXPECT_TRUE(fs::exists(library() / "kept/1.0.0/kept.zip"));
+    EXPECT_TRUE(fs::exists(library() / "listed/3.0.0/listed.zip"));
     EXPECT_EQ(stats.value["limitMb"], 0);
 
     const Reply invalid = call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", -1}}}});
