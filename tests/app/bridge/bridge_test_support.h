@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -119,6 +120,30 @@ public:
         std::istringstream in(tovrin::testing::read_file(path_));
         for (std::string line; std::getline(in, line);)
             out.push_back(line.substr(line.find(": ") + 2));
+        return out;
+    }
+
+    // The lines written so far without their time stamp, such as
+    // "INFO tovrin_app::updater: Installing Tovrin 3.1.0", in the order written.
+    std::vector<std::string> lines() const {
+        constexpr std::size_t stamp_width = 24;  // "YYYY-MM-DD HH:MM:SS.mmm "
+        std::vector<std::string> out;
+        std::istringstream in(tovrin::testing::read_file(path_));
+        for (std::string line; std::getline(in, line);) {
+            if (line.size() <= stamp_width) continue;
+            line.erase(0, stamp_width);
+            line.erase(0, line.find_first_not_of(' '));
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // The lines of `target` only.
+    std::vector<std::string> lines_of(std::string_view target) const {
+        std::vector<std::string> out;
+        for (auto& line : lines())
+            if (line.find(std::string(" ") + std::string(target) + ": ") != std::string::npos)
+                out.push_back(line);
         return out;
     }
 

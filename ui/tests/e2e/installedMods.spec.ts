@@ -7,39 +7,18 @@ import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
-import { CLIENT_SETTINGS, FIXTURE_MODS, modZip, startFakeModDb, writeModsHome, type FakeModDb } from "./modsFixture";
-import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { CLIENT_SETTINGS, FIXTURE_MODS, modZip } from "./modsFixture";
+import { ModsHomeSession } from "./modsHomeSession";
+import { keepScreenshot, skipsForMissingPrerequisite, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Installed mods page");
 
 describe.skipIf(skipped)("the Installed mods page", () => {
-    let served: Served | null = null;
-    let moddb: FakeModDb | null = null;
+    const session = new ModsHomeSession();
+    afterEach((context) => session.stop(context.task.result?.state === "fail"));
 
-    afterEach(async (context) => {
-        // A failed test shows what the back end said meanwhile.
-        if (context.task.result?.state === "fail") console.log(served?.serverLog().slice(-4000));
-        await served?.stop();
-        await moddb?.stop();
-        served = null;
-        moddb = null;
-    });
-
-    async function openMods(options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number } = {}) {
-        moddb = await startFakeModDb(options.downloadDelayMs ?? 0);
-        served = await startServe({
-            prepare: writeModsHome,
-            dialogs: options.dialogs,
-            env: { TOVRIN_MODDB_BASE: moddb.base },
-        });
-        const context = await served.browser.newContext({ viewport: { width: options.width ?? 1500, height: 950 } });
-        const page = await context.newPage();
-        await page.goto(served.url);
-        await table(page).waitFor();
-        // The first Mod DB refresh has answered once the updates are counted.
-        await page.getByRole("button", { name: "Manage updates (3)" }).waitFor();
-        return { page, served, moddb };
-    }
+    const openMods = (options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number } = {}) =>
+        session.open({ ...options, viewport: { width: options.width ?? 1500, height: 950 } });
 
     const table = (page: Page) => page.getByRole("grid", { name: "Installed mods" });
     const row = (page: Page, name: string) =>

@@ -6,35 +6,18 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
-import { CONFIG_JSON, CONFIG_YAML, startFakeModDb, writeModsHome, type FakeModDb } from "./modsFixture";
-import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { CONFIG_JSON, CONFIG_YAML } from "./modsFixture";
+import { ModsHomeSession } from "./modsHomeSession";
+import { keepScreenshot, skipsForMissingPrerequisite, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Mod configs page");
 
 describe.skipIf(skipped)("the Mod configs page", () => {
-    let served: Served | null = null;
-    let moddb: FakeModDb | null = null;
+    const session = new ModsHomeSession();
+    afterEach((context) => session.stop(context.task.result?.state === "fail"));
 
-    afterEach(async (context) => {
-        // A failed test shows what the back end said meanwhile.
-        if (context.task.result?.state === "fail") console.log(served?.serverLog().slice(-4000));
-        await served?.stop();
-        await moddb?.stop();
-        served = null;
-        moddb = null;
-    });
-
-    async function openConfigs(dialogs: unknown[] = []) {
-        moddb = await startFakeModDb();
-        served = await startServe({ prepare: writeModsHome, dialogs, env: { TOVRIN_MODDB_BASE: moddb.base } });
-        const context = await served.browser.newContext({ viewport: { width: 1400, height: 900 } });
-        const page = await context.newPage();
-        await page.goto(served.url);
-        await page.getByRole("grid", { name: "Installed mods" }).waitFor();
-        // The first Mod DB refresh has answered.
-        await page.getByRole("button", { name: "Manage updates (3)" }).waitFor();
-        return { page, served };
-    }
+    const openConfigs = (dialogs: unknown[] = []) =>
+        session.open({ dialogs, viewport: { width: 1400, height: 900 } });
 
     const navigation = (page: Page) => page.getByRole("navigation", { name: "Main navigation" });
     const configFile = (served: Served, name: string) => join(served.folders.dataFolder, "ModConfig", name);
