@@ -6,7 +6,8 @@
 #include "app/bridge/command_declaration.h"
 #include "app/bridge/command_runtime.h"
 #include "app/bridge/events.h"
-#include "app/commands/modlists/mod_library_access.h"
+#include "app/commands/moddb/mod_cache.h"
+#include "app/commands/moddb/release_fetch.h"
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/commands/modlists/mods_backup.h"
 #include "app/commands/modlists/planned_load.h"
@@ -19,6 +20,7 @@
 #include "core/modlists/apply/plan_apply.h"
 #include "core/modlists/configs/config_targets.h"
 #include "core/mods/changes/delete_mods.h"
+#include "core/mods/install/library_store.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
 
@@ -63,7 +65,7 @@ struct ApplyRun {
     AppState& state;
     const fs::path& data_dir;
     const ApplyPlan& plan;
-    const ReleaseFetch& fetch;
+    const FetchContext& fetch;
     Steps& steps;
     ApplyReport& report;
 };
@@ -92,8 +94,8 @@ Result<bool, std::string> put_away(ApplyRun& run, const modlists::PlannedModRef&
     const auto version = mod->version ? trim_white_space(*mod->version) : std::string_view{};
     const auto mod_id = trim_white_space(mod->modId);
     if (mod->sourceKind == mods::ModSourceKind::Zip && !version.empty() && !mod_id.empty()) {
-        if (put_into_mod_library(run.fetch.client.library_folder(), mod_id, version, mod->fileName,
-                                 mod->sourcePath))
+        if (mods::find_or_store_release_file(run.fetch.client.library_folder(), mod_id, version,
+                                             mod->fileName, mod->sourcePath))
             return true;
     }
     if (auto trashed = mods::trash_installed_mod(mod->sourcePath, search_paths); !trashed)
@@ -127,7 +129,7 @@ void switch_versions(ApplyRun& run) {
         if (cancel_requested(run)) return;
         run.steps.next(fmt::format("Installing {} {}", change.name, change.to));
         auto mod = find_installed_mod(run.state, change.key);
-        auto switched = mod ? switch_installed_release(run.fetch, *mod, change.to)
+        auto switched = mod ? update_installed_mod(run.fetch, *mod, change.to)
                             : Result<std::string, std::string>(Err{std::move(mod).error()});
         if (!switched) {
             note_failure(run, fmt::format("{} {}", change.name, change.to), switched.error());
@@ -145,7 +147,7 @@ void install_mods(ApplyRun& run) {
             install.version ? fmt::format("{} {}", install.modId, *install.version) : install.modId;
         run.steps.next(fmt::format("Downloading {}", named));
         const std::string key = fmt::format("modlist:{}", install.modId);
-        auto installed = install_modlist_release(run.fetch, key, install.modId, install.version);
+        auto installed = install_release(run.fetch, key, install.modId, install.version);
         if (!installed) {
             note_failure(run, named, installed.error());
             continue;
@@ -257,14 +259,14 @@ Result<ApplyReport, std::string> apply_blocking(const AppHandle& app, AppState& 
     auto client = moddb_client(state);
     if (!client) return Err{std::move(client).error()};
     const auto environment = current_environment(state);
-    const ReleaseFetch fetch{app, state, *client.value(), environment};
+    const FetchContext fetch{app, state, *client.value(), environment};
     Steps steps(app, total);
     ApplyRun run{app, state, data_dir, plan, fetch, steps, report};
     if (auto done = carry_out(run); !done) return Err{std::move(done).error()};
     log_outcome(report);
 
     if (auto scanned = refresh_mods_cache(state); !scanned) return Err{scanned.error()};
-    keep_mod_library_in_limit(state, *client.value(), environment);
+    enforce_mod_cache_limit(state, *client.value(), environment);
     auto list = cached_mod_list(state);
     if (!list) return Err{std::move(list).error()};
     report.list = std::move(list).value();

@@ -1,10 +1,10 @@
 #include <utility>
 
 #include "app/bridge/command_declaration.h"
-#include "app/commands/modlists/mod_library_access.h"
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/state/moddb_client.h"
 #include "core/moddb/lookup.h"
+#include "core/moddb/mod_details.h"
 #include "core/moddb/records.h"
 #include "core/text/ascii.h"
 
@@ -55,7 +55,8 @@ Result<std::vector<ModlistModCard>, AppError> modlist_mod_cards(std::shared_ptr<
         if (const auto record = records.find(ascii_lowercase(id)); record != records.end())
             fill_from_record(card, record->second, moddb.base_address());
         card.installedVersion = installed_version(installed, id);
-        card.libraryVersions = library_versions(moddb.library_folder(), id);
+        for (const auto& cached : moddb::list_cached_versions(moddb.library_folder(), id))
+            card.libraryVersions.push_back(cached.version);
         cards.push_back(std::move(card));
     }
     return cards;
