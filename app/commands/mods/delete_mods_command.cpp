@@ -8,7 +8,7 @@
 #include "app/commands/mods/mods_cache_refresh.h"
 #include "app/commands/mods/mods_commands.h"
 #include "app/commands/mods/as_app_error.h"
-#include "app/commands/mods/mods_backup.h"
+#include "app/commands/modlists/mods_backup.h"
 #include "app/state/game_guard.h"
 #include "core/mods/changes/delete_mods.h"
 
