@@ -7,10 +7,9 @@
 import { useMemo } from "react";
 import type { ModlistSummary } from "../bindings";
 import { DialogActions, ModalDialog } from "../controls/ModalDialog";
-import { formatAgo } from "../lib/formatDates";
-import { cardBadges, cardFacts, cardRows, KIND_ICONS, type SlotFacts } from "./cardContent";
+import type { SlotFacts } from "./cardContent";
 import { publishedThenName } from "./listOrder";
-import { ModlistCard } from "./ModlistCard";
+import { StoredListCard } from "./StoredListCard";
 import { readRecentPicks, storeRecentPick } from "./quickSwitch";
 import "./modlists.css";
 
@@ -38,20 +37,11 @@ export function ModlistPicker({ lists, slotOf, onPick, onClose }: ModlistPickerP
                 {ordered.map((list) => {
                     const slot = list.published && slotOf ? slotOf(list.published.registryId) : null;
                     return (
-                        <ModlistCard
+                        <StoredListCard
                             key={list.id}
-                            title={list.name}
-                            icon={list.icon}
-                            color={list.iconColor}
-                            defaultIcon={KIND_ICONS[list.kind]}
-                            rows={cardRows(list)}
-                            facts={cardFacts(list, slot)}
-                            date={list.modifiedMs ? formatAgo(list.modifiedMs, now) : null}
-                            badges={cardBadges(list)}
-                            followers={slot ? slot.followers : null}
-                            following={!!list.subscription}
-                            published={!!list.published}
-                            stacked={list.kind === "group"}
+                            list={list}
+                            slot={slot}
+                            now={now}
                             selected={false}
                             onSelect={() => {
                                 storeRecentPick(list.id);

@@ -1,10 +1,10 @@
-// The queries of the modlist screens: the stored lists, the save dialog's defaults, a load
-// preview and the cards of a list's mods. Keys and settings come from the cache module; a failed
+// The queries of the modlist screens: the stored lists, the save dialog's defaults and a load
+// preview. Keys and settings come from the cache module; a failed
 // command becomes a thrown error with the command's message.
 
 import { queryOptions } from "@tanstack/react-query";
 import { commandBindings, unwrapResult, type LoadMode, type ModlistSource } from "../bindings";
-import { cacheConditions, cacheKeys, cacheSettings } from "../app/queryCache";
+import { cacheKeys, cacheSettings } from "../app/queryCache";
 
 export const modlistsQuery = () =>
     queryOptions({
@@ -27,12 +27,4 @@ export const previewQuery = (source: ModlistSource, mode: LoadMode, enabled = tr
         enabled,
         retry: false,
         ...cacheSettings.modlistPreview,
-    });
-
-export const modCardsQuery = (modIds: readonly string[]) =>
-    queryOptions({
-        queryKey: cacheKeys.modlistModCards(modIds),
-        queryFn: () => unwrapResult(commandBindings.modlistModCards([...modIds], true)),
-        enabled: cacheConditions.modlistModCards(modIds),
-        ...cacheSettings.modlistModCards,
     });
