@@ -136,6 +136,9 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await backup.waitFor();
         expect(await backup.getAttribute("data-card")).toMatch(/^Backups\//);
         expect(await page.getByRole("heading", { name: /^Backups \(2\)$/ }).count()).toBe(1);
+        await card(page, "Survival").click();
+        await page.getByRole("grid", { name: "Mods in this modlist" }).getByText("carts").first().waitFor();
+        await keepScreenshot(page, "modlists-details");
     });
 
     it("reviews a Quick switch on a group with a conflict nobody resolved", async () => {
