@@ -82,6 +82,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         const { page, served } = await open();
         await page.getByRole("button", { name: "Save current mods…" }).click();
         const name = dialog(page).getByRole("textbox", { name: "Name your modlist" });
+        await expect.poll(() => name.evaluate((field) => field === document.activeElement)).toBe(true);
         await name.fill("before the UPDATE");
         await dialog(page).getByRole("button", { name: "Save modlist" }).waitFor();
         await name.fill("survival");
