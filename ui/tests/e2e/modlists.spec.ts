@@ -152,6 +152,27 @@ describe.skipIf(skipped)("the Modlists page", () => {
         expect(sent(served.serverLog(), "apply_modlist")).toHaveLength(0);
     });
 
+    it("starts a Quick switch at once for a list picked on the Installed mods page", async () => {
+        const { page, served } = await open([], { "tovrin-layout:modlist-quick-switch": '"keep-configs"' });
+        await page.getByRole("button", { name: "Load a modlist…" }).click();
+        const picker = dialog(page);
+        await picker.getByRole("heading", { name: "Load a modlist" }).waitFor();
+        // Backups are not offered.
+        expect(await picker.locator(".modlist-card").count()).toBe(4);
+        await picker.locator('.modlist-card[aria-label="Survival"]').click();
+        await toasts(page).filter({ hasText: 'Switched to "Survival".' }).waitFor({ timeout: 20_000 });
+        expect(await dialog(page).count()).toBe(0);
+        expect(sent(served.serverLog(), "apply_modlist")[0]).toEqual({
+            source: { id: "Modlists/Survival.json", file: null, online: null },
+            mode: "replace",
+            importConfigs: false,
+        });
+        expect(readdirSync(join(served.folders.dataFolder, "Mods")).sort()).toEqual(["barrels.zip", "carts.zip"]);
+        expect(await page.evaluate(() => localStorage.getItem("tovrin-layout:modlist-recent-picks"))).toBe(
+            JSON.stringify(JSON.stringify(["Modlists/Survival.json"])),
+        );
+    });
+
     it("opens the load dialog in Add for a dropped PDF and leaves the text file alone", async () => {
         const { page, served } = await open();
         const dropped = await fetch(`${served.origin}/__test/drop`, {
