@@ -31,7 +31,8 @@ function refuse(reason: string): void {
     toast.error(reason, { title: "Can't publish right now" });
 }
 
-export function usePublishingController(offlineMode: boolean): PublishingController {
+/** The controller while no cloud status is known: publishing is blocked and nothing is sent. */
+export function standInPublishing(offlineMode: boolean): PublishingController {
     const reason = offlineMode ? OFFLINE_REASON : NO_STATUS_REASON;
     return {
         blockedReason: reason,
@@ -46,4 +47,8 @@ export function usePublishingController(offlineMode: boolean): PublishingControl
         editDetails: () => refuse(reason),
         dialog: null,
     };
+}
+
+export function usePublishingController(offlineMode: boolean): PublishingController {
+    return standInPublishing(offlineMode);
 }
