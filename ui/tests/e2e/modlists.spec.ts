@@ -87,6 +87,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await dialog(page).getByRole("button", { name: "Save modlist" }).waitFor();
         await name.fill("survival");
         await dialog(page).getByText("Replaces the modlist with this name.").waitFor();
+        await keepScreenshot(page, "modlists-save-dialog");
         await dialog(page).getByRole("button", { name: "Replace" }).click();
         await toasts(page).filter({ hasText: 'Saved "survival" (3 mods).' }).waitFor();
         expect(sent(served.serverLog(), "save_modlist")[0]).toMatchObject({ request: { name: "survival", overwrite: true } });
@@ -126,6 +127,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await toModlists(page);
         await card(page, "Survival").dblclick();
         await dialog(page).getByText("Remove 1 mod not in the list").waitFor();
+        await keepScreenshot(page, "modlists-load-preview");
         await dialog(page).getByRole("button", { name: "Switch", exact: true }).click();
         const report = dialog(page).getByText(/^Done: /);
         await report.waitFor({ timeout: 20_000 });
@@ -235,6 +237,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await page.getByRole("button", { name: "Change icon" }).click();
         await dialog(page).getByRole("searchbox", { name: "Search icons" }).fill("sword cross");
         await dialog(page).getByRole("button", { name: "Plum" }).click();
+        await keepScreenshot(page, "modlists-icon-picker");
         await dialog(page).getByRole("button", { name: "Sword cross" }).dblclick();
         await card(page, "Survival").locator('[data-icon="md-sword_cross"]').waitFor();
         expect(sent(served.serverLog(), "set_modlist_icon")[0]).toEqual({
