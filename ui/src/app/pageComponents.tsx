@@ -4,6 +4,7 @@
 import { ModBrowserPage } from "../browse/ModBrowserPage";
 import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
+import { SettingsPage } from "../settings/SettingsPage";
 import type { PageComponents } from "./pageProps";
 
 function PageNotBuilt() {
@@ -20,5 +21,5 @@ export const PAGE_COMPONENTS: PageComponents = {
     worlds: PageNotBuilt,
     browse: ModBrowserPage,
     configs: ModConfigsPage,
-    settings: PageNotBuilt,
+    settings: SettingsPage,
 };

@@ -1,0 +1,57 @@
+// "Appearance and logging": the theme (the frame applies it), detailed logging from the next
+// start, and the two log buttons.
+
+import { commandBindings, type DetectedEnvironment } from "../app/commands";
+import { themeChoices } from "./settingsChoices";
+import { morePreferences, openKnownFolder, useEnvironmentChange } from "./useSettingsChange";
+
+export function AppearanceSection({ environment }: { environment: DetectedEnvironment }) {
+    const change = useEnvironmentChange();
+    const { settings } = environment;
+    const hasPalette = Object.keys(settings.customPalette).length > 0;
+    return (
+        <section className="settings-section" aria-labelledby="settings-appearance">
+            <h3 id="settings-appearance">Appearance and logging</h3>
+            <div className="settings-row">
+                <label className="settings-row__label" htmlFor="settings-theme">
+                    Theme
+                </label>
+                <select
+                    id="settings-theme"
+                    value={settings.theme}
+                    disabled={change.isPending}
+                    onChange={(event) => {
+                        const theme = event.currentTarget.value;
+                        change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ theme })));
+                    }}
+                >
+                    {themeChoices(hasPalette || settings.theme === "custom").map((choice) => (
+                        <option key={choice.value} value={choice.value}>
+                            {choice.label}
+                        </option>
+                    ))}
+                </select>
+            </div>
+            <label className="settings-check">
+                <input
+                    type="checkbox"
+                    checked={settings.verboseLogging}
+                    disabled={change.isPending}
+                    onChange={(event) => {
+                        const verboseLogging = event.currentTarget.checked;
+                        change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ verboseLogging })));
+                    }}
+                />
+                Detailed logging (after restart)
+            </label>
+            <div className="settings-row">
+                <button type="button" className="button button--small" onClick={() => openKnownFolder("appLogFile")}>
+                    Open today's log
+                </button>
+                <button type="button" className="button button--small" onClick={() => openKnownFolder("appLogs")}>
+                    Open log folder
+                </button>
+            </div>
+        </section>
+    );
+}

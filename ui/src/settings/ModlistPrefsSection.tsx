@@ -1,0 +1,46 @@
+// "Modlists": the window's own modlist preferences, kept in local storage (no command).
+
+import { useLayoutValue } from "../lib/useLayoutValue";
+import { quickSwitchOn, setQuickSwitch, setQuickSwitchConfigs } from "./quickSwitchPreference";
+import { QUICK_SWITCH_CONFIG_CHOICES } from "./settingsChoices";
+
+export function ModlistPrefsSection() {
+    const [mode] = useLayoutValue("modlist-quick-switch", "review");
+    const [showServerCommands, setShowServerCommands] = useLayoutValue("modlist-show-server-commands", false);
+    const on = quickSwitchOn(mode);
+    return (
+        <section className="settings-section" aria-labelledby="settings-modlists">
+            <h3 id="settings-modlists">Modlists</h3>
+            <label className="settings-check">
+                <input type="checkbox" checked={on} onChange={(event) => setQuickSwitch(event.currentTarget.checked)} />
+                Quick switch (skip the review step)
+            </label>
+            {on ? (
+                <div className="settings-row">
+                    <label className="settings-row__label" htmlFor="settings-quick-configs">
+                        Config files
+                    </label>
+                    <select
+                        id="settings-quick-configs"
+                        value={mode}
+                        onChange={(event) => setQuickSwitchConfigs(event.currentTarget.value)}
+                    >
+                        {QUICK_SWITCH_CONFIG_CHOICES.map((choice) => (
+                            <option key={choice.value} value={choice.value}>
+                                {choice.label}
+                            </option>
+                        ))}
+                    </select>
+                </div>
+            ) : null}
+            <label className="settings-check">
+                <input
+                    type="checkbox"
+                    checked={showServerCommands}
+                    onChange={(event) => setShowServerCommands(event.currentTarget.checked)}
+                />
+                Show "Copy server commands" button
+            </label>
+        </section>
+    );
+}
