@@ -2,8 +2,10 @@
 // start, and the two log buttons.
 
 import { commandBindings, type DetectedEnvironment } from "../app/commands";
+import { LogButtons } from "../help/LogButtons";
 import { themeChoices } from "./settingsChoices";
-import { morePreferences, openKnownFolder, useEnvironmentChange } from "./useSettingsChange";
+import { morePreferences, useEnvironmentChange } from "./useSettingsChange";
+import { SettingsCheck } from "./SettingsCheck";
 
 export function AppearanceSection({ environment }: { environment: DetectedEnvironment }) {
     const change = useEnvironmentChange();
@@ -32,26 +34,15 @@ export function AppearanceSection({ environment }: { environment: DetectedEnviro
                     ))}
                 </select>
             </div>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.verboseLogging}
-                    disabled={change.isPending}
-                    onChange={(event) => {
-                        const verboseLogging = event.currentTarget.checked;
-                        change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ verboseLogging })));
-                    }}
-                />
-                Detailed logging (after restart)
-            </label>
-            <div className="settings-row">
-                <button type="button" className="button button--small" onClick={() => openKnownFolder("appLogFile")}>
-                    Open today's log
-                </button>
-                <button type="button" className="button button--small" onClick={() => openKnownFolder("appLogs")}>
-                    Open log folder
-                </button>
-            </div>
+            <SettingsCheck
+                label="Detailed logging (after restart)"
+                checked={settings.verboseLogging}
+                disabled={change.isPending}
+                onChange={(verboseLogging) =>
+                    change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ verboseLogging })))
+                }
+            />
+            <LogButtons className="settings-row" small />
         </section>
     );
 }

@@ -16,6 +16,7 @@ import { askQuestion, chooseFileToOpen } from "../shell/nativeDialogs";
 import { isSameDataFolder, KEEP_BACKUP_CHOICES } from "./settingsChoices";
 import { dataBackupsQuery } from "./settingsQueries";
 import { morePreferences, useEnvironmentChange } from "./useSettingsChange";
+import { SettingsCheck } from "./SettingsCheck";
 
 type BackupAction = { kind: "create" } | { kind: "restore"; backup: BackupSummary } | { kind: "delete"; backup: BackupSummary };
 
@@ -79,18 +80,14 @@ export function DataBackupsSection({ environment }: { environment: DetectedEnvir
         <section className="settings-section" aria-labelledby="settings-backups">
             <h3 id="settings-backups">Data folder backups</h3>
             <p className="settings-note">Worlds, settings, mods and configs.</p>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.autoDataBackups}
-                    disabled={saving}
-                    onChange={(event) => {
-                        const on = event.currentTarget.checked;
-                        change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ autoDataBackups: on })));
-                    }}
-                />
-                Back up before every launch
-            </label>
+            <SettingsCheck
+                label="Back up before every launch"
+                checked={settings.autoDataBackups}
+                disabled={saving}
+                onChange={(autoDataBackups) =>
+                    change.mutate(() => commandBindings.updateMorePreferences(morePreferences({ autoDataBackups })))
+                }
+            />
             <div className="settings-row">
                 <label className="settings-row__label" htmlFor="settings-keep">
                     Keep

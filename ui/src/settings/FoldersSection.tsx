@@ -3,11 +3,13 @@
 
 import { useState } from "react";
 import { commandBindings, type DetectedEnvironment } from "../app/commands";
+import { openKnownFolder } from "../help/LogButtons";
 import { chooseFileToOpen } from "../shell/nativeDialogs";
 import { FolderCard } from "./FolderCard";
 import { moveManagerFolder } from "./managerFolderMove";
 import { OS_LABELS } from "./settingsChoices";
-import { openKnownFolder, useEnvironmentChange } from "./useSettingsChange";
+import { useEnvironmentChange } from "./useSettingsChange";
+import { SettingsCheck } from "./SettingsCheck";
 
 const SHORTCUT_FILTERS = [
     { name: "Shortcuts", extensions: ["lnk", "url", "bat", "cmd", "exe"] },
@@ -126,18 +128,12 @@ export function FoldersSection({ environment }: { environment: DetectedEnvironme
                     disabled={moving}
                 />
             </div>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.closeAfterLaunch}
-                    disabled={saving}
-                    onChange={(event) => {
-                        const enabled = event.currentTarget.checked;
-                        change.mutate(() => commandBindings.setCloseAfterLaunch(enabled));
-                    }}
-                />
-                Close the manager after launching Vintage Story
-            </label>
+            <SettingsCheck
+                label="Close the manager after launching Vintage Story"
+                checked={settings.closeAfterLaunch}
+                disabled={saving}
+                onChange={(enabled) => change.mutate(() => commandBindings.setCloseAfterLaunch(enabled))}
+            />
             <div className="settings-row">
                 <span className="settings-row__label">Launch through a shortcut</span>
                 {settings.customShortcutPath ? <code>{settings.customShortcutPath}</code> : <span>Off</span>}

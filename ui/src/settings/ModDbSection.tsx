@@ -14,6 +14,7 @@ import { askQuestion } from "../shell/nativeDialogs";
 import { cacheLimitChoices, targetVersionChoices } from "./settingsChoices";
 import { modCacheStatsQuery } from "./settingsQueries";
 import { preferencesPatch } from "./useSettingsChange";
+import { SettingsCheck } from "./SettingsCheck";
 
 export function ModDbSection({ environment }: { environment: DetectedEnvironment }) {
     const client = useQueryClient();
@@ -50,24 +51,18 @@ export function ModDbSection({ environment }: { environment: DetectedEnvironment
     return (
         <section className="settings-section" aria-labelledby="settings-moddb">
             <h3 id="settings-moddb">Mod DB and updates</h3>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.offlineMode}
-                    disabled={saving}
-                    onChange={(event) => update.mutate({ offlineMode: event.currentTarget.checked })}
-                />
-                Offline mode
-            </label>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.modUsageTracking}
-                    disabled={saving}
-                    onChange={(event) => update.mutate({ modUsageTracking: event.currentTarget.checked })}
-                />
-                Ask me which mods work after long play sessions
-            </label>
+            <SettingsCheck
+                label="Offline mode"
+                checked={settings.offlineMode}
+                disabled={saving}
+                onChange={(on) => update.mutate({ offlineMode: on })}
+            />
+            <SettingsCheck
+                label="Ask me which mods work after long play sessions"
+                checked={settings.modUsageTracking}
+                disabled={saving}
+                onChange={(on) => update.mutate({ modUsageTracking: on })}
+            />
             <div className="settings-row">
                 <label className="settings-row__label" htmlFor="settings-target">
                     Find updates for
@@ -91,15 +86,12 @@ export function ModDbSection({ environment }: { environment: DetectedEnvironment
                     ) : null}
                 </select>
             </div>
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={settings.requireExactVersionMatch}
-                    disabled={saving || target === "latest"}
-                    onChange={(event) => update.mutate({ requireExactVersionMatch: event.currentTarget.checked })}
-                />
-                Require the exact game version (1.21.5, not 1.21.x)
-            </label>
+            <SettingsCheck
+                label="Require the exact game version (1.21.5, not 1.21.x)"
+                checked={settings.requireExactVersionMatch}
+                disabled={saving || target === "latest"}
+                onChange={(on) => update.mutate({ requireExactVersionMatch: on })}
+            />
             <div className="settings-row">
                 <label className="settings-row__label" htmlFor="settings-cache">
                     Keep old and downloaded mod versions

@@ -3,6 +3,7 @@
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { quickSwitchOn, setQuickSwitch, setQuickSwitchConfigs } from "./quickSwitchPreference";
 import { QUICK_SWITCH_CONFIG_CHOICES } from "./settingsChoices";
+import { SettingsCheck } from "./SettingsCheck";
 
 export function ModlistPrefsSection() {
     const [mode] = useLayoutValue("modlist-quick-switch", "review");
@@ -11,10 +12,12 @@ export function ModlistPrefsSection() {
     return (
         <section className="settings-section" aria-labelledby="settings-modlists">
             <h3 id="settings-modlists">Modlists</h3>
-            <label className="settings-check">
-                <input type="checkbox" checked={on} onChange={(event) => setQuickSwitch(event.currentTarget.checked)} />
-                Quick switch (skip the review step)
-            </label>
+            <SettingsCheck
+                label="Quick switch (skip the review step)"
+                checked={on}
+               
+                onChange={(on) => setQuickSwitch(on)}
+            />
             {on ? (
                 <div className="settings-row">
                     <label className="settings-row__label" htmlFor="settings-quick-configs">
@@ -33,14 +36,12 @@ export function ModlistPrefsSection() {
                     </select>
                 </div>
             ) : null}
-            <label className="settings-check">
-                <input
-                    type="checkbox"
-                    checked={showServerCommands}
-                    onChange={(event) => setShowServerCommands(event.currentTarget.checked)}
-                />
-                Show "Copy server commands" button
-            </label>
+            <SettingsCheck
+                label={'Show "Copy server commands" button'}
+                checked={showServerCommands}
+               
+                onChange={(on) => setShowServerCommands(on)}
+            />
         </section>
     );
 }

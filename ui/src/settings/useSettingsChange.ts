@@ -4,7 +4,7 @@
 // value. Page thread only.
 
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { commandBindings, unwrapResult, type DetectedEnvironment } from "../app/commands";
+import { unwrapResult, type DetectedEnvironment } from "../app/commands";
 import { cacheEffects } from "../app/queryCache";
 import type { CommandResult, AppError, MorePreferences, PreferencesPatch } from "../bindings";
 import { errorMessage } from "../lib/errorMessage";
@@ -47,11 +47,4 @@ export function preferencesPatch(patch: Partial<PreferencesPatch>): PreferencesP
         modUsageTracking: null,
         ...patch,
     };
-}
-
-/** Opens one of the manager's known folders; a failure is an error toast. */
-export function openKnownFolder(folder: Parameters<typeof commandBindings.openKnownFolder>[0]): void {
-    unwrapResult(commandBindings.openKnownFolder(folder)).catch((failure: unknown) =>
-        toast.error(errorMessage(failure)),
-    );
 }
