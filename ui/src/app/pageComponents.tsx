@@ -5,6 +5,7 @@ import { ModBrowserPage } from "../browse/ModBrowserPage";
 import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
 import { SettingsPage } from "../settings/SettingsPage";
+import { WorldsPage } from "../worlds/WorldsPage";
 import type { PageComponents } from "./pageProps";
 
 function PageNotBuilt() {
@@ -18,7 +19,7 @@ function PageNotBuilt() {
 export const PAGE_COMPONENTS: PageComponents = {
     mods: InstalledModsPage,
     modlists: PageNotBuilt,
-    worlds: PageNotBuilt,
+    worlds: WorldsPage,
     browse: ModBrowserPage,
     configs: ModConfigsPage,
     settings: SettingsPage,

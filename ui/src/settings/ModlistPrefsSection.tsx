@@ -1,14 +1,15 @@
 // "Modlists": the window's own modlist preferences, kept in local storage (no command).
 
 import { useLayoutValue } from "../lib/useLayoutValue";
-import { quickSwitchOn, setQuickSwitch, setQuickSwitchConfigs } from "./quickSwitchPreference";
+import { isQuickSwitchOn, storePreference, toPreference } from "../modlists/quickSwitch";
+import { setQuickSwitch } from "./quickSwitchPreference";
 import { QUICK_SWITCH_CONFIG_CHOICES } from "./settingsChoices";
 import { SettingsCheck } from "./SettingsCheck";
 
 export function ModlistPrefsSection() {
     const [mode] = useLayoutValue("modlist-quick-switch", "review");
     const [showServerCommands, setShowServerCommands] = useLayoutValue("modlist-show-server-commands", false);
-    const on = quickSwitchOn(mode);
+    const on = isQuickSwitchOn(toPreference(mode));
     return (
         <section className="settings-section" aria-labelledby="settings-modlists">
             <h3 id="settings-modlists">Modlists</h3>
@@ -26,7 +27,7 @@ export function ModlistPrefsSection() {
                     <select
                         id="settings-quick-configs"
                         value={mode}
-                        onChange={(event) => setQuickSwitchConfigs(event.currentTarget.value)}
+                        onChange={(event) => storePreference(toPreference(event.currentTarget.value))}
                     >
                         {QUICK_SWITCH_CONFIG_CHOICES.map((choice) => (
                             <option key={choice.value} value={choice.value}>

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { readLayoutValue } from "../lib/layoutValues";
-import { quickSwitchOn, setQuickSwitch, setQuickSwitchConfigs } from "./quickSwitchPreference";
+import { storePreference } from "../modlists/quickSwitch";
+import { setQuickSwitch } from "./quickSwitchPreference";
 
 const mode = () => readLayoutValue("modlist-quick-switch", "review");
 
@@ -10,16 +11,10 @@ describe("Quick switch preference", () => {
     it("ticking again restores the last config choice", () => {
         setQuickSwitch(true);
         expect(mode()).toBe("keep-configs");
-        setQuickSwitchConfigs("use-list-configs");
+        storePreference("use-list-configs");
         setQuickSwitch(false);
         expect(mode()).toBe("review");
-        expect(quickSwitchOn(mode())).toBe(false);
         setQuickSwitch(true);
         expect(mode()).toBe("use-list-configs");
     });
-
-    it.each([["review", false], ["keep-configs", true], ["use-list-configs", true], ["other", false]])(
-        "mode %j is on: %s",
-        (stored, on) => expect(quickSwitchOn(stored)).toBe(on),
-    );
 });

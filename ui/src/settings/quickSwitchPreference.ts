@@ -1,23 +1,10 @@
-// The modlist section's Quick switch preference, kept as two layout values: the mode
-// ("review", or the config choice to apply at once) and the config choice to come back to when
-// Quick switch is ticked again.
+// The Settings page's Quick switch check box over the modlists' stored preference: ticking it
+// brings back the config choice made last, unticking goes back to the review step.
 
-import { readLayoutValue, writeLayoutValue } from "../lib/layoutValues";
+import { readLayoutValue } from "../lib/layoutValues";
+import { QUICK_SWITCH_CONFIGS_KEY, storePreference, toPreference } from "../modlists/quickSwitch";
 
-const MODE = "modlist-quick-switch";
-const CONFIGS = "modlist-quick-switch-configs";
-
-export function quickSwitchOn(mode: string): boolean {
-    return mode === "keep-configs" || mode === "use-list-configs";
-}
-
-/** Ticking takes the remembered config choice; unticking goes back to the review step. */
 export function setQuickSwitch(on: boolean): void {
-    writeLayoutValue(MODE, on ? readLayoutValue(CONFIGS, "keep-configs") : "review");
-}
-
-/** A config choice sets both the mode and the remembered choice. */
-export function setQuickSwitchConfigs(choice: string): void {
-    writeLayoutValue(MODE, choice);
-    writeLayoutValue(CONFIGS, choice);
+    const remembered = toPreference(readLayoutValue(QUICK_SWITCH_CONFIGS_KEY, "keep-configs"));
+    storePreference(on ? (remembered === "review" ? "keep-configs" : remembered) : "review");
 }
