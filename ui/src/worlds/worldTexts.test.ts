@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { MatchStatus, VersionDifference } from "../bindings";
 import { playDecision, playLabel } from "./playDecision";
 import { testLaunch, testList, testWorld } from "./testWorlds";
+import { worldCardContent } from "./worldCard";
 import { copyRows, deleteQuestion, restoreQuestion } from "./worldCopies";
 import { differenceText, lastPlayedText, linkedListOf, matchesSearch, unmatchedModsText } from "./worldTexts";
 
@@ -115,5 +116,35 @@ describe("copies table", () => {
 
     it("has no rows without copies", () => {
         expect(copyRows(testWorld())).toEqual([]);
+    });
+});
+
+describe("world card", () => {
+    const match = (status: MatchStatus, older: number, newer: number) => ({
+        modlistId: "farming.json",
+        name: "Farming",
+        status,
+        differences: differences(older, newer),
+    });
+
+    it("shows the badges of an active list and of a launch with other versions, newer ones too", () => {
+        const world = testWorld({ linkedModlist: "farming.json", launches: [testLaunch({ matched: match("newerVersions", 0, 2) })] });
+        const linked = linkedListOf(world, [testList({ active: true, icon: "tree", iconColor: "moss" })]);
+        const content = worldCardContent(world, linked, Date.now());
+        expect(content.badges).toEqual([
+            { label: "Ready", tooltip: "Your mods match the linked modlist" },
+            { label: "Older versions", tooltip: "newer versions of 2 mods" },
+        ]);
+        expect([content.icon, content.color]).toEqual(["tree", "moss"]);
+        expect(content.rows.slice(0, 2)).toEqual(["Linked to Farming", "Last played with Farming"]);
+    });
+
+    it("keeps the globe and no badge for a list that is gone and an exact launch", () => {
+        const world = testWorld({ linkedModlist: "gone.json", launches: [testLaunch({ matched: match("exact", 0, 0) })] });
+        const content = worldCardContent(world, linkedListOf(world, []), Date.now());
+        expect(content.badges).toEqual([]);
+        expect([content.icon, content.color]).toEqual([null, null]);
+        expect(content.rows[0]).toBe("Linked modlist is gone");
+        expect(content.facts).toEqual(["No backups"]);
     });
 });

@@ -9,7 +9,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { modZip, startFakeModDbWith, type FakeModDb } from "./modsFixture";
 import { writeBrowseModDb } from "./browseFixture";
-import type { HomeFolders } from "./serveHarness";
+import { startServe, type HomeFolders, type Served } from "./serveHarness";
 
 export const WORLDS = { fjord: "Fjord", tundra: "Tundra" } as const;
 export const SAVED_LIST = { id: "Modlists/Farming.json", name: "Farming" } as const;
@@ -91,4 +91,50 @@ export async function linkFixtureWorlds(page: Page): Promise<void> {
 /** A fake Mod DB with the browser tests' catalogue, which knows the game versions 1.21.0 and 1.20.12. */
 export function startVersionsModDb(): Promise<FakeModDb> {
     return startFakeModDbWith(writeBrowseModDb);
+}
+
+export interface WorldsHomeOptions {
+    /** Answers for the page's dialogs, in the order it opens them. */
+    dialogs?: unknown[];
+    /** Further settings of the manager's settings file. */
+    settings?: (folders: HomeFolders) => Record<string, unknown>;
+    /** The Mod DB's address; a closed loopback port unless given. */
+    moddbBase?: string;
+}
+
+/** One test's manager on the fixture home, with a page of 1500 × 950 opened on it. */
+export class WorldsHomeSession {
+    private served: Served | null = null;
+
+    async open(options: WorldsHomeOptions = {}): Promise<{ page: Page; served: Served }> {
+        const served = await startServe({
+            prepare: writeWorldsHome,
+            dialogs: options.dialogs,
+            settings: (folders) => ({ ...worldsSettings(folders), ...options.settings?.(folders) }),
+            env: options.moddbBase ? { TOVRIN_MODDB_BASE: options.moddbBase } : {},
+        });
+        this.served = served;
+        const context = await served.browser.newContext({ viewport: { width: 1500, height: 950 } });
+        const page = await context.newPage();
+        await page.goto(served.url);
+        await page.getByRole("navigation", { name: "Main navigation" }).waitFor();
+        return { page, served };
+    }
+
+    async stop(failed: boolean): Promise<void> {
+        if (failed) console.log(this.served?.serverLog().slice(-4000));
+        await this.served?.stop();
+        this.served = null;
+    }
+}
+
+/** The arguments of every logged call of `command`, in order. */
+export function loggedCalls(served: Served, command: string): unknown[] {
+    const pattern = new RegExp(`Command ${command} (\\{.*\\})`);
+    return served
+        .serverLog()
+        .split("\n")
+        .map((line) => pattern.exec(line)?.[1])
+        .filter((found): found is string => found !== undefined)
+        .map((found) => JSON.parse(found));
 }
