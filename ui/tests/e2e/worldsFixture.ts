@@ -63,9 +63,12 @@ export function writeWorldsHome(folders: HomeFolders): void {
     chmodSync(game, 0o755);
 }
 
-/** The settings file of the fixture: the game folder named, no backup before each launch. */
+/**
+ * The settings file of the fixture: the game folder named, no backup before each launch, and
+ * detailed logging, so that the log names every command the page sends.
+ */
 export function worldsSettings(folders: HomeFolders): Record<string, unknown> {
-    return { gameDirectory: gameFolder(folders), autoDataBackups: false };
+    return { gameDirectory: gameFolder(folders), autoDataBackups: false, verboseLogging: true };
 }
 
 /** Calls one command through the page's shell object, as the page itself would. */
