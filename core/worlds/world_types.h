@@ -154,12 +154,12 @@ inline constexpr auto describe<worlds::WorldLaunch> = desc::record(
     desc::field("atMs", &worlds::WorldLaunch::at_ms),
     desc::field("source", &worlds::WorldLaunch::source),
     desc::field("gameVersion", &worlds::WorldLaunch::game_version),
-    desc::field("linkedModlist", &worlds::WorldLaunch::linked_modlist,
+    desc::field("linkedModlist", &worlds::WorldLaunch::linked_modlist, desc::optional_key,
                 desc::doc("The modlist linked to the world when it was launched.")),
     desc::field("mods", &worlds::WorldLaunch::mods),
-    desc::field("backup", &worlds::WorldLaunch::backup,
+    desc::field("backup", &worlds::WorldLaunch::backup, desc::optional_key,
                 desc::doc("File name of the copy taken before this launch.")),
-    desc::field("matched", &worlds::WorldLaunch::matched,
+    desc::field("matched", &worlds::WorldLaunch::matched, desc::optional_key,
                 desc::doc("Worked out when the worlds are listed; never stored.")));
 
 template <>

@@ -1970,12 +1970,12 @@ export type WorldLaunch = {
     source: LaunchSource;
     gameVersion: string | null;
     /** The modlist linked to the world when it was launched. */
-    linkedModlist: string | null;
+    linkedModlist?: string | null;
     mods: LaunchMod[];
     /** File name of the copy taken before this launch. */
-    backup: string | null;
+    backup?: string | null;
     /** Worked out when the worlds are listed; never stored. */
-    matched: ModlistMatch | null;
+    matched?: ModlistMatch | null;
 };
 
 /** A save file with what the manager knows about it. */

@@ -1,17 +1,20 @@
-// The window's frame: sidebar, header and page area, and outside them the help dialog and the
-// toasts. It reads the environment, the manager's version and the offered update, keeps the
-// document's theme in step with the settings, turns dropped modlist files into a visit to the
-// Modlists page, keeps the sidebar's collapsed state as a layout value, and marks the installed
-// mods stale whenever they change on disk, whichever page is shown.
+// The window's frame: sidebar, header and page area, and outside them the help dialog, the
+// launch events' listener with its dialog, and the toasts. It reads the environment, the
+// manager's version and the offered update, keeps the document's theme in step with the
+// settings, turns dropped modlist files into a visit to the Modlists page, keeps the sidebar's
+// collapsed state as a layout value, and marks the installed mods stale whenever they change on
+// disk, whichever page is shown.
 
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useReducer } from "react";
 import { ToastView } from "../controls/ToastView";
+import { HelpDialog } from "../help/HelpDialog";
+import { LaunchDialog } from "../launch/LaunchDialog";
+import { LaunchListener } from "../launch/LaunchListener";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { listenForModlistDrops } from "./fileDrop";
 import { frameReducer, INITIAL_FRAME_STATE } from "./frameState";
 import { AppHeader } from "./AppHeader";
-import { HelpDialogPlaceholder } from "./HelpDialogPlaceholder";
 import { useLaunchInProgress } from "./launchActivity";
 import { useManagerUpdateNotice } from "./managerUpdateNotice";
 import { listenForModChanges } from "./modsChanged";
@@ -84,8 +87,10 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
                 </div>
             </div>
             {frame.helpOpen ? (
-                <HelpDialogPlaceholder onClose={() => dispatch({ type: "help", open: false })} />
+                <HelpDialog onClose={() => dispatch({ type: "help", open: false })} />
             ) : null}
+            <LaunchListener />
+            <LaunchDialog />
             <ToastView />
         </>
     );

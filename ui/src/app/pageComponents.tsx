@@ -1,25 +1,18 @@
-// The page components of the window. A page that is not built yet shows a plain notice in its
-// place, with no data of its own.
+// The page components of the window, one per page of the sidebar.
 
 import { ModBrowserPage } from "../browse/ModBrowserPage";
 import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
 import { ModlistsPage } from "../modlists/ModlistsPage";
+import { SettingsPage } from "../settings/SettingsPage";
+import { WorldsPage } from "../worlds/WorldsPage";
 import type { PageComponents } from "./pageProps";
-
-function PageNotBuilt() {
-    return (
-        <div className="page-not-built">
-            <p>This page is not built yet.</p>
-        </div>
-    );
-}
 
 export const PAGE_COMPONENTS: PageComponents = {
     mods: InstalledModsPage,
     modlists: ModlistsPage,
-    worlds: PageNotBuilt,
+    worlds: WorldsPage,
     browse: ModBrowserPage,
     configs: ModConfigsPage,
-    settings: PageNotBuilt,
+    settings: SettingsPage,
 };

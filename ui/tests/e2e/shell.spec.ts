@@ -543,6 +543,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
         );
         // Enter acts in the dialog, never on the page behind it.
         expect(await heading(page).textContent()).toBe("Installed mods");
+        await dialog.getByRole("button", { name: "Close" }).focus();
         await page.keyboard.press("Enter");
         await dialog.waitFor({ state: "detached" });
         expect(await heading(page).textContent()).toBe("Installed mods");
