@@ -243,6 +243,37 @@ kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
     EXPECT_NE(scenario.log_text().find("Restarting the manager"), std::string::npos);
 }
 
+// The player closes the window right after changing the modlist builder, before the draft's own
+// delayed write: the page is asked to close first, writes the draft, and the next start finds it.
+TEST(WindowSmokeTest, ABuilderChangeJustBeforeClosingSurvivesARestart) {
+    SKIP_WITHOUT_DISPLAY(true);
+    WindowScenario scenario;
+    const std::string body = "P=" + WindowScenario::quoted(this_executable().string()) + R"sh(
+mkdir -p "$XDG_CONFIG_HOME/VintagestoryData/Mods"
+TOVRIN_WINDOW_PROBE=builder "$P" > "$OUT/first.out" 2>&1; echo $? > "$OUT/first.rc"
+TOVRIN_WINDOW_PROBE=builder "$P" > "$OUT/second.out" 2>&1 & second=$!
+wait_for "$OUT/second.out" '"what":"done"'
+kill -TERM $second; wait $second; echo $? > "$OUT/second.rc"
+)sh";
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
+
+    const std::string first = scenario.file("first.out");
+    const std::string second = scenario.file("second.out");
+    EXPECT_EQ(scenario.file("waits"), "") << first << second;
+    EXPECT_EQ(scenario.file("first.rc"), "0\n") << first;
+    EXPECT_EQ(scenario.file("second.rc"), "0\n") << second;
+    const std::vector<ProbeReport> before = probe_reports(first);
+    EXPECT_EQ(probe_value(before, "builder-shown").value_or(false), true) << first;
+    // Nothing of the change was stored when the window was asked to close.
+    const nlohmann::json typed = probe_value(before, "typed").value_or("(no report)");
+    EXPECT_TRUE(typed.is_null() || typed.get<std::string>().find("Closed at once") == std::string::npos)
+        << typed;
+    const nlohmann::json draft = probe_value(probe_reports(second), "draft").value_or(nullptr);
+    ASSERT_TRUE(draft.is_object()) << second;
+    EXPECT_EQ(draft.value("name", ""), "Closed at once") << draft;
+    EXPECT_NE(scenario.log_text().find("The page agreed to close"), std::string::npos);
+}
+
 // The native dialogs answer asynchronously with what the player chose, custom button labels and
 // all, and the page's alert and confirm are native boxes too. Needs xdotool to play the player.
 TEST(WindowSmokeTest, NativeDialogsAnswerThePage) {

@@ -31,6 +31,7 @@ import {
     TEXT_DEBOUNCE_MS,
     withChoice,
     withMore,
+    canShowMore,
 } from "./browseQuery";
 import { emptyListMessage, headingText, modPageUrl, suggestionLine } from "./browseTexts";
 import { BrowseToolbar } from "./BrowseToolbar";
@@ -228,7 +229,7 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                             />
                         ))}
                     </div>
-                    {reply && left > 0 ? (
+                    {reply && canShowMore(query, items.length, reply.total) ? (
                         <button type="button" className="button browse-more" onClick={() => setStored(withMore(query))}>
                             {`Show more (${formatCount(left)} left)`}
                         </button>
