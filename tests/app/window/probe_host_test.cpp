@@ -36,6 +36,44 @@ constexpr std::string_view probe_script = R"js((async function () {
     }
 
     var shell = window.__TOVRIN_SHELL__;
+    if ("@MODE@" === "description") {
+        var byText = function (text) {
+            return Array.prototype.find.call(document.querySelectorAll("button"),
+                function (el) { return el.textContent.trim() === text; });
+        };
+        var wait = async function (find) {
+            for (var w = 0; w < 300; ++w) { var found = find(); if (found) return found; await pause(100); }
+            return null;
+        };
+        var nav = await wait(function () { return byText("Browse the Mod DB"); });
+        if (nav) nav.click();
+        var card = await wait(function () { return document.querySelector('.mod-card[data-mod-id="wagonworks"]'); });
+        out("card", !!card);
+        if (!card) return;
+        card.click();
+        var body = await wait(function () { return document.querySelector(".mod-window__description"); });
+        out("description", !!body);
+        if (!body) return;
+        var styles = {};
+        ["grid", "flex", "pair", "alone"].forEach(function (name) {
+            var el = body.querySelector('[data-case="' + name + '"]');
+            styles[name] = el ? el.getAttribute("style") : "(missing)";
+        });
+        out("forbidden", body.querySelectorAll("script, iframe, form, input, button, [class], [id]").length);
+        out("styles", styles);
+        out("ran", window.__descriptionRan === true);
+        var before = location.href;
+        ["web", "script", "file"].forEach(function (name) {
+            var link = body.querySelector('[data-case="' + name + '"]');
+            if (link) link.click();
+        });
+        var web = body.querySelector('[data-case="web"]');
+        if (web) web.dispatchEvent(new MouseEvent("auxclick", { bubbles: true, cancelable: true, button: 1 }));
+        await pause(500);
+        out("still-here", location.href === before);
+        out("done", 0);
+        return;
+    }
     if ("@MODE@" === "builder") {
         var launches = Number(localStorage.getItem("tovrin-probe-launches") || "0") + 1;
         localStorage.setItem("tovrin-probe-launches", String(launches));
