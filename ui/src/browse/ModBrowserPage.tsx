@@ -11,6 +11,7 @@ import type { ModBrowserPageProps } from "../app/pageProps";
 import { environmentQuery } from "../app/shellQueries";
 import { entryFromCard, type BuilderEntry } from "../builder/builderDraft";
 import { BuilderToggle } from "../builder/BuilderToggle";
+import { useSteadyHandler } from "./useSteadyHandler";
 import { ModlistBuilderPane, overBuilderPane } from "../builder/ModlistBuilderPane";
 import { useBuilder, windowBuilder } from "../builder/windowBuilder";
 import { useActionMenu } from "../controls/ActionMenu";
@@ -118,7 +119,9 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
         },
         onEnd: () => setOverPane(false),
     });
-    const pressCard = useCallback(
+    // The cards' handlers keep one identity, so the memoised cards are not drawn again each time
+    // the extras, the builder or a drag change the page.
+    const pressCard = useSteadyHandler(
         (entry: BrowseEntry, picture: string | null, event: PointerEvent<HTMLButtonElement>) => {
             drag.begin(
                 event,
@@ -129,15 +132,11 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                 </span>,
             );
         },
-        [drag],
     );
-    const openCard = useCallback(
-        (entry: BrowseEntry) => {
-            if (!drag.endedDrag()) setOpenId(entry.modId);
-        },
-        [drag],
-    );
-    const openMenu = useCallback(
+    const openCard = useSteadyHandler((entry: BrowseEntry) => {
+        if (!drag.endedDrag()) setOpenId(entry.modId);
+    });
+    const openMenu = useSteadyHandler(
         (entry: BrowseEntry, event: MouseEvent<HTMLButtonElement>) => {
             event.preventDefault();
             const page = modPageUrl(entry);
@@ -170,7 +169,6 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                 ],
             ]);
         },
-        [menu, toggleFavourite, favourite.isPending, inList, extras.thumbnails],
     );
 
     const reply = browse.data;

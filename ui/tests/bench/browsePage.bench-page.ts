@@ -131,7 +131,9 @@ async function runSteps(page: Page, moreUntil: number): Promise<{ figures: StepF
         await measure(page, `"Show more" until ${moreUntil} cards`, async () => {
             while ((await cards.count()) < moreUntil) {
                 const shown = await cards.count();
-                await page.getByRole("button", { name: /^Show more/ }).click();
+                // A CSS locator: a role locator computes the accessible name of every card button
+                // in the page itself, and those tasks would be counted as the page's.
+                await page.locator(".browse-more").click();
                 await page.waitForFunction((before) => document.querySelectorAll(".mod-card").length > before, shown);
             }
         }),
