@@ -200,7 +200,7 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         expect(await save.isDisabled()).toBe(true);
         await pane.getByLabel("Name for the new modlist").fill("Hauling kit");
         await save.click();
-        await page.getByText("Saved “Hauling kit”.").waitFor();
+        await page.getByRole("region", { name: "Notifications" }).getByText("Saved “Hauling kit”.").waitFor();
         const folder = join(served.folders.managerFolder, "Modlists");
         const files = readdirSync(folder);
         expect(files).toHaveLength(1);
