@@ -1,9 +1,11 @@
-// Which saved lists the builder can edit, in which order, and the detach when the edited list is
-// no longer among them (only once the lists have settled).
+// Which saved lists the builder can edit, in which order, the detach when the edited list is no
+// longer among them (only once the lists have settled), and when saving is possible.
 
 import { describe, expect, it, vi } from "vitest";
 import type { ModlistSummary } from "../bindings";
 import { render, rerender } from "../test/render";
+import { saveBlock } from "./BuilderFooter";
+import { emptyDraft, entryFromCard } from "./builderDraft";
 import { editableModlists } from "./builderQueries";
 import { useDetachWhenGone } from "./useDetachWhenGone";
 
@@ -40,5 +42,24 @@ describe("detaching", () => {
         expect(detach).not.toHaveBeenCalled();
         rerender(container, <Probe sourceId="a" lists={[summary("b", "B")]} settled detach={detach} />);
         expect(detach).toHaveBeenCalledTimes(1);
+    });
+});
+
+describe("the save button", () => {
+    const draft = (sourceId: string | null, name: string, entries: number) => ({
+        ...emptyDraft(),
+        sourceId,
+        name,
+        entries: Array.from({ length: entries }, (_, index) => entryFromCard({ modId: `m${index}`, name: "M", author: null, side: null, downloads: 0 }, null)),
+    });
+    const cases: Array<[string, ReturnType<typeof draft>, boolean, ReturnType<typeof saveBlock>]> = [
+        ["no mods", draft(null, "List", 0), true, { blocked: true, reason: "Add some mods first" }],
+        ["a new list without a name", draft(null, "  ", 2), true, { blocked: true, reason: "Name the modlist" }],
+        ["a new named list", draft(null, "List", 2), true, { blocked: false }],
+        ["a saved list without changes", draft("s", "", 2), false, { blocked: true }],
+        ["a saved list with changes", draft("s", "", 2), true, { blocked: false }],
+    ];
+    it.each(cases)("%s", (_name, state, unsaved, expected) => {
+        expect(saveBlock(state, unsaved)).toEqual(expected);
     });
 });
