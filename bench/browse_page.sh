@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Mod DB browser on a generated 20,000-mod catalogue, 500 cards against 120 (the anchor), in
+# The Mod DB browser on a generated 20,000-mod catalogue, 1,200 cards against 120 (the anchor), in
 # chromium against `tovrin-devtool serve` and the fake Mod DB: long tasks and cards per step.
 # Needs the debug build's devtool (or TOVRIN_DEVTOOL) with the current page embedded.
 set -euo pipefail

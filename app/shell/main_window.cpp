@@ -92,6 +92,7 @@ WebKitWebView* create_web_view(ShellState& state) {
     if (state.dialogs) connect_script_dialogs(state, view);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &state);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
+    connect_page_close(state, view);
     return view;
 }
 
@@ -141,13 +142,20 @@ void set_window_icons(const ShellState& state, GtkWindow* window) {
     g_list_free_full(icons, g_object_unref);
 }
 
+// The player closes the window: the page is asked first, and the window goes once it agrees.
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-    save_window_state(*static_cast<ShellState*>(self));
-    return FALSE;  // close
+    auto& state = *static_cast<ShellState*>(self);
+    if (close_main_window(state)) return TRUE;  // destroyed later
+    save_window_state(state);
+    return FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer self) {
     auto& state = *static_cast<ShellState*>(self);
+    if (state.close_grace_source != 0) {
+        g_source_remove(state.close_grace_source);
+        state.close_grace_source = 0;
+    }
     state.window = nullptr;
     state.view = nullptr;
 }

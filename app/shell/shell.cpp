@@ -74,6 +74,8 @@ void ShellState::quit(int exit_code) {
     post_to_main_loop([this, alive = alive, exit_code] {
         if (!alive->load()) return;
         quit_code = exit_code;
+        // The loop ends once the page has closed and the window has gone.
+        if (close_main_window(*this)) return;
         save_window_state(*this);
         if (application) g_application_quit(G_APPLICATION(application));
     });
@@ -116,6 +118,7 @@ void on_shutdown(GApplication*, gpointer self) {
 gboolean on_stop_signal(gpointer self) {
     auto& state = *static_cast<ShellState*>(self);
     log::info(shell_log_target, "Asked to stop; closing the window");
+    if (close_main_window(state)) return G_SOURCE_CONTINUE;
     save_window_state(state);
     g_application_quit(G_APPLICATION(state.application));
     return G_SOURCE_CONTINUE;

@@ -68,6 +68,7 @@ struct ShellState final : ShellServices {
     unsigned window_save_source = 0;
     std::map<std::string, int, std::less<>> listened_events;
     DragState drag;
+    unsigned close_grace_source = 0;  // while the page is asked to close
     bool restart_requested = false;
     std::optional<int> quit_code;  // set by quit(): what run() returns
     bool setup_done = false;
@@ -116,6 +117,12 @@ void connect_script_dialogs(ShellState& state, WebKitWebView* view);
 
 // file_drop.cpp: drag-and-drop of files onto the web view, as page events.
 void connect_file_drop(ShellState& state, WebKitWebView* view);
+
+// window_close.cpp: closing the main window through the page. `close_main_window` asks the web
+// view to close (the page's `beforeunload` runs) and destroys the window when it agrees, or after
+// a grace period; false when there is no window to close.
+void connect_page_close(ShellState& state, WebKitWebView* view);
+bool close_main_window(ShellState& state);
 
 // window_geometry.cpp: the window-state service.
 void restore_window_state(ShellState& state);

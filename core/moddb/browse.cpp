@@ -197,7 +197,7 @@ bool contains_ignore_ascii_case(const std::vector<std::string>& list, std::strin
     return false;
 }
 
-std::uint32_t page_size(std::uint32_t limit) { return limit == 0 ? 60 : std::min(limit, 500U); }
+std::uint32_t page_size(std::uint32_t limit) { return limit == 0 ? 60 : std::min(limit, max_page_size); }
 
 BrowseResult browse_catalogue(const BrowseQuery& query, const BrowseInputs& inputs) {
     const auto words = query_words(query.text);

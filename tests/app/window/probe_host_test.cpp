@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include "app/config/embedded_files.h"
 #include "app/lib.h"
@@ -35,6 +36,78 @@ constexpr std::string_view probe_script = R"js((async function () {
     }
 
     var shell = window.__TOVRIN_SHELL__;
+    if ("@MODE@" === "description") {
+        var byText = function (text) {
+            return Array.prototype.find.call(document.querySelectorAll("button"),
+                function (el) { return el.textContent.trim() === text; });
+        };
+        var wait = async function (find) {
+            for (var w = 0; w < 300; ++w) { var found = find(); if (found) return found; await pause(100); }
+            return null;
+        };
+        var nav = await wait(function () { return byText("Browse the Mod DB"); });
+        if (nav) nav.click();
+        var card = await wait(function () { return document.querySelector('.mod-card[data-mod-id="wagonworks"]'); });
+        out("card", !!card);
+        if (!card) return;
+        card.click();
+        var body = await wait(function () { return document.querySelector(".mod-window__description"); });
+        out("description", !!body);
+        if (!body) return;
+        var styles = {};
+        ["grid", "flex", "pair", "alone"].forEach(function (name) {
+            var el = body.querySelector('[data-case="' + name + '"]');
+            styles[name] = el ? el.getAttribute("style") : "(missing)";
+        });
+        out("forbidden", body.querySelectorAll("script, iframe, form, input, button, [class], [id]").length);
+        out("styles", styles);
+        out("ran", window.__descriptionRan === true);
+        var before = location.href;
+        ["web", "script", "file"].forEach(function (name) {
+            var link = body.querySelector('[data-case="' + name + '"]');
+            if (link) link.click();
+        });
+        var web = body.querySelector('[data-case="web"]');
+        if (web) web.dispatchEvent(new MouseEvent("auxclick", { bubbles: true, cancelable: true, button: 1 }));
+        await pause(500);
+        out("still-here", location.href === before);
+        out("done", 0);
+        return;
+    }
+    if ("@MODE@" === "builder") {
+        var launches = Number(localStorage.getItem("tovrin-probe-launches") || "0") + 1;
+        localStorage.setItem("tovrin-probe-launches", String(launches));
+        if (launches > 1) {
+            var stored = localStorage.getItem("tovrin-builder");
+            out("draft", stored === null ? null : JSON.parse(stored));
+            out("done", launches);
+            return;
+        }
+        function find(test) {
+            return Array.prototype.find.call(document.querySelectorAll("button, input"), test);
+        }
+        var browse = null;
+        for (var b = 0; b < 100 && !browse; ++b) {
+            browse = find(function (el) { return el.textContent.trim() === "Browse the Mod DB"; });
+            if (!browse) await pause(100);
+        }
+        if (browse) browse.click();
+        var field = null;
+        for (var f = 0; f < 100 && !field; ++f) {
+            field = find(function (el) { return el.getAttribute("aria-label") === "Name for the new modlist"; });
+            if (!field) await pause(100);
+        }
+        out("builder-shown", !!field);
+        if (!field) return;
+        // Typed the way React hears it, then the window is closed at once: the draft's own
+        // write (100 ms after the change) has not run yet.
+        var setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+        setValue.call(field, "Closed at once");
+        field.dispatchEvent(new Event("input", { bubbles: true }));
+        out("typed", localStorage.getItem("tovrin-builder"));
+        shell.invoke("probe_close", {});
+        return;
+    }
     if ("@MODE@" === "drop") {
         var dropped = false;
         await shell.onDragDrop(function (e) {
@@ -146,6 +219,16 @@ constexpr std::string_view probe_script = R"js((async function () {
 })();
 )js";
 
+// Closes the manager's window the way the window manager does (its delete event).
+gboolean close_main_window(gpointer) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        if (GTK_IS_APPLICATION_WINDOW(item->data)) gtk_window_close(GTK_WINDOW(item->data));
+    }
+    g_list_free(windows);
+    return G_SOURCE_REMOVE;
+}
+
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
@@ -180,6 +263,11 @@ int run_window_probe() {
             std::printf("tovrin-probe %s\n", report.dump().c_str());
             std::fflush(stdout);
             call.responder.resolve(nullptr);
+            return true;
+        }
+        if (call.name == "probe_close") {  // as the player's close button does
+            call.responder.resolve(nullptr);
+            g_idle_add(close_main_window, nullptr);
             return true;
         }
         if (call.name != "probe_restart") return false;

@@ -1,6 +1,8 @@
 // Smoke tests of the real window: the manager under a virtual X server, observed through its log
 // file, its window-state file, the X server's window list and a screenshot where the tools for
 // them are installed, and (for the page bridge) through the window probe of this binary.
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -241,6 +243,113 @@ kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
     EXPECT_EQ(value("launch", 1), 2) << output;
     EXPECT_EQ(value("done"), 2);
     EXPECT_NE(scenario.log_text().find("Restarting the manager"), std::string::npos);
+}
+
+// The player closes the window right after changing the modlist builder, before the draft's own
+// delayed write: the page is asked to close first, writes the draft, and the next start finds it.
+TEST(WindowSmokeTest, ABuilderChangeJustBeforeClosingSurvivesARestart) {
+    SKIP_WITHOUT_DISPLAY(true);
+    WindowScenario scenario;
+    const std::string body = "P=" + WindowScenario::quoted(this_executable().string()) + R"sh(
+mkdir -p "$XDG_CONFIG_HOME/VintagestoryData/Mods"
+TOVRIN_WINDOW_PROBE=builder "$P" > "$OUT/first.out" 2>&1; echo $? > "$OUT/first.rc"
+TOVRIN_WINDOW_PROBE=builder "$P" > "$OUT/second.out" 2>&1 & second=$!
+wait_for "$OUT/second.out" '"what":"done"'
+kill -TERM $second; wait $second; echo $? > "$OUT/second.rc"
+)sh";
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
+
+    const std::string first = scenario.file("first.out");
+    const std::string second = scenario.file("second.out");
+    EXPECT_EQ(scenario.file("waits"), "") << first << second;
+    EXPECT_EQ(scenario.file("first.rc"), "0\n") << first;
+    EXPECT_EQ(scenario.file("second.rc"), "0\n") << second;
+    const std::vector<ProbeReport> before = probe_reports(first);
+    EXPECT_EQ(probe_value(before, "builder-shown").value_or(false), true) << first;
+    // Nothing of the change was stored when the window was asked to close.
+    const nlohmann::json typed = probe_value(before, "typed").value_or("(no report)");
+    EXPECT_TRUE(typed.is_null() || typed.get<std::string>().find("Closed at once") == std::string::npos)
+        << typed;
+    const nlohmann::json draft = probe_value(probe_reports(second), "draft").value_or(nullptr);
+    ASSERT_TRUE(draft.is_object()) << second;
+    EXPECT_EQ(draft.value("name", ""), "Closed at once") << draft;
+    EXPECT_NE(scenario.log_text().find("The page agreed to close"), std::string::npos);
+}
+
+// The Mod DB fake's catalogue for the description test: one mod whose description holds what the
+// sanitiser must remove or keep.
+void write_description_mod_db(const fs::path& root) {
+    fs::create_directories(root / "api" / "mod");
+    const std::string description =
+        R"html(<p id="intro" class="lead">Wagons for <b>everyone</b>.</p>)html"
+        R"html(<script>window.__descriptionRan = true</script>)html"
+        R"html(<iframe src="https://example.invalid/frame"></iframe>)html"
+        R"html(<form action="https://example.invalid/post"><input name="q"><button>Go</button></form>)html"
+        R"html(<div data-case="grid" style="background:url(x);display:grid;width:50%">grid</div>)html"
+        R"html(<div data-case="flex" style="display:flex;margin-top:4px">flex</div>)html"
+        R"html(<span data-case="pair" style="color:red;background-color:black">pair</span>)html"
+        R"html(<span data-case="alone" style="color:red">alone</span>)html"
+        R"html(<a data-case="web" href="https://example.org/wiki" target="_blank">web link</a>)html"
+        R"html(<a data-case="script" href="javascript:alert(1)">script link</a>)html"
+        R"html(<a data-case="file" href="file:///etc/passwd">file link</a>)html";
+    const nlohmann::json entry = {
+        {"modid", 1},          {"assetid", 5001},       {"downloads", 900},
+        {"follows", 1},        {"trendingpoints", 1},   {"comments", 0},
+        {"name", "Wagon works"}, {"summary", "Wagons"}, {"modidstrs", {"wagonworks"}},
+        {"author", "Author"},  {"urlalias", "wagonworks"}, {"side", "both"},
+        {"type", "mod"},       {"logo", nullptr},       {"tags", {"QoL"}},
+        {"lastreleased", "2025-06-01 10:00:00"}};
+    std::ofstream(root / "api" / "mods.json")
+        << nlohmann::json{{"statuscode", "200"}, {"mods", {entry}}}.dump();
+    std::ofstream(root / "api" / "gameversions.json")
+        << nlohmann::json{{"statuscode", "200"},
+                          {"gameversions", {{{"tagid", -1}, {"name", "1.21.0"}}}}}
+               .dump();
+    const nlohmann::json record = {{"modid", 1},          {"assetid", 5001},
+                                   {"name", "Wagon works"}, {"text", description},
+                                   {"author", "Author"},  {"urlalias", "wagonworks"},
+                                   {"side", "both"},      {"tags", {"QoL"}},
+                                   {"releases", nlohmann::json::array()},
+                                   {"screenshots", nlohmann::json::array()}};
+    std::ofstream(root / "api" / "mod" / "wagonworks.json")
+        << nlohmann::json{{"statuscode", "200"}, {"mod", record}}.dump();
+}
+
+// The mod window's description in the real web view: the sanitiser's style hook sees the
+// properties WebKit lists for an element, so its cases are checked here as in chromium.
+TEST(WindowSmokeTest, TheModDescriptionIsSanitisedInTheWebView) {
+    SKIP_WITHOUT_DISPLAY(true);
+    WindowScenario scenario;
+    write_description_mod_db(scenario.home() / "moddb");
+    const std::string body = "P=" + WindowScenario::quoted(this_executable().string()) +
+                             "\nD=" + WindowScenario::quoted(TOVRIN_DEVTOOL) + R"sh(
+mkdir -p "$XDG_CONFIG_HOME/VintagestoryData/Mods"
+"$D" fake-moddb --root "$H/moddb" --port 0 > "$OUT/fake.out" 2>&1 & fake=$!
+wait_for "$OUT/fake.out" "listening on "
+base=$(sed -n 's/^listening on //p' "$OUT/fake.out")
+TOVRIN_MODDB_BASE="$base" TOVRIN_WINDOW_PROBE=description "$P" > "$OUT/probe.out" 2>&1 & probe=$!
+wait_for "$OUT/probe.out" '"what":"done"'
+kill -TERM $probe; wait $probe; kill $fake; wait $fake
+)sh";
+    if (!scenario.run(body, true)) SKIP_OR_FAIL_IN_CI("Xvfb did not start: " << scenario.failure());
+
+    const std::string output = scenario.file("probe.out");
+    EXPECT_EQ(scenario.file("waits"), "") << output << scenario.file("fake.out");
+    const std::vector<ProbeReport> reports = probe_reports(output);
+    const auto value = [&](std::string_view what) {
+        return probe_value(reports, what).value_or(nlohmann::json("(no report)"));
+    };
+    ASSERT_EQ(value("description"), true) << output;
+    EXPECT_EQ(value("forbidden"), 0);
+    EXPECT_EQ(value("styles"), (nlohmann::json{{"grid", "width: 50%"},
+                                               {"flex", "display: flex; margin-top: 4px"},
+                                               {"pair", "color: red; background-color: black"},
+                                               {"alone", nullptr}}));
+    EXPECT_EQ(value("ran"), false);
+    EXPECT_EQ(value("still-here"), true);
+    // Only the web link reaches `open_url`: once clicked, once middle-clicked.
+    EXPECT_EQ(count_of(output, R"("what":"open_url")"), 2u) << output;
+    EXPECT_EQ(value("open_url"), (nlohmann::json{{"url", "https://example.org/wiki"}}));
 }
 
 // The native dialogs answer asynchronously with what the player chose, custom button labels and

@@ -1,5 +1,7 @@
 // The browse rules: words, relevance, filters, sorts, paging and suggestions; tag counts and the
 // order of versions.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/cloud/suggest.h"
@@ -133,17 +135,21 @@ TEST_F(BrowseTest, SortsAreStableAndReversible) {
 }
 
 TEST_F(BrowseTest, Paging) {
-    for (std::uint32_t i = 0; i < 700; ++i) catalogue_.push_back(entry(i + 1, "x", i));
+    for (std::uint32_t i = 0; i < max_page_size + 200; ++i) catalogue_.push_back(entry(i + 1, "x", i));
     BrowseQuery query;
     EXPECT_EQ(run(query).items.size(), 60u);
-    query.limit = 1000;
-    EXPECT_EQ(run(query).items.size(), 500u);
-    query.offset = 690;
+    // The browser's "Show more" steps past 500 get what they ask for.
+    query.limit = 1260;
+    EXPECT_EQ(run(query).items.size(), 1260u);
+    // A huge limit is cut to the cap, never answered in full.
+    query.limit = std::numeric_limits<std::uint32_t>::max();
+    EXPECT_EQ(run(query).items.size(), max_page_size);
+    query.offset = max_page_size + 190;
     EXPECT_EQ(run(query).items.size(), 10u);
-    query.offset = 800;
+    query.offset = max_page_size + 300;
     const auto beyond = run(query);
     EXPECT_TRUE(beyond.items.empty());
-    EXPECT_EQ(beyond.total, 700u);
+    EXPECT_EQ(beyond.total, max_page_size + 200);
 }
 
 TEST_F(BrowseTest, SuggestedSort) {

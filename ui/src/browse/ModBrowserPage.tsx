@@ -11,6 +11,7 @@ import type { ModBrowserPageProps } from "../app/pageProps";
 import { environmentQuery } from "../app/shellQueries";
 import { entryFromCard, type BuilderEntry } from "../builder/builderDraft";
 import { BuilderToggle } from "../builder/BuilderToggle";
+import { useSteadyHandler } from "./useSteadyHandler";
 import { ModlistBuilderPane, overBuilderPane } from "../builder/ModlistBuilderPane";
 import { useBuilder, windowBuilder } from "../builder/windowBuilder";
 import { useActionMenu } from "../controls/ActionMenu";
@@ -31,6 +32,7 @@ import {
     TEXT_DEBOUNCE_MS,
     withChoice,
     withMore,
+    canShowMore,
 } from "./browseQuery";
 import { emptyListMessage, headingText, modPageUrl, suggestionLine } from "./browseTexts";
 import { BrowseToolbar } from "./BrowseToolbar";
@@ -117,7 +119,9 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
         },
         onEnd: () => setOverPane(false),
     });
-    const pressCard = useCallback(
+    // The cards' handlers keep one identity, so the memoised cards are not drawn again each time
+    // the extras, the builder or a drag change the page.
+    const pressCard = useSteadyHandler(
         (entry: BrowseEntry, picture: string | null, event: PointerEvent<HTMLButtonElement>) => {
             drag.begin(
                 event,
@@ -128,15 +132,11 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                 </span>,
             );
         },
-        [drag],
     );
-    const openCard = useCallback(
-        (entry: BrowseEntry) => {
-            if (!drag.endedDrag()) setOpenId(entry.modId);
-        },
-        [drag],
-    );
-    const openMenu = useCallback(
+    const openCard = useSteadyHandler((entry: BrowseEntry) => {
+        if (!drag.endedDrag()) setOpenId(entry.modId);
+    });
+    const openMenu = useSteadyHandler(
         (entry: BrowseEntry, event: MouseEvent<HTMLButtonElement>) => {
             event.preventDefault();
             const page = modPageUrl(entry);
@@ -169,7 +169,6 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                 ],
             ]);
         },
-        [menu, toggleFavourite, favourite.isPending, inList, extras.thumbnails],
     );
 
     const reply = browse.data;
@@ -228,7 +227,7 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                             />
                         ))}
                     </div>
-                    {reply && left > 0 ? (
+                    {reply && canShowMore(query, items.length, reply.total) ? (
                         <button type="button" className="button browse-more" onClick={() => setStored(withMore(query))}>
                             {`Show more (${formatCount(left)} left)`}
                         </button>

@@ -43,6 +43,14 @@ function Verdict({ reports }: { reports: CardReports | null | undefined }) {
     );
 }
 
+// A right or middle press focuses the card without scrolling the list: the scroll a focus causes
+// arrives after a right-click's menu has opened, and menus close on any scroll.
+function focusWithoutScroll(event: MouseEvent<HTMLButtonElement>) {
+    if (event.button === 0) return;
+    event.preventDefault();
+    event.currentTarget.focus({ preventScroll: true });
+}
+
 function ModCardView(props: ModCardProps) {
     const { entry, picture, inList, selected, draggable } = props;
     const together = entry.suggestion?.together ?? 0;
@@ -55,6 +63,7 @@ function ModCardView(props: ModCardProps) {
             data-mod-id={entry.modId}
             draggable={false}
             onClick={() => props.onOpen(entry)}
+            onMouseDown={focusWithoutScroll}
             onContextMenu={(event) => props.onMenu(entry, event)}
             onPointerDown={props.onPress ? (event) => props.onPress!(entry, picture, event) : undefined}
         >

@@ -4,7 +4,17 @@
 
 import { describe, expect, it } from "vitest";
 import type { BrowseQuery } from "../bindings";
-import { DEFAULT_QUERY, isStoredQuery, sentQuery, storedQuery, suggestionSeeds, withChoice, withMore } from "./browseQuery";
+import {
+    canShowMore,
+    DEFAULT_QUERY,
+    isStoredQuery,
+    MOST_ITEMS,
+    sentQuery,
+    storedQuery,
+    suggestionSeeds,
+    withChoice,
+    withMore,
+} from "./browseQuery";
 import { cardVerdict, emptyListMessage, modPageUrl, suggestionLine } from "./browseTexts";
 import { cardPicture, extrasBatches } from "./cardExtras";
 
@@ -34,6 +44,14 @@ describe("paging and choices", () => {
         expect([shown.limit, shown.offset]).toEqual([180, 0]);
         const sorted = withChoice(shown, { sort: "downloads" });
         expect([sorted.sort, sorted.limit]).toEqual(["downloads", 60]);
+    });
+
+    it("offers more only while cards are left and the back end would answer a larger limit", () => {
+        const near = { ...DEFAULT_QUERY, limit: MOST_ITEMS - 20 };
+        expect(withMore(near).limit).toBe(MOST_ITEMS);
+        expect(canShowMore(near, MOST_ITEMS - 20, 20_000)).toBe(true);
+        expect(canShowMore(withMore(near), MOST_ITEMS, 20_000)).toBe(false);
+        expect(canShowMore({ ...DEFAULT_QUERY, limit: 600 }, 560, 560)).toBe(false);
     });
 
     it("sends the debounced text and the seeds with the stored query", () => {

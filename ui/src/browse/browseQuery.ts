@@ -17,6 +17,8 @@ export const SORTS: ReadonlyArray<{ value: BrowseSort; label: string }> = [
 ];
 
 export const PAGE_STEP = 60;
+/** The most items the back end answers for one query; "Show more" never asks past it. */
+export const MOST_ITEMS = 5000;
 export const TEXT_DEBOUNCE_MS = 200;
 
 export const DEFAULT_QUERY: BrowseQuery = {
@@ -64,9 +66,14 @@ export function withChoice(query: BrowseQuery, change: Partial<BrowseQuery>): Br
     return { ...query, ...change, limit: PAGE_STEP };
 }
 
-/** "Show more": the first `limit` items asked for again, 60 more of them. */
+/** "Show more": the first `limit` items asked for again, 60 more of them, up to the most. */
 export function withMore(query: BrowseQuery): BrowseQuery {
-    return { ...query, offset: 0, limit: query.limit + PAGE_STEP };
+    return { ...query, offset: 0, limit: Math.min(query.limit + PAGE_STEP, MOST_ITEMS) };
+}
+
+/** Whether "Show more" would bring more cards: some are left and the limit can still grow. */
+export function canShowMore(query: BrowseQuery, shown: number, total: number): boolean {
+    return shown < total && query.limit < MOST_ITEMS;
 }
 
 /** The builder's mod ids as seeds: lower-cased, without repeats, sorted; none unless asked for. */

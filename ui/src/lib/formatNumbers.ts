@@ -2,15 +2,25 @@
 
 const NO_VALUE = "—";
 
+// Making a number format is far slower than using one; long card lists format thousands of counts.
+const compactFormats = new Map<string, Intl.NumberFormat>();
+
+function compactFormat(locale: string | undefined): Intl.NumberFormat {
+    const key = locale ?? "";
+    let format = compactFormats.get(key);
+    if (!format) {
+        format = new Intl.NumberFormat(locale, { notation: "compact", maximumFractionDigits: 1 });
+        compactFormats.set(key, format);
+    }
+    return format;
+}
+
 /** A compact count in the user's locale ("1.2K"), with at most one fraction digit; "—" for none. */
 export function formatCount(value: number | null | undefined, locale?: string): string {
     if (value === null || value === undefined || !Number.isFinite(value)) {
         return NO_VALUE;
     }
-    return new Intl.NumberFormat(locale, {
-        notation: "compact",
-        maximumFractionDigits: 1,
-    }).format(value);
+    return compactFormat(locale).format(value);
 }
 
 const BYTE_UNITS = ["KB", "MB", "GB", "TB"] as const;

@@ -1,6 +1,5 @@
 // How the Mod DB browser keeps up with a catalogue of 20,000 mods: type a word key by key, change
-// category, side and sort, press "Show more" until 500 cards (the most one reply of the back end
-// holds), scroll the list to the end and
+// category, side and sort, press "Show more" until 1,200 cards, scroll the list to the end and
 // back. The anchor is the same steps with one "Show more" (120 cards), in the same run. Each
 // step's long tasks ("longtask" entries), the most cards in the DOM, and for the typed word the
 // time from the query going out (200 ms after the last key) to the new cards are printed; the
@@ -132,7 +131,9 @@ async function runSteps(page: Page, moreUntil: number): Promise<{ figures: StepF
         await measure(page, `"Show more" until ${moreUntil} cards`, async () => {
             while ((await cards.count()) < moreUntil) {
                 const shown = await cards.count();
-                await page.getByRole("button", { name: /^Show more/ }).click();
+                // A CSS locator: a role locator computes the accessible name of every card button
+                // in the page itself, and those tasks would be counted as the page's.
+                await page.locator(".browse-more").click();
                 await page.waitForFunction((before) => document.querySelectorAll(".mod-card").length > before, shown);
             }
         }),
@@ -157,16 +158,15 @@ async function runSteps(page: Page, moreUntil: number): Promise<{ figures: StepF
     return { figures, queryToCardsMs };
 }
 
-it("keeps the Mod DB browser responsive with 500 cards of a 20,000-mod catalogue", async () => {
+it("keeps the Mod DB browser responsive with 1,200 cards of a 20,000-mod catalogue", async () => {
     const moddb = await startFakeModDbWith((root) => writeCatalogue(root, 20_000));
     const served = await startServe({ dataFolder: true, env: { TOVRIN_MODDB_BASE: moddb.base } });
     try {
         const page = await (await served.browser.newContext({ viewport: { width: 1500, height: 950 } })).newPage();
         await page.goto(served.url);
         const anchor = await runSteps(page, 120);
-        // The back end answers at most 500 items a page, so "Show more" stops growing the list there.
-        const large = await runSteps(page, 500);
-        const lines = ["step | 120 cards: longest task ms, tasks over 50 ms, most cards | 500 cards: the same"];
+        const large = await runSteps(page, 1200);
+        const lines = ["step | 120 cards: longest task ms, tasks over 50 ms, most cards | 1,200 cards: the same"];
         for (const [index, figures] of large.figures.entries()) {
             const small = anchor.figures[index]!;
             lines.push(`${figures.step} | ${small.longestMs}, ${small.over50}, ${small.maxCards} | ${figures.longestMs}, ${figures.over50}, ${figures.maxCards}`);

@@ -2,7 +2,7 @@
 // Mod DB of browseFixture.ts: one query for quick typing, "Show more" and a sort change, the
 // query kept over a reload, the letter for a null thumbnail, the sanitised description with links
 // that never navigate, and an install with its progress. Calls are read from serve's command log.
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
@@ -138,18 +138,28 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await expect.poll(() => card(page, FEATURED).locator(".badge--installed").count()).toBe(1);
     });
 
-    it("takes a card dragged into the builder, keeps it over a reload, and opens no window for the drag", async () => {
-        const { page } = await openBrowser();
+    async function openBuilder(page: Page) {
         const pane = page.getByRole("region", { name: "Modlist builder" });
         if (!(await pane.isVisible())) await page.getByRole("button", { name: "Modlist builder" }).click();
         await pane.waitFor();
-        const from = (await card(page, "carrycapacity").boundingBox())!;
+        return pane;
+    }
+
+    async function dragCardIntoBuilder(page: Page, modId: string) {
+        const pane = page.getByRole("region", { name: "Modlist builder" });
+        const from = (await card(page, modId).boundingBox())!;
         const to = (await pane.boundingBox())!;
         await page.mouse.move(from.x + 40, from.y + 40);
         await page.mouse.down();
         await page.mouse.move(from.x + 60, from.y + 60, { steps: 4 });
         await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
         await page.mouse.up();
+    }
+
+    it("takes a card dragged into the builder, keeps it over a reload, and opens no window for the drag", async () => {
+        const { page } = await openBrowser();
+        const pane = await openBuilder(page);
+        await dragCardIntoBuilder(page, "carrycapacity");
         const rows = pane.getByRole("grid", { name: "Mods in the modlist" }).locator(".mod-table__row");
         await expect.poll(() => rows.count()).toBe(1);
         expect(await page.getByRole("dialog").count()).toBe(0);
@@ -176,5 +186,58 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await dragRowTo(cardBox.x + 50, cardBox.y + 50);
         await expect.poll(() => rows.count()).toBe(0);
         expect(await page.getByRole("dialog").count()).toBe(0);
+    });
+
+    it("saves the built list under Modlists/ with its toast, then edits it as a saved list", async () => {
+        const { page, served } = await openBrowser();
+        const pane = await openBuilder(page);
+        await dragCardIntoBuilder(page, "carrycapacity");
+        await dragCardIntoBuilder(page, FEATURED);
+        const rows = pane.locator(".mod-table__row");
+        await expect.poll(() => rows.count()).toBe(2);
+        const save = pane.getByRole("button", { name: "Save modlist" });
+        expect(await save.getAttribute("title")).toBe("Name the modlist");
+        expect(await save.isDisabled()).toBe(true);
+        await pane.getByLabel("Name for the new modlist").fill("Hauling kit");
+        await save.click();
+        await page.getByRole("region", { name: "Notifications" }).getByText("Saved “Hauling kit”.").waitFor();
+        const folder = join(served.folders.managerFolder, "Modlists");
+        const files = readdirSync(folder);
+        expect(files).toHaveLength(1);
+        const saved = readFileSync(join(folder, files[0]!), "utf8");
+        expect(saved).toContain("Hauling kit");
+        expect(saved).toContain("carrycapacity");
+        // Now a saved list: chosen in "Modlist to edit", nothing to save until it changes.
+        expect(await pane.getByLabel("Modlist to edit").locator("option:checked").textContent()).toBe("Hauling kit");
+        expect(await pane.getByRole("button", { name: "Save changes" }).isDisabled()).toBe(true);
+        await keepScreenshot(page, "browse-builder-saved");
+
+        // Removing a mod is a change; starting a new list then asks first, inline.
+        await rows.first().click();
+        await page.keyboard.press("Delete");
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await pane.textContent()).toContain("1 mod · unsaved changes");
+        await pane.getByLabel("Modlist to edit").selectOption({ label: "New modlist" });
+        await pane.getByText("Discard your changes and start a new list?").waitFor();
+        await pane.getByRole("button", { name: "Keep editing" }).click();
+        expect(await rows.count()).toBe(1);
+        await pane.getByLabel("Modlist to edit").selectOption({ label: "New modlist" });
+        await pane.getByRole("button", { name: "Discard" }).click();
+        await expect.poll(() => rows.count()).toBe(0);
+        // Opening the saved list again shows both of its mods with their versions.
+        await pane.getByLabel("Modlist to edit").selectOption({ label: "Hauling kit" });
+        await expect.poll(() => rows.count()).toBe(2);
+        await expect.poll(() => pane.locator(".mod-table__cell--library").allTextContents()).not.toContain("…");
+    });
+
+    it("marks a favourite from the card menu, and the Favourites filter shows only it", async () => {
+        const { page } = await openBrowser();
+        await card(page, "mod5").click({ button: "right" });
+        const menu = page.getByRole("menu", { name: "Actions for Mod number 5" });
+        await menu.getByRole("menuitem", { name: "Add to favourites" }).click();
+        await expect.poll(() => card(page, "mod5").getByLabel("Favourite").count()).toBe(1);
+        await page.getByLabel("Favourites").check();
+        await expect.poll(() => cards(page).count()).toBe(1);
+        expect(await cards(page).first().getAttribute("data-mod-id")).toBe("mod5");
     });
 });
