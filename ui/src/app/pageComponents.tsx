@@ -4,6 +4,7 @@
 import { ModBrowserPage } from "../browse/ModBrowserPage";
 import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
+import { ModlistsPage } from "../modlists/ModlistsPage";
 import type { PageComponents } from "./pageProps";
 
 function PageNotBuilt() {
@@ -16,7 +17,7 @@ function PageNotBuilt() {
 
 export const PAGE_COMPONENTS: PageComponents = {
     mods: InstalledModsPage,
-    modlists: PageNotBuilt,
+    modlists: ModlistsPage,
     worlds: PageNotBuilt,
     browse: ModBrowserPage,
     configs: ModConfigsPage,

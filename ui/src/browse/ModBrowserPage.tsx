@@ -10,7 +10,8 @@ import type { BrowseEntry, BrowseQuery } from "../bindings";
 import type { ModBrowserPageProps } from "../app/pageProps";
 import { environmentQuery } from "../app/shellQueries";
 import { entryFromCard, type BuilderEntry } from "../builder/builderDraft";
-import { BuilderToggle, ModlistBuilderPane, overBuilderPane } from "../builder/ModlistBuilderPane";
+import { BuilderToggle } from "../builder/BuilderToggle";
+import { ModlistBuilderPane, overBuilderPane } from "../builder/ModlistBuilderPane";
 import { useBuilder, windowBuilder } from "../builder/windowBuilder";
 import { useActionMenu } from "../controls/ActionMenu";
 import { SplitWorkspace } from "../controls/SplitWorkspace";
@@ -243,7 +244,7 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                 wide
                 className={builderOpen ? undefined : "browse-workspace--without-pane"}
                 main={main}
-                pane={builderOpen ? <ModlistBuilderPane dropTarget={overPane && drag.payload !== null} /> : null}
+                pane={builderOpen ? <ModlistBuilderPane dropTarget={overPane && drag.payload !== null} active={enabled} /> : null}
             />
             {drag.ghost}
             {openEntry ? (

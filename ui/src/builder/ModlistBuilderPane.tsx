@@ -1,30 +1,35 @@
-// The modlist builder pane beside the browser's cards: its head, the new list's name, the mods
-// in the list (each with its version, author and side, removable from its menu, with Delete, or
-// by dragging the row out of the pane), and a footer counting them. It marks itself while a card
-// dragged over it would be taken, and while a row dragged out of it would be removed.
+// The modlist builder pane beside the browser's cards: its head (row size, close), the list to
+// edit, the new list's name, the mods table (sortable, multi-select, removable from its menu, with
+// Delete or Backspace, or by dragging rows out of the pane), the inline confirmations, and the
+// footer with Cancel and save. It marks itself while a card dragged over it would be taken, and
+// while rows dragged out of it would be removed. The draft lives in the window's builder store.
 
-import { useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { ModlistSummary } from "../bindings";
+import { RowSizeSelector } from "../controls/RowSizeSelector";
 import { usePointerDrag } from "../controls/usePointerDrag";
-import { useActionMenu } from "../controls/ActionMenu";
 import { DetailsCloseButton } from "../controls/DetailsCloseButton";
-import { Icon } from "../controls/Icon";
 import { copyToClipboard } from "../lib/clipboard";
+import { toRowSize } from "../lib/rowSizes";
+import { useLayoutValue } from "../lib/useLayoutValue";
+import { useScrollMemory } from "../lib/useScrollMemory";
+import { openLink } from "../browse/browseQueries";
+import { ModTable } from "../modtable/ModTable";
+import type { ModTableCard } from "../modtable/modTableRow";
+import { BuilderFooter } from "./BuilderFooter";
+import { BuilderListChoice } from "./BuilderListChoice";
+import { BuilderQuestion, type PendingQuestion } from "./BuilderQuestion";
 import { hasUnsavedChanges, type BuilderEntry } from "./builderDraft";
+import { editableModlists, modlistsQuery, useSaveBuiltModlist } from "./builderQueries";
+import { useDetachWhenGone } from "./useDetachWhenGone";
 import { useBuilder, windowBuilder } from "./windowBuilder";
 
 export interface ModlistBuilderPaneProps {
     /** A card is being dragged over the pane. */
     dropTarget: boolean;
-}
-
-function countText(count: number): string {
-    return count === 1 ? "1 mod" : `${count} mods`;
-}
-
-interface BuilderRowProps {
-    entry: BuilderEntry;
-    resolving: boolean;
-    onPress: (entry: BuilderEntry, event: PointerEvent<HTMLElement>) => void;
+    /** The browser page is shown (its scroll memory restores only then). */
+    active: boolean;
 }
 
 /** Whether a point of the window lies over the builder pane. */
@@ -32,76 +37,77 @@ export function overBuilderPane(point: { x: number; y: number }): boolean {
     return document.elementFromPoint(point.x, point.y)?.closest(".builder-pane") != null;
 }
 
-function BuilderRow({ entry, resolving, onPress }: BuilderRowProps) {
-    const menu = useActionMenu();
-    const onMenu = (event: MouseEvent<HTMLElement>) => {
-        event.preventDefault();
-        menu.open(event, `Actions for ${entry.name ?? entry.modId}`, [
-            [{ label: "Remove from the list", danger: true, run: () => windowBuilder().remove([entry.modId]) }],
-            [{ label: "Copy mod ID", run: () => copyToClipboard(entry.modId) }],
-        ]);
-    };
-    const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-        if (event.key === "Delete" || event.key === "Backspace") {
-            event.preventDefault();
-            windowBuilder().remove([entry.modId]);
-        }
-    };
-    const version = entry.version
-        ? entry.version
-        : resolving
-          ? "…"
-          : null;
-    return (
-        <div role="row" className="builder-row" tabIndex={0} title={entry.modId} onContextMenu={onMenu} onKeyDown={onKeyDown} onPointerDown={(event) => onPress(entry, event)}>
-            <span role="gridcell" className="builder-row__name">
-                {entry.name ?? entry.modId}
-                <small>{entry.modId}</small>
-            </span>
-            <span
-                role="gridcell"
-                className={`builder-row__version${entry.compatible === false ? " builder-row__version--warning" : ""}`}
-                title={entry.compatible === false ? "Not tagged for your game version" : version ? undefined : "Newest compatible version"}
-            >
-                {version ?? "Newest"}
-            </span>
-            <span role="gridcell" title={entry.author ?? undefined}>
-                {entry.author}
-            </span>
-            <span role="gridcell" title={entry.side ?? undefined}>
-                {entry.side}
-            </span>
-        </div>
-    );
+function rowMenu(modIds: string[], row: BuilderEntry, card: ModTableCard | undefined) {
+    const builder = windowBuilder();
+    const pageUrl = card?.pageUrl;
+    return [
+        [
+            {
+                label: modIds.length > 1 ? `Remove ${modIds.length} mods from the list` : "Remove from the list",
+                danger: true,
+                run: () => builder.remove(modIds),
+            },
+        ],
+        [
+            pageUrl ? { label: "Open Mod DB page", run: () => openLink(pageUrl) } : null,
+            { label: "Copy mod ID", run: () => copyToClipboard(row.modId) },
+        ],
+    ];
 }
 
-export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
+const EMPTY_TABLE = (
+    <div className="builder-pane__empty">
+        <p>Drag mods here</p>
+        <p>Drag a mod out to remove it.</p>
+    </div>
+);
+
+export function ModlistBuilderPane({ dropTarget, active }: ModlistBuilderPaneProps) {
     const { draft, resolving } = useBuilder();
     const builder = windowBuilder();
-    const unsaved = hasUnsavedChanges(draft) && draft.entries.length > 0;
+    const unsaved = hasUnsavedChanges(draft);
+    const [storedRowSize, setRowSize] = useLayoutValue("builder-row-size", "small");
+    const [question, setQuestion] = useState<PendingQuestion | null>(null);
     const [outside, setOutside] = useState(false);
-    const [askingDiscard, setAskingDiscard] = useState(false);
-    const discard = () => {
-        setAskingDiscard(false);
-        builder.discard();
+    const scroller = useRef<HTMLDivElement | null>(null);
+    useScrollMemory("builder-scroll", scroller, active);
+
+    const modlists = useQuery(modlistsQuery());
+    const lists = useMemo(() => (modlists.data ? editableModlists(modlists.data) : undefined), [modlists.data]);
+    useDetachWhenGone(draft.sourceId, lists, modlists.isSuccess && !modlists.isFetching, builder.detach);
+    const save = useSaveBuiltModlist((summary) => builder.saved(summary));
+
+    // The pane is shown: fill in what the stored entries still lack.
+    useEffect(() => builder.resolve(), [builder]);
+
+    /** Runs `action` at once, or after asking when changes with mods in them would be lost. */
+    const confirm = (text: string, action: () => void) => {
+        if (unsaved && draft.entries.length > 0) setQuestion({ text, action });
+        else action();
     };
-    const cancel = () => (unsaved ? setAskingDiscard(true) : discard());
-    const dragOut = usePointerDrag<string>({
+    const chooseList = (list: ModlistSummary | null) =>
+        confirm(
+            list ? `Discard your changes and open “${list.name}”?` : "Discard your changes and start a new list?",
+            () => builder.load(list),
+        );
+
+    const dragOut = usePointerDrag<string[]>({
         onMove: (point) => setOutside(!overBuilderPane(point)),
-        onDrop: (point, modId) => {
-            if (!overBuilderPane(point)) builder.remove([modId]);
+        onDrop: (point, modIds) => {
+            if (!overBuilderPane(point)) builder.remove(modIds);
         },
         onEnd: () => setOutside(false),
     });
-    const pressRow = (entry: BuilderEntry, event: PointerEvent<HTMLElement>) =>
-        dragOut.begin(event, entry.modId, entry.name ?? entry.modId);
     const marks = `${dropTarget ? " builder-pane--drop" : ""}${outside && dragOut.payload !== null ? " builder-pane--drag-out" : ""}`;
+
     return (
         <section className={`builder-pane${marks}`} aria-label="Modlist builder">
             <div className="builder-pane__head">
                 <h2>Modlist builder</h2>
+                <RowSizeSelector value={toRowSize(storedRowSize, "small")} onChange={setRowSize} />
                 <DetailsCloseButton onClose={() => builder.setOpen(false)} />
             </div>
+            <BuilderListChoice sourceId={draft.sourceId} lists={lists ?? []} onChoose={chooseList} />
             {draft.sourceId === null ? (
                 <input
                     type="text"
@@ -112,67 +118,33 @@ export function ModlistBuilderPane({ dropTarget }: ModlistBuilderPaneProps) {
                     onChange={(event) => builder.setName(event.target.value)}
                 />
             ) : null}
-            <div role="grid" aria-label="Mods in the modlist" className="builder-pane__table">
-                {draft.entries.length === 0 ? (
-                    <div className="builder-pane__empty">
-                        <p>Drag mods here</p>
-                        <p>Drag a mod out to remove it.</p>
-                    </div>
-                ) : (
-                    draft.entries.map((entry) => (
-                        <BuilderRow
-                            key={entry.modId}
-                            entry={entry}
-                            resolving={resolving.has(entry.modId.toLowerCase())}
-                            onPress={pressRow}
-                        />
-                    ))
-                )}
-            </div>
+            <ModTable
+                rows={draft.entries}
+                label="Mods in the modlist"
+                layoutName="builder-columns"
+                rowSize={storedRowSize}
+                className="builder-pane__table"
+                sortKey={draft.sortKey}
+                sortDirection={draft.sortDirection}
+                onSort={builder.sort}
+                rowMenu={rowMenu}
+                resolving={resolving}
+                onDelete={builder.remove}
+                scrollRef={scroller}
+                onDragStart={(event, modIds, label) => dragOut.begin(event, modIds, label)}
+                endedDrag={dragOut.endedDrag}
+                dragging={dragOut.payload ?? undefined}
+                empty={EMPTY_TABLE}
+            />
             {dragOut.ghost}
-            {askingDiscard ? (
-                <div className="builder-pane__question" role="alert">
-                    <strong>Unsaved changes</strong> <span>Discard this list?</span>
-                    <button type="button" className="button button--danger" onClick={discard}>
-                        Discard
-                    </button>
-                    <button type="button" className="button" onClick={() => setAskingDiscard(false)}>
-                        Keep editing
-                    </button>
-                </div>
-            ) : null}
-            <div className="builder-pane__footer">
-                <span>
-                    {countText(draft.entries.length)}
-                    {unsaved ? " · unsaved changes" : ""}
-                </span>
-                <button
-                    type="button"
-                    className="button"
-                    disabled={draft.entries.length === 0 && draft.sourceId === null && draft.name === ""}
-                    onClick={cancel}
-                >
-                    Cancel
-                </button>
-            </div>
+            {question ? <BuilderQuestion question={question} onAnswered={() => setQuestion(null)} /> : null}
+            <BuilderFooter
+                draft={draft}
+                unsaved={unsaved}
+                saving={save.isPending}
+                onCancel={() => confirm("Discard this list?", builder.discard)}
+                onSave={() => save.mutate(draft)}
+            />
         </section>
-    );
-}
-
-/** The toggle in the browser's heading: pressed while the pane is open, with the entry count. */
-export function BuilderToggle() {
-    const { draft } = useBuilder();
-    const count = draft.entries.length;
-    return (
-        <button
-            type="button"
-            className="button builder-toggle"
-            aria-pressed={draft.open}
-            title={draft.open ? "Hide modlist builder" : "Modlist builder"}
-            onClick={() => windowBuilder().setOpen(!draft.open)}
-        >
-            <Icon name="lists" /> Modlist builder
-            {count > 0 ? <span className="badge builder-toggle__count">{count}</span> : null}
-        </button>
     );
 }

@@ -77,6 +77,54 @@ describe("the builder store", () => {
         expect(JSON.parse(storage.items.get(BUILDER_DRAFT_KEY)!)).not.toHaveProperty("resolving");
     });
 
+    it("loads a saved list as bare entries, then fills versions and names; saving takes the chosen versions", async () => {
+        const resolveVersions = vi.fn(async (ids: string[]) => ids.map((modId) => ({ modId, version: "3.0.0", compatible: true })));
+        const resolveNames = vi.fn(async (ids: string[]) =>
+            ids.map((modId) => ({ modId: modId.toUpperCase(), name: modId === "wagons" ? null : "Carts", author: "Amy", side: "both", logoUrl: null, downloads: 5 })),
+        );
+        const store = createBuilderStore({ storage: null, resolveVersions, resolveNames });
+        store.add([entry("barrels")]);
+        store.load({
+            id: "list-1",
+            name: "Mine",
+            mods: [
+                { modId: "carts", version: "1.0.0" },
+                { modId: "", version: "1.0.0" },
+                { modId: "wagons", version: null },
+                { modId: "CARTS", version: "2.0.0" },
+            ],
+        });
+        expect(hasUnsavedChanges(store.getSnapshot().draft)).toBe(false);
+        expect(resolveVersions).toHaveBeenLastCalledWith(["wagons"]);
+        await vi.runAllTimersAsync();
+        const { draft } = store.getSnapshot();
+        expect(draft.entries.map((item) => [item.modId, item.version, item.name, item.author])).toEqual([
+            ["carts", "1.0.0", "Carts", "Amy"],
+            // A card without a name names the entry by its mod id.
+            ["wagons", "3.0.0", "wagons", "Amy"],
+        ]);
+        expect(draft.sourceId).toBe("list-1");
+        // The resolved version differs from what the list says: that is a change to save.
+        expect(hasUnsavedChanges(draft)).toBe(true);
+
+        store.add([entry("barrels")]);
+        store.remove(["barrels"]);
+        store.saved({ id: "list-1", name: "Mine", mods: [{ modId: "carts", version: "1.0.0" }, { modId: "wagons", version: "3.0.0" }] });
+        expect(hasUnsavedChanges(store.getSnapshot().draft)).toBe(false);
+
+        store.load(null);
+        expect(store.getSnapshot().draft).toMatchObject({ sourceId: null, name: "", entries: [], baseline: EMPTY_FINGERPRINT });
+    });
+
+    it("gives entries without a version the saved list's version, and a new list its id", () => {
+        const store = createBuilderStore({ storage: null });
+        store.setName("Fresh");
+        store.add([entry("carts"), entry("wagons", "1.0.0")]);
+        store.saved({ id: "new-id", name: "Fresh", mods: [{ modId: "CARTS", version: "2.1.0" }, { modId: "wagons", version: "1.0.0" }] });
+        const { draft } = store.getSnapshot();
+        expect([draft.sourceId, draft.entries.map((item) => item.version), hasUnsavedChanges(draft)]).toEqual(["new-id", ["2.1.0", "1.0.0"], false]);
+    });
+
     it("sorts by a key, and the same key again flips the direction", () => {
         const store = createBuilderStore({ storage: null });
         store.sort("name");

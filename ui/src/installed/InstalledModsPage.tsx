@@ -16,6 +16,7 @@ import { toRowSize } from "../lib/rowSizes";
 import { useDeleteShortcut } from "../lib/useDeleteShortcut";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { askQuestion } from "../shell/nativeDialogs";
+import { useModlistFlows } from "../modlists/useModlistFlows";
 import { UpdateDialog } from "../updates/UpdateDialog";
 import { DELETE_QUESTION_OPTIONS, deleteQuestion } from "./deleteQuestion";
 import { DetailsPane } from "./DetailsPane";
@@ -69,6 +70,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
     const rowSize = toRowSize(storedRowSize, "medium");
     const progress = useProgressLabels();
     const menu = useActionMenu();
+    const modlistFlows = useModlistFlows(os);
 
     const switchMods = useSwitchMods();
     const deleteMods = useDeleteMods();
@@ -215,6 +217,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
                 onCheck={() => lookup.mutate("force")}
                 updatable={updatable.length}
                 onManageUpdates={() => openUpdateDialog(updatable)}
+                modlists={modlistFlows.buttons}
             />
             {modsResult.data.clientSettingsFound ? null : <p className="mods-notice">{CLIENT_SETTINGS_MISSING}</p>}
             {rows.length === 0 ? (
@@ -282,6 +285,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
                     onClose={() => setDialog(null)}
                 />
             ) : null}
+            {modlistFlows.dialogs}
         </div>
     );
 }

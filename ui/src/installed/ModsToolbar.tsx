@@ -1,6 +1,7 @@
-// The toolbar over the table: search, the results count, the row size, the last check, "Check
+// The toolbar over the table: search, the results count, the row size, the modlist flows, the last check, "Check
 // for updates" and "Manage updates".
 
+import type { ReactNode } from "react";
 import type { ModDbStatus } from "../bindings";
 import { RowSizeSelector } from "../controls/RowSizeSelector";
 import type { RowSize } from "../lib/rowSizes";
@@ -21,6 +22,8 @@ export interface ModsToolbarProps {
     /** Mods with an offer that are not left out of updates. */
     updatable: number;
     onManageUpdates: () => void;
+    /** The "Modlists" group ("Load a modlist…", "Save current mods…"). */
+    modlists?: ReactNode;
 }
 
 export function ModsToolbar(props: ModsToolbarProps) {
@@ -37,6 +40,7 @@ export function ModsToolbar(props: ModsToolbarProps) {
             />
             <span className="mods-toolbar__count">{shown === total ? "" : `${shown} of ${total} mods`}</span>
             <RowSizeSelector value={props.rowSize} onChange={props.onRowSize} />
+            {props.modlists}
             <span className="mods-toolbar__spacer" />
             <span className="mods-toolbar__check">{checkStatusText(checking, props.status, Date.now())}</span>
             <button

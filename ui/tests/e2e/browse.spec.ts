@@ -150,7 +150,7 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await page.mouse.move(from.x + 60, from.y + 60, { steps: 4 });
         await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
         await page.mouse.up();
-        const rows = pane.getByRole("grid", { name: "Mods in the modlist" }).getByRole("row");
+        const rows = pane.getByRole("grid", { name: "Mods in the modlist" }).locator(".mod-table__row");
         await expect.poll(() => rows.count()).toBe(1);
         expect(await page.getByRole("dialog").count()).toBe(0);
         await expect.poll(() => card(page, "carrycapacity").locator(".badge--in-list").count()).toBe(1);

@@ -1,0 +1,199 @@
+// The mods table that the modlist builder and the Modlists page share: a grid with one header
+// row (sorting, column layout, resizing) and every row drawn, each as high as its row size.
+// Rows show their mod's picture, name and id, version, library state, author and side, filling
+// what a row lacks from the mod's card. The table owns its selection (by mod id, limited to the
+// shown rows): click, Ctrl or Cmd to toggle, Shift for a range from the anchor; Delete or
+// Backspace asks to delete the selection, Escape clears it, Ctrl or Cmd+A selects all. A
+// right-click opens the row menu the caller builds; a press can start a pointer drag the caller
+// runs. Page thread only.
+
+import { useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent, type ReactNode, type Ref } from "react";
+import { useActionMenu } from "../controls/ActionMenu";
+import { TableHeader } from "../controls/TableHeader";
+import { useColumnLayout } from "../controls/useColumnLayout";
+import { clickSelection, contextSelection, NO_SELECTION, selectAll, type Selection } from "../installed/selection";
+import { isSelectAllKey } from "../lib/keyboard";
+import type { MenuGroupInput } from "../lib/menuModel";
+import { rowSizeInfo, toRowSize } from "../lib/rowSizes";
+import { ModTableCells } from "./ModTableCells";
+import { useModTableCards } from "./modTableCards";
+import {
+    cardOf,
+    MOD_TABLE_COLUMNS,
+    MOD_TABLE_FLEXIBLE_COLUMN,
+    MOD_TABLE_HEADER_HEIGHT,
+    rowName,
+    type ModTableCard,
+    type ModTableRow,
+    type ModTableSortDirection,
+    type ModTableSortKey,
+} from "./modTableRow";
+import { sortModRows } from "./modTableSort";
+import "./modTable.css";
+
+export interface ModTableProps<R extends ModTableRow> {
+    rows: readonly R[];
+    /** The grid's accessible label. */
+    label: string;
+    /** The layout value that keeps the columns. */
+    layoutName: string;
+    /** "small", "medium" or "large"; anything else is small. */
+    rowSize: string;
+    className?: string;
+    sortKey: ModTableSortKey | null;
+    sortDirection: ModTableSortDirection;
+    onSort: (key: ModTableSortKey) => void;
+    /** The groups of the row menu, for the acted-on mod ids, the row and its card. */
+    rowMenu: (modIds: string[], row: R, card: ModTableCard | undefined) => ReadonlyArray<MenuGroupInput>;
+    /** Lower-cased mod ids whose versions are being looked up. */
+    resolving: ReadonlySet<string>;
+    onDelete?: (modIds: string[]) => void;
+    scrollRef?: Ref<HTMLDivElement>;
+    onDragStart?: (event: PointerEvent<HTMLElement>, modIds: string[], label: string) => void;
+    /** True during the click that ends a drag. */
+    endedDrag?: () => boolean;
+    /** Mod ids being dragged (any letter case). */
+    dragging?: readonly string[];
+    /** Shown instead of the rows when there are none. */
+    empty: ReactNode;
+}
+
+const keyOf = (modId: string) => modId.toLowerCase();
+
+function setRef<T>(ref: Ref<T> | undefined, value: T | null): void {
+    if (typeof ref === "function") ref(value);
+    else if (ref) (ref as { current: T | null }).current = value;
+}
+
+export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
+    const { rows, onDelete, onDragStart, endedDrag } = props;
+    const layout = useColumnLayout(props.layoutName, MOD_TABLE_COLUMNS, MOD_TABLE_FLEXIBLE_COLUMN);
+    const size = rowSizeInfo(toRowSize(props.rowSize, "small"));
+    const { cards, loading } = useModTableCards(rows);
+    const menu = useActionMenu();
+    const scroller = useRef<HTMLDivElement | null>(null);
+    const [selection, setSelection] = useState<Selection>(NO_SELECTION);
+
+    const sorted = useMemo(
+        () => sortModRows(rows, cards, props.sortKey, props.sortDirection),
+        [rows, cards, props.sortKey, props.sortDirection],
+    );
+    const shownKeys = useMemo(() => sorted.map((row) => keyOf(row.modId)), [sorted]);
+    // Ids selected earlier whose rows are gone do not count.
+    const selected = useMemo(() => new Set(shownKeys.filter((key) => selection.keys.has(key))), [shownKeys, selection]);
+    const dragging = useMemo(() => new Set((props.dragging ?? []).map(keyOf)), [props.dragging]);
+    const idsOf = (keys: ReadonlySet<string>) => sorted.filter((row) => keys.has(keyOf(row.modId))).map((row) => row.modId);
+    /** The rows an action on `row` reaches: the selection when the row is in it, else the row. */
+    const actedOn = (row: R) => (selected.has(keyOf(row.modId)) ? idsOf(selected) : [row.modId]);
+
+    const onRowClick = (row: R, event: MouseEvent) => {
+        if (endedDrag?.()) return;
+        setSelection(
+            clickSelection({ keys: selected, anchor: selection.anchor }, keyOf(row.modId), shownKeys, {
+                toggle: event.ctrlKey || event.metaKey,
+                range: event.shiftKey,
+            }),
+        );
+    };
+
+    const onRowMenu = (row: R, event: MouseEvent<HTMLElement>) => {
+        event.preventDefault();
+        const key = keyOf(row.modId);
+        const modIds = actedOn(row);
+        if (!selected.has(key)) setSelection(contextSelection({ keys: selected, anchor: selection.anchor }, key));
+        const card = cardOf(cards, row.modId);
+        menu.open(event, `Actions for ${rowName(row, card)}`, props.rowMenu(modIds, row, card));
+    };
+
+    const onRowPress = (row: R, event: PointerEvent<HTMLElement>) => {
+        if (!onDragStart || event.button !== 0) return;
+        const modIds = actedOn(row);
+        const label = modIds.length > 1 ? `${modIds.length} mods` : rowName(row, cardOf(cards, row.modId));
+        onDragStart(event, modIds, label);
+    };
+
+    // A press on a row focuses the table without scrolling it: a scroll caused by focusing arrives
+    // after a right-click's menu has opened, and menus close on any scroll.
+    const onMouseDown = (event: MouseEvent) => {
+        if ((event.target as Element).closest("button, input, a, [role='separator']")) return;
+        event.preventDefault();
+        scroller.current?.focus({ preventScroll: true });
+    };
+
+    const onKeyDown = (event: KeyboardEvent) => {
+        if ((event.key === "Delete" || event.key === "Backspace") && onDelete && selected.size > 0) {
+            event.preventDefault();
+            onDelete(idsOf(selected));
+        } else if (event.key === "Escape" && selected.size > 0) {
+            event.preventDefault();
+            setSelection(NO_SELECTION);
+        } else if (isSelectAllKey(event)) {
+            event.preventDefault();
+            setSelection(selectAll(shownKeys, selection.anchor));
+        }
+    };
+
+    return (
+        <div
+            ref={(element) => {
+                scroller.current = element;
+                setRef(props.scrollRef, element);
+            }}
+            className={`mod-table${props.className ? ` ${props.className}` : ""}`}
+            role="grid"
+            aria-label={props.label}
+            aria-rowcount={rows.length + 1}
+            aria-multiselectable="true"
+            tabIndex={0}
+            onMouseDown={onMouseDown}
+            onKeyDown={onKeyDown}
+        >
+            <TableHeader
+                layout={layout}
+                sortKey={props.sortKey}
+                direction={props.sortDirection}
+                onSort={(key) => props.onSort(key as ModTableSortKey)}
+                height={MOD_TABLE_HEADER_HEIGHT}
+            />
+            {sorted.length === 0 ? (
+                <div className="mod-table__empty">{props.empty}</div>
+            ) : (
+                <div className="mod-table__body" role="rowgroup" style={{ minWidth: layout.minWidth }}>
+                    {sorted.map((row, index) => {
+                        const key = keyOf(row.modId);
+                        const isSelected = selected.has(key);
+                        const classes = [
+                            "mod-table__row",
+                            isSelected ? "mod-table__row--selected" : "",
+                            row.isActive === false ? "mod-table__row--inactive" : "",
+                            dragging.has(key) ? "mod-table__row--dragged" : "",
+                        ].filter(Boolean);
+                        return (
+                            <div
+                                key={key}
+                                className={classes.join(" ")}
+                                role="row"
+                                aria-rowindex={index + 2}
+                                aria-selected={isSelected}
+                                data-mod-id={row.modId}
+                                style={{ height: size.rowHeight, gridTemplateColumns: layout.gridTemplateColumns }}
+                                onClick={(event) => onRowClick(row, event)}
+                                onContextMenu={(event) => onRowMenu(row, event)}
+                                onPointerDown={(event) => onRowPress(row, event)}
+                            >
+                                <ModTableCells
+                                    columns={layout.columns}
+                                    row={row}
+                                    card={cardOf(cards, row.modId)}
+                                    cardsLoading={loading}
+                                    resolving={props.resolving.has(key)}
+                                    iconSize={size.iconSize}
+                                />
+                            </div>
+                        );
+                    })}
+                </div>
+            )}
+        </div>
+    );
+}

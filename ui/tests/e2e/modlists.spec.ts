@@ -1,0 +1,203 @@
+// The Modlists page in chromium against `tovrin-devtool serve` and the fake Mod DB, on the
+// fixture home of modlistsFixture.ts: the sections and card icons, saving the current mods over
+// a list of the same name, export and import, switching to a list and showing the backup it made,
+// Quick switch on a group with an open conflict, a dropped file, server commands without the
+// hostile entry, deleting two lists, and an icon change that outlasts a reload. Dialog answers
+// are scripted; calls are checked in serve's command log lines. Pictures go to test-results/.
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { afterEach, describe, expect, it } from "vitest";
+import { startFakeModDb, type FakeModDb } from "./modsFixture";
+import { writeModlistsHome } from "./modlistsFixture";
+import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+
+const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Modlists page");
+
+interface Opened {
+    page: Page;
+    served: Served;
+}
+
+describe.skipIf(skipped)("the Modlists page", () => {
+    let served: Served | null = null;
+    let moddb: FakeModDb | null = null;
+    afterEach(async (context) => {
+        if (context.task.result?.state === "fail") console.log(served?.serverLog().slice(-4000));
+        await served?.stop();
+        await moddb?.stop();
+        served = null;
+        moddb = null;
+    });
+
+    async function open(dialogs: unknown[] = [], storage: Record<string, string> = {}): Promise<Opened> {
+        moddb = await startFakeModDb();
+        served = await startServe({ prepare: writeModlistsHome, dialogs, env: { TOVRIN_MODDB_BASE: moddb.base } });
+        const context = await served.browser.newContext({
+            viewport: { width: 1600, height: 1000 },
+            permissions: ["clipboard-read", "clipboard-write"],
+        });
+        if (Object.keys(storage).length > 0) {
+            await context.addInitScript((entries) => {
+                for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+            }, storage);
+        }
+        const page = await context.newPage();
+        await page.goto(served.url);
+        await page.getByRole("grid", { name: "Installed mods" }).waitFor();
+        return { page, served };
+    }
+
+    const toModlists = async (page: Page) => {
+        await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Modlists" }).click();
+        await page.getByRole("heading", { name: "Saved modlists (4)" }).waitFor();
+    };
+    const card = (page: Page, name: string) => page.locator(`.modlist-card[aria-label="${name}"]`);
+    const dialog = (page: Page) => page.getByRole("dialog");
+    const toasts = (page: Page) =>
+        page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
+    const sent = (log: string, command: string): unknown[] =>
+        [...log.matchAll(new RegExp(`Command ${command} (\\{.*\\})`, "g"))].map((match) => JSON.parse(match[1]!));
+    const listsFolder = (s: Served) => join(s.folders.managerFolder, "Modlists");
+    const menuItem = (page: Page, label: string) => page.getByRole("menuitem", { name: label, exact: true });
+
+    it("shows the sections, the group stacked and the icon glyphs", async () => {
+        const { page } = await open();
+        await toModlists(page);
+        await page.getByRole("button", { name: "Backups (1)" }).click();
+        await card(page, "Before the update").waitFor();
+        expect(await card(page, "Friends server").locator(".icon-tile--stacked").count()).toBe(1);
+        const glyph = card(page, "Survival").locator('[data-icon="md-castle"] .icon-glyph');
+        await glyph.waitFor();
+        await expect.poll(() => page.evaluate(() => document.fonts.check('38px "Tovrin Icons"'))).toBe(true);
+        // The glyph is drawn by the icon font: it has a width of its own, not an empty box's.
+        expect(await glyph.evaluate((element) => getComputedStyle(element).fontFamily)).toContain("Tovrin Icons");
+        expect(await card(page, "Friends server").textContent()).toContain("Group of 3 lists");
+        expect(await card(page, "Friends server").textContent()).toContain("1 to check");
+        await keepScreenshot(page, "modlists-sections");
+    });
+
+    it("replaces a saved list named in other letter case, but not a backup", async () => {
+        const { page, served } = await open();
+        await page.getByRole("button", { name: "Save current mods…" }).click();
+        const name = dialog(page).getByRole("textbox", { name: "Name your modlist" });
+        await name.fill("before the UPDATE");
+        await dialog(page).getByRole("button", { name: "Save modlist" }).waitFor();
+        await name.fill("survival");
+        await dialog(page).getByText("Replaces the modlist with this name.").waitFor();
+        await dialog(page).getByRole("button", { name: "Replace" }).click();
+        await toasts(page).filter({ hasText: 'Saved "survival" (3 mods).' }).waitFor();
+        expect(sent(served.serverLog(), "save_modlist")[0]).toMatchObject({ request: { name: "survival", overwrite: true } });
+        const saved = JSON.parse(readFileSync(join(listsFolder(served), "Survival.json"), "utf8"));
+        expect(saved.mods.map((entry: { modId: string }) => entry.modId).sort()).toEqual(["barrels", "carts", "lanterns"]);
+        // The icon of the replaced file stays.
+        expect(saved.icon).toBe("md-castle");
+    });
+
+    it("exports under a safe name, and imports a PDF the manager made", async () => {
+        const out = mkdtempSync(join(tmpdir(), "tovrin-modlist-files-"));
+        const jsonPath = join(out, "a_b_c.json");
+        const pdfPath = join(out, "survival.pdf");
+        // Export JSON, export PDF, confirm the delete, then pick the PDF to import.
+        const { page: p, served: s } = await open([jsonPath, pdfPath, true, pdfPath]);
+        await toModlists(p);
+        await card(p, "a/b:c").click({ button: "right" });
+        await menuItem(p, "Export JSON…").click();
+        await toasts(p).filter({ hasText: `Exported to ${jsonPath}` }).waitFor();
+        expect(s.serverLog()).toMatch(/dialog\|save \{[^\n]*"defaultPath":"a_b_c\.json"/);
+        expect(JSON.parse(readFileSync(jsonPath, "utf8")).name).toBe("a/b:c");
+        await card(p, "Survival").click({ button: "right" });
+        await menuItem(p, "Export PDF…").click();
+        await toasts(p).filter({ hasText: `Exported to ${pdfPath}` }).waitFor();
+        await card(p, "Survival").click({ button: "right" });
+        await menuItem(p, "Delete…").click();
+        await expect.poll(() => existsSync(join(listsFolder(s), "Survival.json"))).toBe(false);
+        await p.getByRole("button", { name: "Import file…" }).click();
+        await toasts(p).filter({ hasText: 'Imported "Survival".' }).waitFor();
+        expect(sent(s.serverLog(), "import_modlist")[0]).toEqual({ path: pdfPath, overwrite: false });
+        await expect.poll(() => card(p, "Survival").getAttribute("aria-pressed")).toBe("true");
+        rmSync(out, { recursive: true, force: true });
+    });
+
+    it("switches to a list, reports what it did and shows the backup it made", async () => {
+        const { page, served } = await open();
+        await toModlists(page);
+        await card(page, "Survival").dblclick();
+        await dialog(page).getByText("Remove 1 mod not in the list").waitFor();
+        await dialog(page).getByRole("button", { name: "Switch", exact: true }).click();
+        const report = dialog(page).getByText(/^Done: /);
+        await report.waitFor({ timeout: 20_000 });
+        expect(await report.textContent()).toMatch(/moved 1 to/);
+        const mods = readdirSync(join(served.folders.dataFolder, "Mods")).sort();
+        expect(mods).toEqual(["barrels.zip", "carts.zip"]);
+        await dialog(page).getByRole("button", { name: "Show backup of previous mods" }).click();
+        const backup = page.locator('.modlist-card[aria-pressed="true"]');
+        await backup.waitFor();
+        expect(await backup.getAttribute("data-card")).toMatch(/^Backups\//);
+        expect(await page.getByRole("heading", { name: /^Backups \(2\)$/ }).count()).toBe(1);
+    });
+
+    it("reviews a Quick switch on a group with a conflict nobody resolved", async () => {
+        const { page, served } = await open([], { "tovrin-layout:modlist-quick-switch": '"keep-configs"' });
+        await toModlists(page);
+        await card(page, "Friends server").click({ button: "right" });
+        await menuItem(page, "Quick switch").click();
+        await dialog(page).getByText("1 mod listed differently in the group.").waitFor();
+        expect(await dialog(page).getByRole("button", { name: "Switch", exact: true }).isEnabled()).toBe(true);
+        expect(sent(served.serverLog(), "apply_modlist")).toHaveLength(0);
+    });
+
+    it("opens the load dialog in Add for a dropped PDF and leaves the text file alone", async () => {
+        const { page, served } = await open();
+        const dropped = await fetch(`${served.origin}/__test/drop`, {
+            method: "POST",
+            headers: { "X-Tovrin-Token": served.token, "Content-Type": "application/json" },
+            body: JSON.stringify({ paths: ["/downloads/notes.txt", "/downloads/list.PDF"] }),
+        });
+        expect(dropped.status).toBe(204);
+        await dialog(page).getByRole("heading", { name: 'Load "list.PDF"' }).waitFor();
+        expect(await dialog(page).getByRole("radio", { name: /Add to my mods/ }).isChecked()).toBe(true);
+        // The preview read the dropped path itself (no such file here), and nothing else was dropped.
+        await dialog(page).getByText("/downloads/list.PDF: No such file or directory", { exact: false }).waitFor();
+        expect(served.serverLog()).not.toContain("notes.txt: ");
+    });
+
+    it("copies server commands without the hostile entry, deletes two lists and keeps a new icon", async () => {
+        const { page, served } = await open([true]);
+        await toModlists(page);
+        await card(page, "Shared by Bo").click({ button: "right" });
+        await menuItem(page, "Copy server commands").click();
+        await toasts(page).filter({ hasText: "Copied server install commands." }).waitFor();
+        expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(
+            "/moddb install carts@1.0.0\n/moddb install barrels@1.0.0",
+        );
+
+        await card(page, "Survival").click();
+        await page.getByRole("button", { name: "Change icon" }).click();
+        await dialog(page).getByRole("searchbox", { name: "Search icons" }).fill("sword cross");
+        await dialog(page).getByRole("button", { name: "Plum" }).click();
+        await dialog(page).getByRole("button", { name: "Sword cross" }).dblclick();
+        await card(page, "Survival").locator('[data-icon="md-sword_cross"]').waitFor();
+        expect(sent(served.serverLog(), "set_modlist_icon")[0]).toEqual({
+            id: "Modlists/Survival.json",
+            icon: "md-sword_cross",
+            color: "plum",
+        });
+        await page.reload();
+        await toModlists(page);
+        await card(page, "Survival").locator('[data-icon="md-sword_cross"]').waitFor();
+
+        await card(page, "Survival").click();
+        await card(page, "a/b:c").click({ modifiers: ["Control"] });
+        await page.getByText("2 selected").waitFor();
+        await page.keyboard.press("Delete");
+        await expect.poll(() => readdirSync(listsFolder(served)).sort()).toEqual([
+            "Friends server.tovringroup",
+            "Shared by Bo.json",
+        ]);
+        expect(served.serverLog()).toContain("Move 2 items to the Trash?");
+        const trash = readdirSync(join(served.folders.home, ".local/share/Trash/files")).sort();
+        expect(trash).toEqual(["Survival.json", "a_b_c.json"]);
+    });
+});
