@@ -1,12 +1,9 @@
 // What the Modlists page asks of publishing: whether it is possible right now (the blocked
 // reason), whether a publish or unpublish runs, the used slots, a published list's cloud slot,
-// and the actions. The community screens supply the real controller; until then the stand-in
-// below answers with the reason used while no cloud status is known, so a published list is
-// never deleted without its unpublish and nothing is ever sent.
+// and the actions. The community screens supply the controller.
 
 import type { ReactNode } from "react";
 import type { CloudSlotView, ModlistSummary } from "../bindings";
-import { toast } from "../lib/toast";
 
 export type UnpublishMode = "silent" | "confirm";
 
@@ -24,26 +21,5 @@ export interface PublishingController {
     dialog: ReactNode;
 }
 
-export const OFFLINE_REASON = "Turn off offline mode to publish.";
-export const NO_STATUS_REASON = "Checking the cloud…";
-
-function refuse(reason: string): void {
-    toast.error(reason, { title: "Can't publish right now" });
-}
-
-export function usePublishingController(offlineMode: boolean): PublishingController {
-    const reason = offlineMode ? OFFLINE_REASON : NO_STATUS_REASON;
-    return {
-        blockedReason: reason,
-        busy: false,
-        usedSlots: 0,
-        slotOf: () => null,
-        publish: () => refuse(reason),
-        unpublish: async () => {
-            refuse(reason);
-            return false;
-        },
-        editDetails: () => refuse(reason),
-        dialog: null,
-    };
-}
+/** The controller, built with the community screens. */
+export { usePublishingController } from "../community/usePublishingController";
