@@ -2,7 +2,7 @@
 // listing, the player's own slots and the play-session prompt. Keys, freshness and conditions come
 // from the cache module; a failed command becomes a thrown error with the command's message.
 
-import { queryOptions } from "@tanstack/react-query";
+import { queryOptions, type QueryClient } from "@tanstack/react-query";
 import type { CloudStatus } from "../bindings";
 import { commandBindings, unwrapResult } from "../bindings";
 import { cacheConditions, cacheKeys, cacheSettings } from "../app/queryCache";
@@ -56,4 +56,13 @@ export const playSessionsQuery = (enabled: boolean) =>
 /** Reports can be sent: the status is in, online, on the current project and signed in fine. */
 export function canSendReports(status: CloudStatus | undefined): boolean {
     return !!status && !status.offline && !status.legacyIdentity && !status.signInProblem;
+}
+
+/**
+ * After a cloud action: the first one that needs a session signs this installation up, so a
+ * cached status without an identity is read again (the player's slots wait for the identity).
+ */
+export function refreshStatusAfterSignUp(client: QueryClient): void {
+    const status = client.getQueryData<CloudStatus>(cacheKeys.cloudStatus());
+    if (status && !status.hasIdentity) void client.invalidateQueries({ queryKey: cacheKeys.cloudStatus() });
 }

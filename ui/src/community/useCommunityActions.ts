@@ -9,6 +9,7 @@ import { commandBindings, unwrapResult } from "../bindings";
 import { cacheEffects } from "../app/queryCache";
 import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";
+import { refreshStatusAfterSignUp } from "./cloudQueries";
 
 const COMMUNITY_ACTION = ["communityAction"] as const;
 
@@ -29,7 +30,10 @@ export function useCommunityActions(): CommunityActions {
             unwrapResult(commandBindings.saveOnlineCopy(entry.entry.registryId, follow)),
         onSuccess: (saved, { follow }) => toast.success(follow ? `Following "${saved.name}".` : `Saved "${saved.name}".`),
         onError: (failure) => toast.error(errorMessage(failure)),
-        onSettled: () => cacheEffects.cloudChanged(client),
+        onSettled: () => {
+            cacheEffects.cloudChanged(client);
+            refreshStatusAfterSignUp(client);
+        },
     });
     const hide = useMutation({
         mutationKey: COMMUNITY_ACTION,

@@ -13,7 +13,7 @@ import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";
 import type { PublishingController, UnpublishMode } from "../modlists/publishing";
 import { askQuestion } from "../shell/nativeDialogs";
-import { cloudSlotsQuery, cloudStatusQuery } from "./cloudQueries";
+import { cloudSlotsQuery, cloudStatusQuery, refreshStatusAfterSignUp } from "./cloudQueries";
 import { EditPublishedDialog, type EditTarget } from "./EditPublishedDialog";
 import { useNewFollowersNotice } from "./newFollowers";
 import {
@@ -61,6 +61,7 @@ export function usePublishingController(offlineMode: boolean): PublishingControl
                 return await work();
             } finally {
                 cacheEffects.cloudChanged(client);
+                refreshStatusAfterSignUp(client);
                 setRunning((count) => count - 1);
             }
         },

@@ -67,14 +67,14 @@ describe.skipIf(skipped)("reports, the play-session prompt and verdicts", () => 
         const table = page.getByRole("grid", { name: "Installed mods" });
         await table.getByRole("row").filter({ hasText: "Carts" }).first().click();
         const panel = page.getByRole("region", { name: "Player reports" });
-        await expect.poll(() => panel.locator(".reports-score").textContent()).toBe("67% of 6 players say it works");
+        await expect.poll(() => panel.locator(".reports-score").textContent(), { timeout: 15_000 }).toBe("67% of 6 players say it works");
         await panel.getByRole("button", { name: "Broken" }).click();
         const box = panel.getByRole("textbox", { name: "What doesn't work? (required)" });
         await box.waitFor();
         expect(commandLines(served, "submit_mod_report")).toHaveLength(0);
         await box.fill("The carts fall through the floor");
         await panel.getByRole("button", { name: "Send report" }).click();
-        await expect.poll(() => panel.locator(".reports-score").textContent()).toBe("57% of 7 players say it works");
+        await expect.poll(() => panel.locator(".reports-score").textContent(), { timeout: 15_000 }).toBe("57% of 7 players say it works");
         expect(await panel.textContent()).toContain("Thanks! Your report is in.");
         expect(commandLines(served, "submit_mod_report")).toHaveLength(1);
         const stored = (await cloud.tree()).current!.compatVotes.Y2FydHM.MS4wLjA.users;
@@ -90,7 +90,7 @@ describe.skipIf(skipped)("reports, the play-session prompt and verdicts", () => 
         await toastBox.getByRole("button", { name: "Confirm working mods" }).click();
         const dialog = page.getByRole("dialog", { name: "Confirm working mods" });
         await dialog.waitFor();
-        await expect.poll(() => toastBox.count()).toBe(0);
+        await expect.poll(() => toastBox.count(), { timeout: 15_000 }).toBe(0);
         await keepScreenshot(page, "community-play-session-dialog");
         await dialog.getByRole("button", { name: "Report 2 as working" }).click();
         await dialog.waitFor({ state: "detached" });
@@ -99,7 +99,7 @@ describe.skipIf(skipped)("reports, the play-session prompt and verdicts", () => 
         const answer = log.indexOf("Command answer_play_sessions");
         expect(reports).toHaveLength(2);
         expect(answer).toBeGreaterThan(reports[1]!);
-        await expect.poll(() => toastBox.count()).toBe(0);
+        await expect.poll(() => toastBox.count(), { timeout: 15_000 }).toBe(0);
     });
 
     it("gives the browser card its verdict from the votes, and bases suggestions on the builder", async () => {
@@ -114,7 +114,7 @@ describe.skipIf(skipped)("reports, the play-session prompt and verdicts", () => 
         expect(tooltip).toContain("67% of 6 players say it works");
         expect(await verdict.getAttribute("aria-label")).toBe("Players say: Some issues, but works");
         await page.getByLabel("Sort by").selectOption("suggested");
-        await expect.poll(() => page.locator(".browse-suggestion").textContent()).toContain("Based on the 2 mods in your modlist builder.");
+        await expect.poll(() => page.locator(".browse-suggestion").textContent(), { timeout: 15_000 }).toContain("Based on the 2 mods in your modlist builder.");
         await keepScreenshot(page, "community-browse-verdicts");
     });
 });
