@@ -69,6 +69,17 @@ void sort_configs(std::vector<ModlistConfig>& configs) {
     });
 }
 
+// The saved modlist whose trimmed name equals `name` with letter case ignored: the one the page
+// offers to replace. On a case-sensitive file system its file need not be the one `name` gives.
+std::optional<std::string> same_named_modlist(const fs::path& manager, const std::string& name) {
+    const std::string wanted = mods::lower_case_full(name);
+    for (const auto& summary : modlists::list_stored_lists(manager)) {
+        if (summary.kind != ModlistKind::Modlist) continue;
+        if (mods::lower_case_full(trim_white_space(summary.name)) == wanted) return summary.id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Result<SaveDefaults, AppError> modlist_save_defaults(std::shared_ptr<AppState> state) {
@@ -107,7 +118,9 @@ Result<SaveResult, AppError> save_modlist(std::shared_ptr<AppState> state,
     sort_configs(configs);
 
     const fs::path manager = manager_folder_path(*state);
-    const std::string id = modlists::stored_list_id(ModlistKind::Modlist, name);
+    const std::string own_id = modlists::stored_list_id(ModlistKind::Modlist, name);
+    std::string id = own_id;
+    if (request.overwrite) id = same_named_modlist(manager, name).value_or(own_id);
     std::optional<modlists::ModlistSummary> replaced;
     if (request.overwrite && (!request.icon || !request.iconColor)) {
         if (auto summary = modlists::stored_list_summary(manager, id)) replaced = summary.value();
@@ -128,10 +141,15 @@ Result<SaveResult, AppError> save_modlist(std::shared_ptr<AppState> state,
         if (auto old = modlists::load_stored_list(manager, id))
             list.published = old->list.published;
     }
-    auto saved =
-        modlists::save_list_file(manager, ModlistKind::Modlist, name, list, request.overwrite);
-    if (!saved) return Err{AppError(saved.error())};
-    auto summary = modlists::stored_list_summary(manager, saved.value());
+    if (id != own_id) {
+        if (auto written = modlists::overwrite_saved_modlist(manager, id, list); !written)
+            return Err{AppError(written.error())};
+    } else {
+        auto saved =
+            modlists::save_list_file(manager, ModlistKind::Modlist, name, list, request.overwrite);
+        if (!saved) return Err{AppError(saved.error())};
+    }
+    auto summary = modlists::stored_list_summary(manager, id);
     if (!summary) return Err{AppError(summary.error())};
     return SaveResult{std::move(summary).value(), std::move(warnings)};
 }

@@ -93,4 +93,14 @@ describe("ModalDialog", () => {
         frame.remove();
         live.remove();
     });
+
+    it("gives focus to the control marked data-autofocus first", () => {
+        render(
+            <ModalDialog title="Name it" onClose={() => {}}>
+                <button type="button">Icon</button>
+                <input aria-label="Name" data-autofocus />
+            </ModalDialog>,
+        );
+        expect(document.activeElement?.getAttribute("aria-label")).toBe("Name");
+    });
 });

@@ -79,7 +79,10 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
         const modal = pushModal();
         const previouslyFocused = document.activeElement as HTMLElement | null;
         const restoreBehind = makeInertBehind(backdrop.current);
-        const first = box.current?.querySelector<HTMLElement>(FOCUSABLE);
+        // A control marked `data-autofocus` (the field the dialog is for) goes before the first one.
+        const first =
+            box.current?.querySelector<HTMLElement>("[data-autofocus]") ??
+            box.current?.querySelector<HTMLElement>(FOCUSABLE);
         (first ?? box.current)?.focus();
 
         const onKeyDown = (event: KeyboardEvent) => {

@@ -78,7 +78,7 @@ export function IconPicker({ icon, color, defaultIcon, busy = false, error, onPi
                 placeholder="Search icons, e.g. sword, tree, castle"
                 aria-label="Search icons"
                 value={search}
-                autoFocus
+                data-autofocus
                 onChange={(event) => setSearch(event.target.value)}
             />
             <div className="icon-picker__grid" role="group" aria-label="Icons">

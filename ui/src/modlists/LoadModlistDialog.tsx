@@ -26,7 +26,7 @@ import { useEventWhileActive } from "../lib/useEventWhileActive";
 import { countedWord } from "../lib/words";
 import { barValue, initialMode, LOAD_MODES, planLines, reportSummary } from "./loadTexts";
 import { previewQuery } from "./modlistQueries";
-import { preferenceAfterSwitch, type QuickSwitchPreference } from "./quickSwitch";
+import { preferenceAfterSwitch, readPreference, type QuickSwitchPreference } from "./quickSwitch";
 import { showFailure } from "./useModlistMutations";
 import "./modlists.css";
 
@@ -125,7 +125,7 @@ export function LoadModlistDialog(props: LoadModlistDialogProps) {
     const [mode, setMode] = useState<LoadMode>(() =>
         quickSwitch?.start ? "replace" : initialMode(kind, props.initialMode),
     );
-    const preference = quickSwitch?.preference ?? "review";
+    const preference = quickSwitch?.preference ?? readPreference();
     const [useConfigs, setUseConfigs] = useState(preference !== "keep-configs");
     const [quickTicked, setQuickTicked] = useState(!!quickSwitch && preference !== "review");
     const [autoPending, setAutoPending] = useState(!!quickSwitch?.start);

@@ -46,7 +46,7 @@ export function ModlistGroupDialog({ lists, group, preselected, onSaved, onClose
         >
             <label className="group-dialog__field">
                 Name
-                <input type="text" autoFocus value={name} onChange={(event) => setName(event.target.value)} />
+                <input type="text" data-autofocus value={name} onChange={(event) => setName(event.target.value)} />
             </label>
             <label className="group-dialog__field">
                 Description

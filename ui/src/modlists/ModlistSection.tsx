@@ -22,10 +22,12 @@ export function ModlistSection({ title, count, emptyText, collapsed, onToggle, t
         <section className="modlist-section" aria-label={title}>
             <div className="modlist-section__head">
                 {onToggle ? (
-                    <button type="button" className="modlist-section__toggle" aria-expanded={!shut} onClick={onToggle}>
-                        <Icon name={shut ? "chevronRight" : "chevronDown"} size={16} />
-                        <h2>{heading}</h2>
-                    </button>
+                    <h2>
+                        <button type="button" className="modlist-section__toggle" aria-expanded={!shut} onClick={onToggle}>
+                            <Icon name={shut ? "chevronRight" : "chevronDown"} size={16} />
+                            {heading}
+                        </button>
+                    </h2>
                 ) : (
                     <h2>{heading}</h2>
                 )}

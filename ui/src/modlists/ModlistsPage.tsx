@@ -328,7 +328,10 @@ function PageDialogs({ os, lists, page, preference, onShowBackup, onGroupSaved }
                 defaultIcon={KIND_ICONS[list.kind]}
                 busy={page.iconBusy}
                 onPick={(icon, color) => page.pickIcon(list, icon, color)}
-                onClose={close}
+                onClose={() => {
+                    page.resetIcon();
+                    close();
+                }}
             />
         );
     }

@@ -120,7 +120,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                         type="text"
                         placeholder="Name your modlist"
                         aria-label="Name your modlist"
-                        autoFocus
+                        data-autofocus
                         value={form.name}
                         onChange={(event) => set("name", event.target.value)}
                     />

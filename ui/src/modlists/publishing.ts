@@ -4,6 +4,7 @@
 
 import type { ReactNode } from "react";
 import type { CloudSlotView, ModlistSummary } from "../bindings";
+import { toast } from "../lib/toast";
 
 export type UnpublishMode = "silent" | "confirm";
 
@@ -19,6 +20,31 @@ export interface PublishingController {
     editDetails: (list: ModlistSummary) => void;
     /** The edit dialog, when one is open. */
     dialog: ReactNode;
+}
+
+export const OFFLINE_REASON = "Turn off offline mode to publish.";
+export const NO_STATUS_REASON = "Checking the cloud…";
+
+function refuse(reason: string): void {
+    toast.error(reason, { title: "Can't publish right now" });
+}
+
+/** A controller that is always blocked and sends nothing (the page's tests use it). */
+export function standInPublishing(offlineMode: boolean): PublishingController {
+    const reason = offlineMode ? OFFLINE_REASON : NO_STATUS_REASON;
+    return {
+        blockedReason: reason,
+        busy: false,
+        usedSlots: 0,
+        slotOf: () => null,
+        publish: () => refuse(reason),
+        unpublish: async () => {
+            refuse(reason);
+            return false;
+        },
+        editDetails: () => refuse(reason),
+        dialog: null,
+    };
 }
 
 /** The controller, built with the community screens. */

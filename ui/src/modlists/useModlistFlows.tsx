@@ -3,11 +3,12 @@
 // a modlist or group) and "Save current mods…" (the save dialog, then a success toast). The hook
 // owns which of these dialogs is open and gives the page its toolbar group and its dialogs.
 
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useState, type ReactNode } from "react";
 import type { ModlistSummary, Os } from "../bindings";
 import { countedWord } from "../lib/words";
 import { toast } from "../lib/toast";
+import { cachedSlotFacts } from "./cachedSlots";
 import { LoadModlistDialog } from "./LoadModlistDialog";
 import { modlistsQuery } from "./modlistQueries";
 import { ModlistPicker } from "./ModlistPicker";
@@ -19,6 +20,7 @@ type FlowDialog = { kind: "save" } | { kind: "pick" } | { kind: "load"; list: Mo
 const NO_LISTS: readonly ModlistSummary[] = [];
 
 export function useModlistFlows(os: Os): { buttons: ReactNode; dialogs: ReactNode } {
+    const client = useQueryClient();
     const lists = useQuery(modlistsQuery());
     const [dialog, setDialog] = useState<FlowDialog>(null);
     const { preference } = useQuickSwitchPreference();
@@ -56,7 +58,14 @@ export function useModlistFlows(os: Os): { buttons: ReactNode; dialogs: ReactNod
             />
         );
     } else if (dialog?.kind === "pick") {
-        dialogs = <ModlistPicker lists={loadable} onClose={close} onPick={(list) => setDialog({ kind: "load", list })} />;
+        dialogs = (
+            <ModlistPicker
+                lists={loadable}
+                slotOf={cachedSlotFacts(client)}
+                onClose={close}
+                onPick={(list) => setDialog({ kind: "load", list })}
+            />
+        );
     } else if (dialog?.kind === "load") {
         const { list } = dialog;
         dialogs = (

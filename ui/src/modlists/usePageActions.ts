@@ -184,5 +184,14 @@ export function useModlistsPageActions({ os, quickSwitchOn, publishing, show, cl
             },
         );
 
-    return { actions, dialog, setDialog, importFile, openFolder, pickIcon, iconBusy: setIcon.isPending };
+    return {
+        actions,
+        dialog,
+        setDialog,
+        importFile,
+        openFolder,
+        pickIcon,
+        iconBusy: setIcon.isPending,
+        resetIcon: setIcon.reset,
+    };
 }

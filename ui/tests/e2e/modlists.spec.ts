@@ -82,6 +82,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         const { page, served } = await open();
         await page.getByRole("button", { name: "Save current mods…" }).click();
         const name = dialog(page).getByRole("textbox", { name: "Name your modlist" });
+        await expect.poll(() => name.evaluate((field) => field === document.activeElement)).toBe(true);
         await name.fill("before the UPDATE");
         await dialog(page).getByRole("button", { name: "Save modlist" }).waitFor();
         await name.fill("survival");
@@ -136,6 +137,9 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await backup.waitFor();
         expect(await backup.getAttribute("data-card")).toMatch(/^Backups\//);
         expect(await page.getByRole("heading", { name: /^Backups \(2\)$/ }).count()).toBe(1);
+        await card(page, "Survival").click();
+        await page.getByRole("grid", { name: "Mods in this modlist" }).getByText("carts").first().waitFor();
+        await keepScreenshot(page, "modlists-details");
     });
 
     it("reviews a Quick switch on a group with a conflict nobody resolved", async () => {
@@ -146,6 +150,27 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await dialog(page).getByText("1 mod listed differently in the group.").waitFor();
         expect(await dialog(page).getByRole("button", { name: "Switch", exact: true }).isEnabled()).toBe(true);
         expect(sent(served.serverLog(), "apply_modlist")).toHaveLength(0);
+    });
+
+    it("starts a Quick switch at once for a list picked on the Installed mods page", async () => {
+        const { page, served } = await open([], { "tovrin-layout:modlist-quick-switch": '"keep-configs"' });
+        await page.getByRole("button", { name: "Load a modlist…" }).click();
+        const picker = dialog(page);
+        await picker.getByRole("heading", { name: "Load a modlist" }).waitFor();
+        // Backups are not offered.
+        expect(await picker.locator(".modlist-card").count()).toBe(4);
+        await picker.locator('.modlist-card[aria-label="Survival"]').click();
+        await toasts(page).filter({ hasText: 'Switched to "Survival".' }).waitFor({ timeout: 20_000 });
+        expect(await dialog(page).count()).toBe(0);
+        expect(sent(served.serverLog(), "apply_modlist")[0]).toEqual({
+            source: { id: "Modlists/Survival.json", file: null, online: null },
+            mode: "replace",
+            importConfigs: false,
+        });
+        expect(readdirSync(join(served.folders.dataFolder, "Mods")).sort()).toEqual(["barrels.zip", "carts.zip"]);
+        expect(await page.evaluate(() => localStorage.getItem("tovrin-layout:modlist-recent-picks"))).toBe(
+            JSON.stringify(JSON.stringify(["Modlists/Survival.json"])),
+        );
     });
 
     it("opens the load dialog in Add for a dropped PDF and leaves the text file alone", async () => {

@@ -87,6 +87,18 @@ TEST_F(StoreCommands, SavingOverAListKeepsItsIconAndPublishedLink) {
     EXPECT_EQ(save("Mine", Json::array(), true, std::string(65, 'a'))["saved"]["icon"], nullptr);
 }
 
+TEST_F(StoreCommands, ReplacingANameInOtherLetterCaseRewritesThatListNotABackup) {
+    store("Modlists/Mine.json", R"({"name":"Mine","icon":"md-castle","mods":[]})");
+    store("Backups/other.json", R"({"name":"Other","mods":[]})");
+    const Json replaced = save(" mINE ", Json::array(), true);
+    EXPECT_EQ(replaced["saved"]["id"], "Modlists/Mine.json");
+    EXPECT_EQ(replaced["saved"]["icon"], "md-castle");
+    EXPECT_EQ(read_json(modlists() / "Mine.json")["mods"].size(), 1u);
+    EXPECT_FALSE(fs::exists(modlists() / "mINE.json"));
+    EXPECT_EQ(save("other", Json::array(), true)["saved"]["id"], "Modlists/other.json");
+    EXPECT_TRUE(fs::exists(manager() / "Backups/other.json"));
+}
+
 TEST_F(StoreCommands, DefaultsNameThePlayerTheConfigsAndTheDisabledMods) {
     const Json defaults = ok("modlist_save_defaults");
     EXPECT_EQ(defaults["uploader"], "Wren");
