@@ -145,7 +145,8 @@ function Voting({ modId, version, summary }: ReportsPanelProps & { summary: Vote
         if (option !== myVote) send.mutate({ option, comment: null });
     };
 
-    const pressed = boxOption ?? myVote;
+    // The answer being sent counts as the pending choice until its reply is in.
+    const pressed = sending ? (send.variables?.option ?? null) : (boxOption ?? myVote);
     return (
         <div className="reports-voting">
             <p className="reports-voting__line" aria-live="polite">

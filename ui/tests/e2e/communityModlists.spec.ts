@@ -116,6 +116,14 @@ describe.skipIf(skipped)("the community screens", () => {
         const online = card(page, "Ann's pack");
         await online.waitFor();
         expect(await community.textContent()).toContain("1 of 1 online");
+        // Opening a community entry loads it in Add mode, from its registry id.
+        await online.dblclick();
+        const load = page.getByRole("dialog");
+        await load.getByRole("radio", { name: /Add to my mods/ }).waitFor();
+        expect(await load.getByRole("radio", { name: /Add to my mods/ }).isChecked()).toBe(true);
+        expect(calls(served, "preview_modlist").at(-1)).toContain('"online":"aaaa"');
+        await load.getByRole("button", { name: "Cancel" }).click();
+        await load.waitFor({ state: "detached" });
         await online.click();
         // Another player's text is drawn as text.
         expect(await pane(page).locator(".modlist-details__description").textContent()).toBe("Ann's <b>list</b>");
