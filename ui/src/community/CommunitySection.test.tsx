@@ -8,7 +8,9 @@ import { toast } from "../lib/toast";
 import { installFakeShell, type CommandAnswer } from "../test/fakeShell";
 import { fire, flushUntil, render } from "../test/render";
 import { CommunitySection, STALE_TOAST_ID } from "./CommunitySection";
+import { cacheKeys } from "../app/queryCache";
 import { EditPublishedDialog } from "./EditPublishedDialog";
+import { OnlineModlistDetails } from "./OnlineModlistDetails";
 
 let client: QueryClient;
 afterEach(() => {
@@ -170,5 +172,27 @@ describe("the edit dialog", () => {
             request: { registryId: "r", edit: { description: "", gameVersion: "1.21", icon: "", iconColor: "" } },
         });
         expect(toast.getSnapshot().some((entry) => entry.message === 'Updated "Mine" (revision 4).')).toBe(true);
+    });
+});
+
+describe("the online details", () => {
+    it("shows the entry's facts and hides everything of its uploader, deselecting it", async () => {
+        const shell = installFakeShell({ hide_online: () => null });
+        client = createAppQueryClient();
+        client.setQueryData(cacheKeys.onlineModlists(), listing([online("a", "Ann's list", { entry: { ...online("a", "x").entry, name: "Ann's list", gameVersion: "1.21.5" } })]));
+        const onDeselect = vi.fn();
+        const view = render(
+            <QueryClientProvider client={client}>
+                <ActionMenuProvider>
+                    <OnlineModlistDetails registryId="a" onDeselect={onDeselect} onShowList={vi.fn()} onLoad={vi.fn()} />
+                </ActionMenuProvider>
+            </QueryClientProvider>,
+        );
+        const facts = [...view.querySelectorAll("dt")].map((term) => term.textContent);
+        expect(facts).toEqual(["Made by", "Game version", "Revision", "Updated", "Following"]);
+        expect(buttonNamed(view, "Follow")).toBeDefined();
+        act(() => buttonNamed(view, "Hide all from Ann")!.click());
+        await flushUntil(() => onDeselect.mock.calls.length > 0);
+        expect(shell.calls("hide_online")[0]!.args).toEqual({ request: { registryId: null, author: "Ann", clear: false } });
     });
 });

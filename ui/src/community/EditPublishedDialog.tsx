@@ -72,7 +72,7 @@ export function EditPublishedDialog({ target, onClose }: EditPublishedDialogProp
                 </div>
                 <label className="edit-published__field">
                     <span>Description</span>
-                    <textarea rows={4} autoFocus value={description} onChange={(event) => setDescription(event.target.value)} />
+                    <textarea rows={4} data-autofocus value={description} onChange={(event) => setDescription(event.target.value)} />
                 </label>
                 <label className="edit-published__field">
                     <span>For game version</span>
