@@ -87,6 +87,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await dialog(page).getByRole("button", { name: "Save modlist" }).waitFor();
         await name.fill("survival");
         await dialog(page).getByText("Replaces the modlist with this name.").waitFor();
+        await keepScreenshot(page, "modlists-save-dialog");
         await dialog(page).getByRole("button", { name: "Replace" }).click();
         await toasts(page).filter({ hasText: 'Saved "survival" (3 mods).' }).waitFor();
         expect(sent(served.serverLog(), "save_modlist")[0]).toMatchObject({ request: { name: "survival", overwrite: true } });
@@ -126,6 +127,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await toModlists(page);
         await card(page, "Survival").dblclick();
         await dialog(page).getByText("Remove 1 mod not in the list").waitFor();
+        await keepScreenshot(page, "modlists-load-preview");
         await dialog(page).getByRole("button", { name: "Switch", exact: true }).click();
         const report = dialog(page).getByText(/^Done: /);
         await report.waitFor({ timeout: 20_000 });
@@ -140,6 +142,39 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await card(page, "Survival").click();
         await page.getByRole("grid", { name: "Mods in this modlist" }).getByText("carts").first().waitFor();
         await keepScreenshot(page, "modlists-details");
+    });
+
+    it("records a conflict choice, keeps a missing member when editing a group, and updates a list with the enabled mods", async () => {
+        const { page, served } = await open([true]);
+        await toModlists(page);
+        await card(page, "Friends server").click();
+        const pane = page.getByRole("complementary", { name: "Modlist details" });
+        await pane.getByText("Gone (missing)").waitFor();
+        const choice = pane.getByRole("combobox");
+        expect(await choice.locator("option").allTextContents()).toEqual(["Survival: 1.0.0", "a/b:c: 1.1.0"]);
+        await choice.selectOption({ label: "a/b:c: 1.1.0" });
+        await expect
+            .poll(() => JSON.parse(readFileSync(join(listsFolder(served), "Friends server.tovringroup"), "utf8")).conflictResolutions)
+            .toEqual({ carts: "a_b_c.json" });
+
+        await pane.getByRole("button", { name: "Edit group…" }).click();
+        const editor = dialog(page);
+        await editor.getByRole("heading", { name: 'Edit group "Friends server"' }).waitFor();
+        const missing = editor.locator("label", { hasText: "missing file" });
+        expect(await missing.locator("input").isChecked()).toBe(true);
+        await editor.getByRole("textbox", { name: "Description" }).fill("For the server");
+        await editor.getByRole("button", { name: "Save group" }).click();
+        await expect.poll(() => dialog(page).count()).toBe(0);
+        const group = JSON.parse(readFileSync(join(listsFolder(served), "Friends server.tovringroup"), "utf8"));
+        expect(group.members).toEqual(["Survival.json", "a_b_c.json", "Gone.json"]);
+        expect(group.description).toBe("For the server");
+
+        await card(page, "a/b:c").click({ button: "right" });
+        await menuItem(page, "Update with enabled mods…").click();
+        await toasts(page).filter({ hasText: 'Updated "a/b:c": 3 mods.' }).waitFor();
+        expect(served.serverLog()).toContain('Replace the mods in \\"a/b:c\\" with your enabled mods?');
+        const updated = JSON.parse(readFileSync(join(listsFolder(served), "a_b_c.json"), "utf8"));
+        expect(updated.mods.map((entry: { modId: string }) => entry.modId).sort()).toEqual(["barrels", "carts", "lanterns"]);
     });
 
     it("reviews a Quick switch on a group with a conflict nobody resolved", async () => {
@@ -202,6 +237,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await page.getByRole("button", { name: "Change icon" }).click();
         await dialog(page).getByRole("searchbox", { name: "Search icons" }).fill("sword cross");
         await dialog(page).getByRole("button", { name: "Plum" }).click();
+        await keepScreenshot(page, "modlists-icon-picker");
         await dialog(page).getByRole("button", { name: "Sword cross" }).dblclick();
         await card(page, "Survival").locator('[data-icon="md-sword_cross"]').waitFor();
         expect(sent(served.serverLog(), "set_modlist_icon")[0]).toEqual({
