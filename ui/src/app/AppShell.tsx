@@ -1,9 +1,9 @@
 // The window's frame: sidebar, header and page area, and outside them the help dialog, the
-// launch events' listener with its dialog, and the toasts. It reads the environment, the
-// manager's version and the offered update, keeps the document's theme in step with the
-// settings, turns dropped modlist files into a visit to the Modlists page, keeps the sidebar's
-// collapsed state as a layout value, and marks the installed mods stale whenever they change on
-// disk, whichever page is shown.
+// launch events' listener with its dialog, the play-session prompt and the toasts. It reads the
+// environment, the manager's version and the offered update, keeps the document's theme in step
+// with the settings, turns dropped modlist files into a visit to the Modlists page, keeps the
+// sidebar's collapsed state as a layout value, and marks the installed mods stale whenever they
+// change on disk, whichever page is shown.
 
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useReducer } from "react";
@@ -21,6 +21,7 @@ import { listenForModChanges } from "./modsChanged";
 import { PAGE_COMPONENTS } from "./pageComponents";
 import type { PageComponents } from "./pageProps";
 import { PageArea } from "./PageArea";
+import { PlaySessionPrompt } from "../community/PlaySessionPrompt";
 import type { PageCallbacks } from "./PageHost";
 import type { PageKey } from "./pages";
 import { appInfoQuery, environmentQuery, managerUpdateQuery } from "./shellQueries";
@@ -50,6 +51,7 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
 
     const select = useCallback((page: PageKey) => dispatch({ type: "select", page }), []);
     const openSettings = useCallback(() => select("settings"), [select]);
+    const showMods = useCallback(() => select("mods"), [select]);
     const callbacks = useMemo<PageCallbacks>(
         () => ({
             select,
@@ -76,7 +78,7 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
                         onToggleSidebar={() => setCollapsed((current) => !current)}
                         onOpenSettings={openSettings}
                     />
-                    {/* The play-session prompt goes here once it is built. */}
+                    <PlaySessionPrompt enabled={environment.data?.dataDir?.exists === true} onShowMods={showMods} />
                     <PageArea
                         environment={environment}
                         frame={frame}

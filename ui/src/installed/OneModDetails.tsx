@@ -1,6 +1,6 @@
 // The details pane for one mod: its head, what keeps it from loading, the fix-dependencies
 // block, its description, the actions, its update progress, the Mod DB section and "About this
-// file". Names, authors and descriptions are shown as text only.
+// file", with the players' reports between. Names, authors and descriptions are shown as text only.
 
 import { useEffect, useState } from "react";
 import type { InstalledMod, ModDbSummary, Os } from "../bindings";
@@ -9,6 +9,7 @@ import { AboutThisFile } from "./AboutThisFile";
 import { missingDependencyLine } from "./dependencyText";
 import { FixDependencies } from "./FixDependencies";
 import { ModDbPanel } from "./ModDbPanel";
+import { ReportsPanel } from "../community/ReportsPanel";
 import { ModIcon } from "./ModIcon";
 import { isManageable, modStatus, statusText } from "./modStatus";
 import type { ModPageActions } from "./pageActions";
@@ -111,6 +112,7 @@ export function OneModDetails({ os, mod, summary, progress, actions }: OneModDet
             </div>
             {progress ? <p className="mod-details__progress">{progress}</p> : null}
             {commandFailure ? <p className="mod-details__failure">{commandFailure}</p> : null}
+            {mod.modId && mod.version ? <ReportsPanel modId={mod.modId} version={mod.version} /> : null}
             {mod.modId ? (
                 <ModDbPanel
                     mod={mod}

@@ -59,7 +59,7 @@ describe("the Modlists page", () => {
             search.dispatchEvent(new Event("input", { bubbles: true }));
         });
         await flushUntil(() => text().includes("Saved modlists (0)"));
-        expect(document.querySelectorAll(".modlist-section__empty")).toHaveLength(2);
+        expect(document.querySelectorAll('section:not([aria-label="From the community"]) .modlist-section__empty')).toHaveLength(2);
         expect(text()).toContain("No matches.");
     });
 

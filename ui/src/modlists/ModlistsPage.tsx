@@ -1,5 +1,5 @@
 // The Modlists page: a toolbar and search over the card sections ("Saved modlists", "Backups",
-// then the community's slot) in the main area, and the details of the selection in the pane.
+// then the community's section) in the main area, and the details of the selection in the pane.
 // The page keeps its search, selection and sections while hidden. It opens the Load modlist
 // dialog for a card, for a file dropped on the window and from the card menus, and the icon
 // picker and group dialog; the actions themselves are in usePageActions.
@@ -12,13 +12,14 @@ import { useActionMenu } from "../controls/ActionMenu";
 import { DetailsCloseButton } from "../controls/DetailsCloseButton";
 import { Icon } from "../controls/Icon";
 import { SplitWorkspace } from "../controls/SplitWorkspace";
+import { CommunitySection } from "../community/CommunitySection";
+import { OnlineModlistDetails } from "../community/OnlineModlistDetails";
 import { IconPicker } from "../icons/IconPicker";
 import { errorMessage } from "../lib/errorMessage";
 import { useDeleteShortcut } from "../lib/useDeleteShortcut";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { KIND_ICONS, type SlotFacts } from "./cardContent";
 import { oneListMenu, severalListsMenu } from "./cardMenu";
-import { CommunityDetails, CommunitySection } from "./CommunitySlot";
 import { pageSections } from "./listOrder";
 import { LoadModlistDialog } from "./LoadModlistDialog";
 import { ModlistDetailsPane } from "./ModlistDetailsPane";
@@ -82,6 +83,11 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
         onDroppedPathTaken();
         if (MODLIST_FILE.test(droppedPath)) setDialog({ kind: "file", path: droppedPath });
     }, [droppedPath, onDroppedPathTaken, setDialog]);
+
+    const openOnline = useCallback(
+        (registryId: string, title: string) => setDialog({ kind: "online", registryId, title }),
+        [setDialog],
+    );
 
     const sections = useMemo(() => pageSections(lists, search), [lists, search]);
     const selected = useMemo(() => lists.filter((list) => selection.local.has(list.id)), [lists, selection]);
@@ -185,6 +191,9 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
                     offlineMode={offlineMode}
                     selectedRegistryId={selection.online}
                     onSelect={(registryId) => setSelection({ local: new Set(), online: registryId })}
+                    onDeselect={clearSelection}
+                    onShowList={show}
+                    onLoad={openOnline}
                 />
             </div>
         </div>
@@ -197,7 +206,15 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
                 wide
                 main={mainArea}
                 paneEmpty={selected.length === 0 && !selection.online}
-                pane={<DetailsArea selected={selected} online={selection.online} actions={actions} />}
+                pane={
+                    <DetailsArea
+                        selected={selected}
+                        online={selection.online}
+                        actions={actions}
+                        onShowList={show}
+                        onLoadOnline={openOnline}
+                    />
+                }
             />
             <PageDialogs
                 os={os}
@@ -218,9 +235,22 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
     );
 }
 
-function DetailsArea({ selected, online, actions }: { selected: ModlistSummary[]; online: string | null; actions: ModlistActions }) {
+interface DetailsAreaProps {
+    selected: ModlistSummary[];
+    online: string | null;
+    actions: ModlistActions;
+    onShowList: (id: string) => void;
+    onLoadOnline: (registryId: string, title: string) => void;
+}
+
+function DetailsArea({ selected, online, actions, onShowList, onLoadOnline }: DetailsAreaProps) {
     const body = online ? (
-        <CommunityDetails registryId={online} onClose={actions.clearSelection} />
+        <OnlineModlistDetails
+            registryId={online}
+            onDeselect={actions.clearSelection}
+            onShowList={onShowList}
+            onLoad={onLoadOnline}
+        />
     ) : selected.length === 0 ? (
         <p className="modlists-pane__empty">Select a modlist, or drop a modlist file here.</p>
     ) : selected.length === 1 ? (
@@ -271,6 +301,19 @@ function PageDialogs({ os, lists, page, preference, onShowBackup, onGroupSaved }
                 source={{ id: null, file: dialog.path, online: null }}
                 kind={null}
                 title={lastSegment(dialog.path)}
+                onShowBackup={onShowBackup}
+                onClose={close}
+            />
+        );
+    }
+    if (dialog.kind === "online") {
+        return (
+            <LoadModlistDialog
+                os={os}
+                source={{ id: null, file: null, online: dialog.registryId }}
+                kind="modlist"
+                title={dialog.title}
+                initialMode="add"
                 onShowBackup={onShowBackup}
                 onClose={close}
             />

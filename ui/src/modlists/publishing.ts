@@ -1,8 +1,6 @@
 // What the Modlists page asks of publishing: whether it is possible right now (the blocked
 // reason), whether a publish or unpublish runs, the used slots, a published list's cloud slot,
-// and the actions. The community screens supply the real controller; until then the stand-in
-// below answers with the reason used while no cloud status is known, so a published list is
-// never deleted without its unpublish and nothing is ever sent.
+// and the actions. The community screens supply the controller.
 
 import type { ReactNode } from "react";
 import type { CloudSlotView, ModlistSummary } from "../bindings";
@@ -31,7 +29,7 @@ function refuse(reason: string): void {
     toast.error(reason, { title: "Can't publish right now" });
 }
 
-/** The controller while no cloud status is known: publishing is blocked and nothing is sent. */
+/** A controller that is always blocked and sends nothing (the page's tests use it). */
 export function standInPublishing(offlineMode: boolean): PublishingController {
     const reason = offlineMode ? OFFLINE_REASON : NO_STATUS_REASON;
     return {
@@ -49,6 +47,5 @@ export function standInPublishing(offlineMode: boolean): PublishingController {
     };
 }
 
-export function usePublishingController(offlineMode: boolean): PublishingController {
-    return standInPublishing(offlineMode);
-}
+/** The controller, built with the community screens. */
+export { usePublishingController } from "../community/usePublishingController";

@@ -27,6 +27,7 @@ import {
 export type PageDialog =
     | { kind: "load"; list: ModlistSummary; how: LoadKind }
     | { kind: "file"; path: string }
+    | { kind: "online"; registryId: string; title: string }
     | { kind: "icon"; list: ModlistSummary }
     | { kind: "group"; group: ModlistSummary | null; preselected: string[] }
     | null;
