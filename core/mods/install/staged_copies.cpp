@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 
 #include "core/fsutil.h"
@@ -84,14 +85,14 @@ Status StagedCopies::stage(const fs::path& source, const fs::path& target) {
 std::vector<StagedCopies::Outcome> StagedCopies::commit() {
     std::vector<Outcome> outcomes;
     outcomes.reserve(staged_.size());
-    // Every flush before any rename: the writes of all copies go out together, and no name is
-    // given to a file whose bytes might not be on the disk yet.
-    for (const auto& staged : staged_) {
-        Status flushed = ok_status;
-        if (auto error = flush_file(staged.temporary))
-            flushed = Err{path_io_error(staged.temporary, error)};
-        outcomes.push_back(Outcome{staged.target, std::move(flushed)});
-    }
+    // Every flush before any rename, so no name is given to a file whose bytes might not be on
+    // the disk yet. The flushes run side by side: each waits mostly for the disk's cache flush,
+    // and flushes asked for together are served together.
+    for (const auto& staged : staged_) outcomes.push_back(Outcome{staged.target, ok_status});
+    tbb::parallel_for(std::size_t{0}, staged_.size(), [&](std::size_t i) {
+        if (auto error = flush_file(staged_[i].temporary))
+            outcomes[i].status = Err{path_io_error(staged_[i].temporary, error)};
+    });
     for (std::size_t i = 0; i < staged_.size(); ++i) {
         const Staged& staged = staged_[i];
         if (outcomes[i].status) {

@@ -2,10 +2,11 @@
 // at once (a modlist apply installs hundreds): each copy is written to "<target>.tmp" beside its
 // target without waiting for the disk, and commit() then flushes every copy, renames each onto
 // its target and syncs each folder it touched once. The writes go out while later copies are
-// still being made, so the flush round mostly waits on data already on its way, and one sync per
-// folder replaces the sync of the folder after every file. (Each copy gets its own fsync rather
-// than one syncfs of the file system: syncfs would also wait for every other program's unsaved
-// data there, and an fsync reports a failure for the very file it concerns.)
+// still being made, the flushes of the commit run side by side (on oneTBB's threads, so the
+// disk's cache flushes overlap), and one sync per folder replaces the sync of the folder after
+// every file. Each copy gets its own fsync rather than one syncfs of the file system: syncfs
+// would also wait for every other program's unsaved data there (measured slower on a busy
+// disk), and an fsync reports a failure for the very file it concerns.
 //
 // Durability contract, the same as a single move_file's:
 //   - a file is under its target name only after its bytes were fsynced, so a crash at any
@@ -16,10 +17,11 @@
 //   - a batch destroyed without commit() (a cancelled or failed run) removes every temporary it
 //     wrote and puts nothing in place.
 //
-// One owner, one thread: the batch is neither shared nor locked. Its caller keeps other writers
-// of the targets away (the installs run under the application's operation lock, and the caller
-// holds the mods refresh lock around commit() so a rescan sees the renames all at once or not).
-// Blocks on file work. Failures are CoreError::Io naming the path stated at each function.
+// One owner, one thread: the batch is neither shared nor locked (commit() alone fans its fsync
+// calls out to oneTBB's workers, which touch nothing but the temporary files). Its caller keeps
+// other writers of the targets away (the installs run under the application's operation lock, and
+// the caller holds the mods refresh lock around commit() so a rescan sees the renames all at once
+// or not). Blocks on file work. Failures are CoreError::Io naming the path stated at each function.
 #pragma once
 
 #include <filesystem>
