@@ -33,6 +33,10 @@ Status write_file_synced(const std::filesystem::path& path, std::string_view byt
 // again and fails with Io at `path`.
 Result<bool> create_new_file_synced(const std::filesystem::path& path, std::string_view bytes);
 
+// Makes the entries of `folder` (names added, renamed or removed) durable: an fsync of the
+// folder. A file system that cannot sync folders (EINVAL) counts as synced; else the error.
+std::error_code sync_folder_entries(const std::filesystem::path& folder);
+
 // Renames the file or folder `from` to `to`, replacing an existing `to`, then syncs the folder
 // that holds `to`, so that the new name survives a power loss once this returns. A failed attempt
 // is retried: after attempt k (1 to 5) fails the thread sleeps k × 50 ms, so five failures sleep

@@ -81,18 +81,6 @@ std::filesystem::path folder_of(const std::filesystem::path& path) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::error_code sync_folder(const std::filesystem::path& folder) {
-    int fd;
-    do {
-        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return last_os_error();
-    std::error_code error;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = last_os_error();
-    ::close(fd);
-    return error;
-}
-
 struct TemporaryFile {
     int fd;
     std::filesystem::path path;
@@ -127,6 +115,18 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes,
 
 }  // namespace
 
+std::error_code sync_folder_entries(const std::filesystem::path& folder) {
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return last_os_error();
+    std::error_code error;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = last_os_error();
+    ::close(fd);
+    return error;
+}
+
 Status write_file_synced(const std::filesystem::path& path, std::string_view bytes) {
     int fd;
     do {
@@ -143,7 +143,7 @@ RenameRetryEffects system_rename_effects() {
             return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : last_os_error();
         },
         [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
-        [](const std::filesystem::path& folder) { return sync_folder(folder); },
+        [](const std::filesystem::path& folder) { return sync_folder_entries(folder); },
     };
 }
 
@@ -242,7 +242,8 @@ Status atomic_create(const std::filesystem::path& target, std::string_view bytes
         return Err{path_io_error(target, error)};
     }
     // As for atomic_write: the new name is durable only once its folder is.
-    if (auto error = sync_folder(folder_of(target))) return Err{path_io_error(target, error)};
+    if (auto error = sync_folder_entries(folder_of(target)))
+        return Err{path_io_error(target, error)};
     return ok_status;
 }
 

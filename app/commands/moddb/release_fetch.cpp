@@ -1,5 +1,6 @@
 #include "app/commands/moddb/release_fetch.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -118,31 +119,103 @@ Result<FetchedRelease, std::string> fetch_release(
     return download(context, key, mod_id, *release);
 }
 
-Result<std::string, std::string> install_release(const FetchContext& context,
-                                                 const std::string& key,
-                                                 const std::string& mod_id,
-                                                 const std::optional<std::string>& version) {
+namespace {
+
+// A fresh install once its file is fetched: the Mods folder and the archive request.
+struct PreparedInstall {
+    fs::path mods_folder;
+    FetchedRelease fetched;
+    mods::ArchiveInstallRequest request;
+};
+
+Result<PreparedInstall, std::string> prepare_fresh_install(
+    const FetchContext& context, const std::string& key, const std::string& mod_id,
+    const std::optional<std::string>& version) {
     auto folder = data_folder(context.state);
     if (!folder) return Err{std::move(folder).error()};
     auto fetched = fetch_release(context, key, mod_id, std::nullopt, version);
     if (!fetched) return Err{std::move(fetched).error()};
     emit_update_progress(context.app, key, UpdateStage::Installing, std::nullopt, std::nullopt);
-
-    const fs::path mods_folder = folder->data_dir / "Mods";
+    fs::path mods_folder = folder->data_dir / "Mods";
     mods::ArchiveInstallRequest request{mods::IntoModsFolder{mods_folder}, mod_id,
                                         fetched->version, std::nullopt, fetched->fileName, false};
-    Result<fs::path> installed = [&] {
-        std::lock_guard lock(context.state.refresh_lock);
-        return mods::install_mod_archive(request, fetched->path, context.client.library_folder());
-    }();
-    if (fetched->temporary) remove_quietly(fetched->path);
+    return PreparedInstall{std::move(mods_folder), std::move(fetched).value(), std::move(request)};
+}
+
+// The version, or the logged error text of a failed install.
+Result<std::string, std::string> settle_install(const std::string& mod_id,
+                                                const std::string& version,
+                                                const fs::path& mods_folder,
+                                                const Status& installed) {
     if (!installed) {
         const std::string text = error_message(installed.error());
-        log::warn(target, "Could not install {} {}: {}", mod_id, fetched->version, text);
+        log::warn(target, "Could not install {} {}: {}", mod_id, version, text);
         return Err{text};
     }
-    log_installed(mod_id, fetched->version, mods_folder.string());
-    return fetched->version;
+    log_installed(mod_id, version, mods_folder.string());
+    return version;
+}
+
+}  // namespace
+
+Result<std::string, std::string> install_release(const FetchContext& context,
+                                                 const std::string& key, const std::string& mod_id,
+                                                 const std::optional<std::string>& version) {
+    auto prepared = prepare_fresh_install(context, key, mod_id, version);
+    if (!prepared) return Err{std::move(prepared).error()};
+    const Status installed = [&]() -> Status {
+        std::lock_guard lock(context.state.refresh_lock);
+        auto done = mods::install_mod_archive(prepared->request, prepared->fetched.path,
+                                              context.client.library_folder());
+        if (!done) return Err{std::move(done).error()};
+        return ok_status;
+    }();
+    if (prepared->fetched.temporary) remove_quietly(prepared->fetched.path);
+    return settle_install(mod_id, prepared->fetched.version, prepared->mods_folder, installed);
+}
+
+Result<StagedRelease, std::string> stage_release_install(const FetchContext& context,
+                                                         const std::string& key,
+                                                         const std::string& mod_id,
+                                                         const std::optional<std::string>& version,
+                                                         mods::StagedCopies& batch) {
+    auto prepared = prepare_fresh_install(context, key, mod_id, version);
+    if (!prepared) return Err{std::move(prepared).error()};
+    Result<fs::path> staged = [&] {
+        std::lock_guard lock(context.state.refresh_lock);
+        return mods::stage_fresh_install(prepared->request, prepared->fetched.path, batch);
+    }();
+    // The staged copy holds the bytes now; a download is of no further use.
+    if (prepared->fetched.temporary) remove_quietly(prepared->fetched.path);
+    if (!staged) {
+        auto failed = settle_install(mod_id, prepared->fetched.version, prepared->mods_folder,
+                                     Status(Err{std::move(staged).error()}));
+        return Err{std::move(failed).error()};
+    }
+    return StagedRelease{key, mod_id, prepared->fetched.version, prepared->mods_folder, *staged};
+}
+
+std::vector<Result<std::string, std::string>> commit_staged_releases(
+    const FetchContext& context, mods::StagedCopies& batch,
+    const std::vector<StagedRelease>& staged) {
+    std::vector<mods::StagedCopies::Outcome> outcomes;
+    {
+        std::lock_guard lock(context.state.refresh_lock);
+        outcomes = batch.commit();
+    }
+    std::vector<Result<std::string, std::string>> results;
+    results.reserve(staged.size());
+    for (const auto& release : staged) {
+        const auto outcome =
+            std::find_if(outcomes.begin(), outcomes.end(),
+                         [&](const auto& outcome) { return outcome.target == release.target; });
+        const Status installed = outcome != outcomes.end()
+                                     ? outcome->status
+                                     : Status(Err{io_error_at(release.target, "not staged")});
+        results.push_back(
+            settle_install(release.mod_id, release.version, release.mods_folder, installed));
+    }
+    return results;
 }
 
 namespace {

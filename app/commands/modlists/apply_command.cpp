@@ -1,3 +1,7 @@
+// apply_modlist: the backup, the removals, version switches, installs (staged and committed as
+// one durable batch), the on/off edit and the config files of one loaded list, on the command's
+// task under the operation lock (see modlist_commands.h for the locks).
+
 #include <mutex>
 #include <utility>
 
@@ -21,6 +25,7 @@
 #include "core/modlists/configs/config_targets.h"
 #include "core/mods/changes/delete_mods.h"
 #include "core/mods/install/library_store.h"
+#include "core/mods/install/staged_copies.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
 
@@ -140,21 +145,49 @@ void switch_versions(ApplyRun& run) {
     }
 }
 
-void install_mods(ApplyRun& run) {
-    for (const auto& install : run.plan.install) {
-        if (cancel_requested(run)) return;
-        const std::string named =
-            install.version ? fmt::format("{} {}", install.modId, *install.version) : install.modId;
-        run.steps.next(fmt::format("Downloading {}", named));
-        const std::string key = fmt::format("modlist:{}", install.modId);
-        auto installed = install_release(run.fetch, key, install.modId, install.version);
-        if (!installed) {
-            note_failure(run, named, installed.error());
+// The installs staged so far in one batch, each with the name its failure line carries.
+struct StagedInstalls {
+    mods::StagedCopies batch;
+    std::vector<StagedRelease> releases;
+    std::vector<std::string> names;
+};
+
+// Puts every staged install in place with one flush, then counts and reports each as the
+// single installs did.
+void commit_installs(ApplyRun& run, StagedInstalls& staged) {
+    if (staged.releases.empty()) return;
+    const auto results = commit_staged_releases(run.fetch, staged.batch, staged.releases);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!results[i]) {
+            note_failure(run, staged.names[i], results[i].error());
             continue;
         }
         ++run.report.installed;
-        emit_update_progress(run.app, key, UpdateStage::Done, std::nullopt, std::nullopt);
+        emit_update_progress(run.app, staged.releases[i].key, UpdateStage::Done, std::nullopt,
+                             std::nullopt);
     }
+}
+
+// Every install is staged, then all are committed together, also after a cancel (what was
+// fetched before it is installed, as with single installs); a failed install leaves nothing.
+void install_mods(ApplyRun& run) {
+    StagedInstalls staged;
+    for (const auto& install : run.plan.install) {
+        if (cancel_requested(run)) break;
+        std::string named =
+            install.version ? fmt::format("{} {}", install.modId, *install.version) : install.modId;
+        run.steps.next(fmt::format("Downloading {}", named));
+        const std::string key = fmt::format("modlist:{}", install.modId);
+        auto release =
+            stage_release_install(run.fetch, key, install.modId, install.version, staged.batch);
+        if (!release) {
+            note_failure(run, named, release.error());
+            continue;
+        }
+        staged.releases.push_back(std::move(release).value());
+        staged.names.push_back(std::move(named));
+    }
+    commit_installs(run, staged);
 }
 
 // The on/off states as one edit of clientsettings.json, under refresh_lock so no rescan

@@ -7,7 +7,10 @@
 // environment and installed mods from AppState, and calls the modlist core (core/modlists/). Every
 // id is resolved (resolve_list_id) before any file is touched. Only apply_modlist changes the
 // installed mods: it holds the operation lock for its whole run, refuses while the game runs and
-// takes refresh_lock around its removals and its one edit of clientsettings.json. The others
+// takes refresh_lock around its removals and its one edit of clientsettings.json. Its fresh
+// installs are one batch (mods::StagedCopies): every copy is written first, then all are flushed
+// together and put in place, so when the apply returns each mod it reports installed is complete
+// on the disk, and a crash or cancel before that leaves no partial mod under its name. The others
 // take no lock of their own beyond the read locks of the copies; list files are replaced whole
 // (atomic updates). Failures reach the page as AppError with the core's text unchanged.
 #pragma once

@@ -42,15 +42,24 @@ Result<fs::path> parent_of(const fs::path& path) {
     return parent;
 }
 
-Result<fs::path> install_fresh(const ArchiveInstallRequest& request, const fs::path& archive,
-                               const fs::path& folder) {
+// Where a fresh install puts the zip, once the name is known to be free (and not staged in
+// `batch`, when given) and the folder exists.
+Result<fs::path> fresh_target(const ArchiveInstallRequest& request, const fs::path& folder,
+                              const StagedCopies* batch) {
     const fs::path target = folder / release_file_name(request, std::nullopt);
-    if (something_exists_at(target))
+    if (something_exists_at(target) || (batch && batch->stages(target)))
         return Err{io_error_at(target, std::string(kNameTakenInModsFolder), IoKind::AlreadyExists)};
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return Err{path_io_error(folder, error)};
-    if (auto copied = move_file(archive, target); !copied) return Err{std::move(copied).error()};
+    return target;
+}
+
+Result<fs::path> install_fresh(const ArchiveInstallRequest& request, const fs::path& archive,
+                               const fs::path& folder) {
+    auto target = fresh_target(request, folder, nullptr);
+    if (!target) return target;
+    if (auto copied = move_file(archive, *target); !copied) return Err{std::move(copied).error()};
     return target;
 }
 
@@ -205,6 +214,17 @@ Result<fs::path> install_mod_archive(const ArchiveInstallRequest& request, const
         }
     };
     return std::visit(Visitor{request, archive, library_root, os}, request.target);
+}
+
+Result<fs::path> stage_fresh_install(const ArchiveInstallRequest& request, const fs::path& archive,
+                                     StagedCopies& batch) {
+    const auto* into = std::get_if<IntoModsFolder>(&request.target);
+    if (into == nullptr) return Err{io_error_at(archive, "not a fresh install")};
+    if (auto checked = check_mod_archive(archive); !checked) return Err{std::move(checked).error()};
+    auto target = fresh_target(request, into->folder, &batch);
+    if (!target) return target;
+    if (auto staged = batch.stage(archive, *target); !staged) return Err{std::move(staged).error()};
+    return target;
 }
 
 }  // namespace tovrin::mods

@@ -19,6 +19,7 @@
 
 #include "core/core_error.h"
 #include "core/mods/install/archive_request.h"
+#include "core/mods/install/staged_copies.h"
 #include "core/platform/os.h"
 #include "core/result.h"
 
@@ -39,5 +40,13 @@ Result<std::filesystem::path> install_mod_archive(const ArchiveInstallRequest& r
                                                   const std::filesystem::path& archive,
                                                   const std::filesystem::path& library_root,
                                                   Os os = current_os());
+
+// The fresh install of install_mod_archive (an IntoModsFolder request) made part of `batch`:
+// the same checks and refusals (a name taken in the folder or by a copy already staged there is
+// kNameTakenInModsFolder), then the copy is staged for the new zip's path, which is returned. The
+// mod is in place only once the batch's commit() says so for that path.
+Result<std::filesystem::path> stage_fresh_install(const ArchiveInstallRequest& request,
+                                                  const std::filesystem::path& archive,
+                                                  StagedCopies& batch);
 
 }  // namespace tovrin::mods

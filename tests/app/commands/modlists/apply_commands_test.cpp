@@ -193,6 +193,34 @@ TEST_F(ApplyCommands, CancellingASlowSecondInstallSkipsTheRestAndStillSetsStates
     EXPECT_EQ(steps.back().payload["label"], "Writing config files");
 }
 
+TEST_F(ApplyCommands, AFailedInstallAmongOthersLeavesNoTemporaryAndNoPartFileInMods) {
+    for (const auto& [id, numeric] : {std::pair{"first", 1}, {"second", 2}, {"third", 3}})
+        serve_mod(moddb, id, "1.0.0", numeric);
+    // The second release is no zip: it fails its check after the first copy is already staged.
+    write_text(moddb.root() / "files/second-1.0.0.zip", "not a zip at all");
+    store("Modlists/three.json", R"({"name":"Three","mods":[
+        {"modId":"first","version":"1.0.0"},{"modId":"second","version":"1.0.0"},
+        {"modId":"third","version":"1.0.0"}]})");
+
+    const Json report = ok(
+        "apply_modlist",
+        {{"source", {{"id", "Modlists/three.json"}}}, {"mode", "add"}, {"importConfigs", false}});
+    EXPECT_EQ(report["installed"], 2) << report;
+    ASSERT_EQ(report["failures"].size(), 1u) << report;
+    EXPECT_TRUE(report["failures"][0].get<std::string>().starts_with("second 1.0.0: ")) << report;
+    EXPECT_EQ(
+        files_in(home.mods_dir()),
+        (std::vector<std::string>{"alpha.zip", "beta.zip", "first-1.0.0.zip", "third-1.0.0.zip"}));
+    for (const std::string id : {"first", "third"})
+        EXPECT_EQ(tovrin::testing::read_file(home.mods_dir() / (id + "-1.0.0.zip")),
+                  tovrin::testing::read_file(moddb.root() / ("files/" + id + "-1.0.0.zip")));
+
+    std::vector<std::string> done;
+    for (const auto& event : events("update-progress"))
+        if (event.payload["stage"] == "done") done.push_back(event.payload["key"]);
+    EXPECT_EQ(done, (std::vector<std::string>{"modlist:first", "modlist:third"}));
+}
+
 TEST_F(ApplyCommands, AListThatMatchesChangesNothingAndSavesNoBackup) {
     store("Modlists/same.json", R"({"name":"Same","mods":[{"modId":"alpha","version":"1.0.0"},
                                    {"modId":"beta","version":"2.0.0"}]})");
