@@ -7,6 +7,7 @@
 
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useReducer } from "react";
+import { PlaySessionPrompt } from "../community/PlaySessionPrompt";
 import { ToastView } from "../controls/ToastView";
 import { HelpDialog } from "../help/HelpDialog";
 import { LaunchDialog } from "../launch/LaunchDialog";
@@ -21,7 +22,6 @@ import { listenForModChanges } from "./modsChanged";
 import { PAGE_COMPONENTS } from "./pageComponents";
 import type { PageComponents } from "./pageProps";
 import { PageArea } from "./PageArea";
-import { PlaySessionPrompt } from "../community/PlaySessionPrompt";
 import type { PageCallbacks } from "./PageHost";
 import type { PageKey } from "./pages";
 import { appInfoQuery, environmentQuery, managerUpdateQuery } from "./shellQueries";

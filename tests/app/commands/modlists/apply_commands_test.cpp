@@ -300,8 +300,9 @@ TEST_F(ApplyCommands, EveryCopyOfAModIsSwitchedAndCounted) {
     ASSERT_EQ(disabled.size(), 1u);
     EXPECT_TRUE(equals_ignoring_ascii_case(disabled[0].get<std::string>(), "alpha@1.0.0"));
     for (const Json& mod : report["list"]["mods"]) {
-        if (equals_ignoring_ascii_case(mod["modId"].get<std::string>(), "alpha"))
+        if (equals_ignoring_ascii_case(mod["modId"].get<std::string>(), "alpha")) {
             EXPECT_EQ(mod["isActive"], false) << mod["fileName"];
+        }
     }
 }
 

@@ -110,8 +110,9 @@ TEST_F(StagedCopiesTest, AFailureInTheMiddleLeavesNoTemporaryAndNoPartialFile) {
         std::vector<std::string> expected = {"first.zip", "last.zip"};
         if (!failure.left_at_target.empty()) expected.push_back("middle.zip");
         EXPECT_EQ(names_below(mods), expected);
-        if (!failure.left_at_target.empty())
+        if (!failure.left_at_target.empty()) {
             EXPECT_EQ(read_file(mods / "middle.zip"), failure.left_at_target);
+        }
     }
 }
 
