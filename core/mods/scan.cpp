@@ -1,4 +1,15 @@
+// A scan's steps: the candidates listed once, every candidate read and finished (icon key, on/off
+// state) in parallel, then the short serial part: the cache pruned without a pass, the records
+// gathered and the icon store built from keys put in order in parallel, the status worked out.
+
 #include "core/mods/scan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
 
 #include "core/mods/icon_key.h"
 #include "core/mods/mod_entry.h"
@@ -7,29 +18,82 @@
 
 namespace tovrin::mods {
 
+namespace {
+
+// One read mod made ready for the list: its icon key (none without an icon) and its on/off
+// state. Built-in game mods are marked to be left out.
+struct Finished {
+    bool listed = false;
+    std::string icon_key;
+};
+
+Finished finish_mod(ScannedMod& scanned, const std::vector<std::string>& disabled_mods) {
+    if (is_builtin_game_mod_id(scanned.mod.modId)) return {};
+    Finished finished{true, {}};
+    if (scanned.icon) {
+        finished.icon_key = icon_key(scanned.mod.sourcePath);
+        scanned.mod.iconKey = finished.icon_key;
+    } else {
+        scanned.mod.iconKey.reset();
+    }
+    scanned.mod.isActive =
+        !is_mod_disabled(disabled_mods, scanned.mod.modId, scanned.mod.version);
+    return finished;
+}
+
+std::vector<Finished> finish_mods(std::vector<ScannedMod>& read,
+                                  const std::vector<std::string>& disabled_mods) {
+    std::vector<Finished> finished(read.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, read.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i)
+                              finished[i] = finish_mod(read[i], disabled_mods);
+                      });
+    return finished;
+}
+
+struct KeyedIcon {
+    std::string key;
+    SharedIcon icon;
+    std::size_t order;  // later mods win a shared key, as a map assignment would
+};
+
+// The icon store filled in key order, so that every insertion lands at the end.
+IconStore icon_store(std::vector<KeyedIcon> icons) {
+    tbb::parallel_sort(icons.begin(), icons.end(), [](const KeyedIcon& a, const KeyedIcon& b) {
+        return a.key != b.key ? a.key < b.key : a.order > b.order;
+    });
+    IconStore store;
+    for (KeyedIcon& icon : icons) {
+        if (!store.empty() && std::prev(store.end())->first == icon.key) continue;
+        store.emplace_hint(store.end(), std::move(icon.key), std::move(icon.icon));
+    }
+    return store;
+}
+
+}  // namespace
+
 ModScan scan_installed_mods(const ClientSettings& settings,
                             const std::optional<std::filesystem::path>& game_folder) {
     ModScan scan;
     scan.search_paths = build_mod_search_paths(settings, game_folder);
     const std::vector<std::filesystem::path> candidates = list_candidate_entries(scan.search_paths);
 
+    const std::uint64_t pass = lock_zip_scan_cache()->begin_scan();
     std::vector<ScannedMod> read = read_mod_entries(candidates);
-    lock_zip_scan_cache()->retain_only(candidates);
+    lock_zip_scan_cache()->forget_unseen(pass);
+    std::vector<Finished> finished = finish_mods(read, settings.disabled_mods);
 
     scan.mods.reserve(read.size());
-    for (ScannedMod& scanned : read) {
-        if (is_builtin_game_mod_id(scanned.mod.modId)) continue;
-        if (scanned.icon) {
-            std::string key = icon_key(scanned.mod.sourcePath);
-            scan.icons.insert_or_assign(key, std::move(scanned.icon));
-            scanned.mod.iconKey = std::move(key);
-        } else {
-            scanned.mod.iconKey.reset();
-        }
-        scanned.mod.isActive =
-            !is_mod_disabled(settings.disabled_mods, scanned.mod.modId, scanned.mod.version);
-        scan.mods.push_back(std::move(scanned.mod));
+    std::vector<KeyedIcon> icons;
+    icons.reserve(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (!finished[i].listed) continue;
+        if (read[i].icon)
+            icons.push_back(KeyedIcon{std::move(finished[i].icon_key), std::move(read[i].icon), i});
+        scan.mods.push_back(std::move(read[i].mod));
     }
+    scan.icons = icon_store(std::move(icons));
     work_out_mod_status(scan.mods, settings.disabled_mods);
     return scan;
 }

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "core/mods/unicode_case.h"
 #include "core/text/white_space.h"
@@ -34,13 +36,41 @@ struct DependencyTarget {
     bool broken = false;
 };
 
-using IdIndex = std::unordered_map<std::string, std::vector<std::size_t>>;
+// The lower-cased ids of the mods and whether `disabledMods` switches each off, worked out for
+// every mod in parallel; the serial steps that follow only look them up.
+struct ModFacts {
+    std::vector<std::string> ids;
+    std::vector<char> disabled;
+};
 
-IdIndex index_by_id(const std::vector<InstalledMod>& mods) {
+ModFacts mod_facts(const std::vector<InstalledMod>& mods,
+                   const std::vector<std::string>& disabled_entries) {
+    ModFacts facts{std::vector<std::string>(mods.size()), std::vector<char>(mods.size())};
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mods.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              facts.ids[i] = lower_case_full(mods[i].modId);
+                              facts.disabled[i] = is_mod_disabled(disabled_entries, mods[i].modId,
+                                                                  mods[i].version);
+                          }
+                      });
+    return facts;
+}
+
+using IdIndex = std::unordered_map<std::string_view, std::vector<std::size_t>>;
+
+IdIndex index_by_id(const std::vector<std::string>& ids) {
     IdIndex index;
-    for (std::size_t i = 0; i < mods.size(); ++i)
-        index[lower_case_full(mods[i].modId)].push_back(i);
+    index.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) index[ids[i]].push_back(i);
     return index;
+}
+
+void clear_status(InstalledMod& mod) {
+    mod.loadError.reset();
+    mod.dependencyHasErrors = false;
+    mod.missingDependencies.clear();
+    mod.duplicates.clear();
 }
 
 std::size_t loading_copy(const std::vector<InstalledMod>& mods,
@@ -78,8 +108,9 @@ std::string missing_message(const std::vector<Dependency>& missing) {
     return "Unable to load mod. Requires dependencies " + items;
 }
 
-void check_dependencies(InstalledMod& mod,
-                        const std::unordered_map<std::string, DependencyTarget>& targets) {
+using Targets = std::unordered_map<std::string_view, DependencyTarget>;
+
+void check_dependencies(InstalledMod& mod, const Targets& targets) {
     std::vector<Dependency> missing;
     for (const Dependency& dependency : mod.dependencies) {
         if (is_builtin_dependency_id(dependency.modId)) continue;
@@ -153,28 +184,30 @@ std::vector<std::string> other_copies(const std::vector<std::string>& group_path
 
 void work_out_mod_status(std::vector<InstalledMod>& mods,
                          const std::vector<std::string>& disabled_entries) {
-    for (InstalledMod& mod : mods) {
-        mod.loadError.reset();
-        mod.dependencyHasErrors = false;
-        mod.missingDependencies.clear();
-        mod.duplicates.clear();
-    }
+    const ModFacts facts = mod_facts(mods, disabled_entries);
+    for (InstalledMod& mod : mods) clear_status(mod);
 
-    std::unordered_map<std::string, DependencyTarget> targets;
-    for (const auto& [id, positions] : index_by_id(mods)) {
+    Targets targets;
+    const IdIndex index = index_by_id(facts.ids);
+    targets.reserve(index.size());
+    for (const auto& [id, positions] : index) {
         const std::size_t winner = loading_copy(mods, positions);
         if (positions.size() >= 2) mark_duplicates(mods, positions, winner);
         const InstalledMod& loading = mods[winner];
         // A dependency that itself misses dependencies is not counted as broken.
-        targets[id] = DependencyTarget{
-            loading.version, has_text(loading.error) ||
-                                 is_mod_disabled(disabled_entries, loading.modId, loading.version)};
+        targets[id] =
+            DependencyTarget{loading.version, has_text(loading.error) || facts.disabled[winner]};
     }
 
-    for (InstalledMod& mod : mods) {
-        if (has_text(mod.error) || has_text(mod.loadError)) continue;
-        check_dependencies(mod, targets);
-    }
+    // Each mod's own check reads only the targets: the mods are checked in parallel.
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mods.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              InstalledMod& mod = mods[i];
+                              if (has_text(mod.error) || has_text(mod.loadError)) continue;
+                              check_dependencies(mod, targets);
+                          }
+                      });
 }
 
 }  // namespace tovrin::mods

@@ -5,7 +5,9 @@
 // required one, and when `disabledMods` switches a mod off.
 //
 // Mod ids are compared ignoring letter case (full Unicode lower-casing), never trimmed. Pure
-// functions over their arguments; any thread; nothing is logged.
+// functions over their arguments; any thread; nothing is logged. work_out_mod_status spreads
+// its per-mod work over the oneTBB pool, the calling thread taking part; each mod's record is
+// written by one task only.
 #pragma once
 
 #include <optional>

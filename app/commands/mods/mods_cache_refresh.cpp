@@ -58,10 +58,11 @@ void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
     scan = mods::scan_installed_mods(settings, game_folder);
 }
 
-// The scan's icons as the icon store holds them: the same bytes, shared, not copied.
+// The scan's icons as the icon store holds them: the same bytes, shared, not copied. Both maps
+// keep the same order, so every insertion lands at the end.
 std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons) {
     std::map<std::string, SharedIconBytes> shared;
-    for (const auto& [key, icon] : icons) shared.emplace(key, icon.shared());
+    for (const auto& [key, icon] : icons) shared.emplace_hint(shared.end(), key, icon.shared());
     return shared;
 }
 
@@ -96,6 +97,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     });
     // The previous records and icons are released here, outside the lock; an icon still being
     // served stays alive through its shared ownership.
+    mods::release_mod_records(scan.mods);
     return search_paths;
 }
 
@@ -106,7 +108,7 @@ Result<mods::ModList, std::string> cached_mod_list(AppState& state) {
     const bool found = settings.ok() && settings->found;
     return state.mods_cache.read([&](const ModsCache& cache) {
         mods::ModList list;
-        list.mods = cache.mods;
+        list.mods = mods::copy_mod_records(cache.mods);
         list.searchPaths.reserve(cache.search_paths.size());
         for (const fs::path& path : cache.search_paths) list.searchPaths.push_back(path_text(path));
         list.dataDir = path_text(folder->data_dir);
