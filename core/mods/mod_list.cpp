@@ -1,5 +1,8 @@
 #include "core/mods/mod_list.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -13,27 +16,22 @@ namespace {
 // some hundred mods over the cores.
 constexpr std::size_t kRecordsPerPiece = 16;
 
-// The records' texts joined by commas, as the list's "mods" array holds them.
-std::string records_text(const std::vector<InstalledMod>& mods) {
+// The records' texts, each piece of kRecordsPerPiece records joined by commas.
+std::vector<std::string> record_pieces(const std::vector<InstalledMod>& mods) {
     const std::size_t pieces = (mods.size() + kRecordsPerPiece - 1) / kRecordsPerPiece;
     std::vector<std::string> texts(pieces);
     tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t piece) {
-        const std::size_t end = std::min(mods.size(), (piece + 1) * kRecordsPerPiece);
+        const std::size_t begin = piece * kRecordsPerPiece;
+        const std::size_t end = std::min(mods.size(), begin + kRecordsPerPiece);
         std::string& text = texts[piece];
-        for (std::size_t i = piece * kRecordsPerPiece; i != end; ++i) {
-            if (!text.empty()) text += ',';
+        for (std::size_t i = begin; i != end; ++i) {
+            if (i != begin) text += ',';
             append_json_text(text, mods[i]);
+            // The piece's other records are mostly like its first.
+            if (i == begin) text.reserve(text.size() * (end - begin) * 5 / 4);
         }
     });
-    std::size_t length = pieces;
-    for (const std::string& text : texts) length += text.size();
-    std::string joined;
-    joined.reserve(length);
-    for (const std::string& text : texts) {
-        if (!joined.empty()) joined += ',';
-        joined += text;
-    }
-    return joined;
+    return texts;
 }
 
 }  // namespace
@@ -42,10 +40,22 @@ std::string write_mod_list(const ModList& list) {
     // The text of the list without its records gives every other key and the place of the
     // records: just after the opening bracket of "mods", the first key.
     const ModList head{{}, list.searchPaths, list.dataDir, list.clientSettingsFound};
-    std::string text = tovrin::to_json_text(head);
+    const std::string head_text = tovrin::to_json_text(head);
     constexpr std::string_view kRecordsStart = R"({"mods":[)";
-    if (list.mods.empty() || !text.starts_with(kRecordsStart)) return tovrin::to_json_text(list);
-    text.insert(kRecordsStart.size(), records_text(list.mods));
+    if (list.mods.empty() || !head_text.starts_with(kRecordsStart))
+        return tovrin::to_json_text(list);
+
+    const std::vector<std::string> pieces = record_pieces(list.mods);
+    std::size_t length = head_text.size() + pieces.size();
+    for (const std::string& piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    text.append(kRecordsStart);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) text += ',';
+        text += pieces[i];
+    }
+    text.append(head_text, kRecordsStart.size());
     return text;
 }
 
