@@ -1,14 +1,13 @@
 // A scan's steps: the candidates listed once, every candidate read and finished (icon key, on/off
-// state) in parallel, then the short serial part: the cache pruned without a pass, the records
-// gathered and the icon store built from keys put in order in parallel, the status worked out.
+// state) in parallel by one task, then the short serial part: the cache pruned without a pass,
+// the records gathered, the icon store built from keys put in order in parallel, the status
+// worked out.
 
 #include "core/mods/scan.h"
 
 #include <algorithm>
 #include <utility>
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
 #include "core/mods/icon_key.h"
@@ -21,35 +20,13 @@ namespace tovrin::mods {
 namespace {
 
 // One read mod made ready for the list: its icon key (none without an icon) and its on/off
-// state. Built-in game mods are marked to be left out.
-struct Finished {
-    bool listed = false;
-    std::string icon_key;
-};
-
-Finished finish_mod(ScannedMod& scanned, const std::vector<std::string>& disabled_mods) {
-    if (is_builtin_game_mod_id(scanned.mod.modId)) return {};
-    Finished finished{true, {}};
-    if (scanned.icon) {
-        finished.icon_key = icon_key(scanned.mod.sourcePath);
-        scanned.mod.iconKey = finished.icon_key;
-    } else {
+// state. Done by the task that read it.
+void finish_mod(ScannedMod& scanned, const std::vector<std::string>& disabled_mods) {
+    if (scanned.icon)
+        scanned.mod.iconKey = icon_key(scanned.mod.sourcePath);
+    else
         scanned.mod.iconKey.reset();
-    }
-    scanned.mod.isActive =
-        !is_mod_disabled(disabled_mods, scanned.mod.modId, scanned.mod.version);
-    return finished;
-}
-
-std::vector<Finished> finish_mods(std::vector<ScannedMod>& read,
-                                  const std::vector<std::string>& disabled_mods) {
-    std::vector<Finished> finished(read.size());
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, read.size()),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t i = range.begin(); i != range.end(); ++i)
-                              finished[i] = finish_mod(read[i], disabled_mods);
-                      });
-    return finished;
+    scanned.mod.isActive = !is_mod_disabled(disabled_mods, scanned.mod.modId, scanned.mod.version);
 }
 
 struct KeyedIcon {
@@ -80,17 +57,17 @@ ModScan scan_installed_mods(const ClientSettings& settings,
     const std::vector<std::filesystem::path> candidates = list_candidate_entries(scan.search_paths);
 
     const std::uint64_t pass = lock_zip_scan_cache()->begin_scan();
-    std::vector<ScannedMod> read = read_mod_entries(candidates);
+    std::vector<ScannedMod> read = read_mod_entries(
+        candidates, [&](ScannedMod& scanned) { finish_mod(scanned, settings.disabled_mods); });
     lock_zip_scan_cache()->forget_unseen(pass);
-    std::vector<Finished> finished = finish_mods(read, settings.disabled_mods);
 
     scan.mods.reserve(read.size());
     std::vector<KeyedIcon> icons;
     icons.reserve(read.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
-        if (!finished[i].listed) continue;
+        if (is_builtin_game_mod_id(read[i].mod.modId)) continue;
         if (read[i].icon)
-            icons.push_back(KeyedIcon{std::move(finished[i].icon_key), std::move(read[i].icon), i});
+            icons.push_back(KeyedIcon{*read[i].mod.iconKey, std::move(read[i].icon), i});
         scan.mods.push_back(std::move(read[i].mod));
     }
     scan.icons = icon_store(std::move(icons));

@@ -50,8 +50,8 @@ ModFacts mod_facts(const std::vector<InstalledMod>& mods,
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
                               facts.ids[i] = lower_case_full(mods[i].modId);
-                              facts.disabled[i] = is_mod_disabled(disabled_entries, mods[i].modId,
-                                                                  mods[i].version);
+                              facts.disabled[i] =
+                                  is_mod_disabled(disabled_entries, mods[i].modId, mods[i].version);
                           }
                       });
     return facts;

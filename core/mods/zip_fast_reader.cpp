@@ -178,7 +178,8 @@ FastZipArchive::Buffers& thread_buffers() {
 // The end record, then the central directory into `buffers`; false when anything is unusual.
 bool read_directory(int fd, std::uint64_t size, FastZipArchive::Buffers& buffers) {
     if (size < kEndRecordSize) return false;
-    const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndSearchWindow));
+    const std::size_t window =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndSearchWindow));
     const std::uint64_t window_start = size - window;
     buffers.tail.resize(window);
     if (!read_exactly(fd, buffers.tail.data(), window, window_start)) return false;
@@ -400,8 +401,7 @@ FastZipStatus FastZipArchive::read_text(std::string_view name, std::uint64_t cap
     return FastZipStatus::Read;
 }
 
-FastZipStatus FastZipArchive::read_bytes(std::string_view name, std::uint64_t cap,
-                                         IconBytes& out) {
+FastZipStatus FastZipArchive::read_bytes(std::string_view name, std::uint64_t cap, IconBytes& out) {
     const auto index = unique_entry(buffers_->names, name);
     if (!index) return FastZipStatus::Unusual;
     const EntryInfo& entry = buffers_->entries[*index];

@@ -36,8 +36,8 @@ std::string zip_cache_key(const std::filesystem::path& path) {
     return key;
 }
 
-SharedZipScanCacheEntry ZipScanCache::find_unchanged(const std::string& key, std::uint64_t size,
-                                                     const std::optional<FileTime>& modified) const {
+SharedZipScanCacheEntry ZipScanCache::find_unchanged(
+    const std::string& key, std::uint64_t size, const std::optional<FileTime>& modified) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
     mark_seen(it->second);
