@@ -87,16 +87,13 @@ std::optional<ScannedMod> scan_mod_entry(const std::filesystem::path& candidate)
     return std::nullopt;
 }
 
-std::vector<ScannedMod> read_mod_entries(const std::vector<std::filesystem::path>& candidates,
-                                         const std::function<void(ScannedMod&)>& finish) {
+std::vector<ScannedMod> read_mod_entries(const std::vector<std::filesystem::path>& candidates) {
     // One slot per candidate: the pieces may finish in any order, the result keeps the list's.
     std::vector<std::optional<ScannedMod>> slots(candidates.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, candidates.size()),
                       [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i)
                               slots[i] = scan_mod_entry(candidates[i]);
-                              if (slots[i] && finish) finish(*slots[i]);
-                          }
                       });
     std::vector<ScannedMod> mods;
     mods.reserve(candidates.size());

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +48,8 @@ struct ScannedMod {
 // extension other than zip, cs or dll, a folder without a modinfo.json).
 std::optional<ScannedMod> scan_mod_entry(const std::filesystem::path& candidate);
 
-// Every candidate read with scan_mod_entry, in parallel; the mods in candidate order. `finish`,
-// when given, is called on each mod by the task that read it.
-std::vector<ScannedMod> read_mod_entries(const std::vector<std::filesystem::path>& candidates,
-                                         const std::function<void(ScannedMod&)>& finish = {});
+// Every candidate read with scan_mod_entry, in parallel; the mods in candidate order.
+std::vector<ScannedMod> read_mod_entries(const std::vector<std::filesystem::path>& candidates);
 
 // A fresh record: `key` and `sourcePath` the path's reversible text (reversible_utf8, so that
 // two files never share a key even when their names are not UTF-8), `name` and `fileName` the

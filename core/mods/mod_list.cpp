@@ -69,13 +69,4 @@ std::vector<InstalledMod> copy_mod_records(const std::vector<InstalledMod>& mods
     return copy;
 }
 
-void release_mod_records(std::vector<InstalledMod>& mods) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mods.size()),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t i = range.begin(); i != range.end(); ++i)
-                              mods[i] = InstalledMod{};
-                      });
-    mods.clear();
-}
-
 }  // namespace tovrin::mods

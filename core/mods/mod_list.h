@@ -2,8 +2,8 @@
 // the folders that were searched and the data folder — and its compact JSON form.
 //
 // A plain value; any thread. Declared once for JSON, the type registry and the page's TypeScript.
-// The long work on a list's records (its text, a copy, the release of the records) is spread
-// over the oneTBB pool, the calling thread taking part; each record is touched by one task.
+// The long work on a list's records (its text, a copy) is spread over the oneTBB pool, the
+// calling thread taking part; each record is touched by one task.
 #pragma once
 
 #include <string>
@@ -34,9 +34,6 @@ inline std::string to_json_text(const ModList& list) { return write_mod_list(lis
 
 // A copy of every record, made in parallel.
 std::vector<InstalledMod> copy_mod_records(const std::vector<InstalledMod>& mods);
-
-// Frees the records' contents in parallel and leaves `mods` empty.
-void release_mod_records(std::vector<InstalledMod>& mods);
 
 }  // namespace tovrin::mods
 

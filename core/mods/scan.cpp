@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
 #include "core/mods/icon_key.h"
@@ -19,14 +21,37 @@ namespace tovrin::mods {
 
 namespace {
 
-// One read mod made ready for the list: its icon key (none without an icon) and its on/off
-// state. Done by the task that read it.
-void finish_mod(ScannedMod& scanned, const std::vector<std::string>& disabled_mods) {
-    if (scanned.icon)
-        scanned.mod.iconKey = icon_key(scanned.mod.sourcePath);
+// One candidate as the parallel read leaves it: the mod, when it is one, made ready for the
+// list (its icon key, none without an icon, and its on/off state) and the inputs of its status.
+struct ReadSlot {
+    std::optional<ScannedMod> scanned;
+    ModStatusInputs status;
+};
+
+void read_slot(const std::filesystem::path& candidate,
+               const std::vector<std::string>& disabled_mods, ReadSlot& slot) {
+    slot.scanned = scan_mod_entry(candidate);
+    if (!slot.scanned) return;
+    InstalledMod& mod = slot.scanned->mod;
+    if (slot.scanned->icon)
+        mod.iconKey = icon_key(mod.sourcePath);
     else
-        scanned.mod.iconKey.reset();
-    scanned.mod.isActive = !is_mod_disabled(disabled_mods, scanned.mod.modId, scanned.mod.version);
+        mod.iconKey.reset();
+    mod.isActive = !is_mod_disabled(disabled_mods, mod.modId, mod.version);
+    slot.status = mod_status_inputs(mod, disabled_mods);
+}
+
+// Every candidate read and made ready by one task, in parallel; one slot per candidate, so the
+// results keep the candidates' order.
+std::vector<ReadSlot> read_candidates(const std::vector<std::filesystem::path>& candidates,
+                                      const std::vector<std::string>& disabled_mods) {
+    std::vector<ReadSlot> slots(candidates.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, candidates.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i)
+                              read_slot(candidates[i], disabled_mods, slots[i]);
+                      });
+    return slots;
 }
 
 struct KeyedIcon {
@@ -57,21 +82,24 @@ ModScan scan_installed_mods(const ClientSettings& settings,
     const std::vector<std::filesystem::path> candidates = list_candidate_entries(scan.search_paths);
 
     const std::uint64_t pass = lock_zip_scan_cache()->begin_scan();
-    std::vector<ScannedMod> read = read_mod_entries(
-        candidates, [&](ScannedMod& scanned) { finish_mod(scanned, settings.disabled_mods); });
+    std::vector<ReadSlot> slots = read_candidates(candidates, settings.disabled_mods);
     lock_zip_scan_cache()->forget_unseen(pass);
 
-    scan.mods.reserve(read.size());
+    scan.mods.reserve(slots.size());
+    std::vector<ModStatusInputs> status;
+    status.reserve(slots.size());
     std::vector<KeyedIcon> icons;
-    icons.reserve(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (is_builtin_game_mod_id(read[i].mod.modId)) continue;
-        if (read[i].icon)
-            icons.push_back(KeyedIcon{*read[i].mod.iconKey, std::move(read[i].icon), i});
-        scan.mods.push_back(std::move(read[i].mod));
+    icons.reserve(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].scanned || is_builtin_game_mod_id(slots[i].scanned->mod.modId)) continue;
+        ScannedMod& scanned = *slots[i].scanned;
+        if (scanned.icon)
+            icons.push_back(KeyedIcon{*scanned.mod.iconKey, std::move(scanned.icon), i});
+        scan.mods.push_back(std::move(scanned.mod));
+        status.push_back(std::move(slots[i].status));
     }
     scan.icons = icon_store(std::move(icons));
-    work_out_mod_status(scan.mods, settings.disabled_mods);
+    work_out_mod_status(scan.mods, status);
     return scan;
 }
 

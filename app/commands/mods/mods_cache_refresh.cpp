@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include <tbb/task_arena.h>
+
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "core/clientsettings/client_settings.h"
@@ -66,6 +68,19 @@ std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons
     return shared;
 }
 
+// Frees a replaced scan on the oneTBB pool: some thousand records are work that the reply need
+// not wait for.
+void release_in_background(std::vector<mods::InstalledMod> replaced_mods,
+                           std::map<std::string, SharedIconBytes> replaced_icons) {
+    auto replaced = std::make_shared<
+        std::pair<std::vector<mods::InstalledMod>, std::map<std::string, SharedIconBytes>>>(
+        std::move(replaced_mods), std::move(replaced_icons));
+    tbb::this_task_arena::enqueue([replaced] {
+        replaced->first.clear();
+        replaced->second.clear();
+    });
+}
+
 }  // namespace
 
 std::vector<fs::path> folders_to_clean(const std::vector<fs::path>& search_paths,
@@ -95,9 +110,9 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
         cache.icons.swap(icons);
         cache.search_paths.swap(scan.search_paths);
     });
-    // The previous records and icons are released here, outside the lock; an icon still being
-    // served stays alive through its shared ownership.
-    mods::release_mod_records(scan.mods);
+    // The previous records and icons are released outside the lock; an icon still being served
+    // stays alive through its shared ownership.
+    release_in_background(std::move(scan.mods), std::move(icons));
     return search_paths;
 }
 
