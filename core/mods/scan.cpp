@@ -12,6 +12,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
 
+#include "core/mods/background_release.h"
 #include "core/mods/icon_key.h"
 #include "core/mods/mod_entry.h"
 #include "core/mods/search_paths.h"
@@ -73,33 +74,47 @@ IconStore icon_store(std::vector<KeyedIcon> icons) {
     return store;
 }
 
+// The mods of the slots in candidate order, the game's built-in mods left out, with their status
+// inputs and their icons.
+struct Listed {
+    std::vector<InstalledMod> mods;
+    std::vector<ModStatusInputs> status;
+    std::vector<KeyedIcon> icons;
+};
+
+Listed gather_listed(std::vector<ReadSlot>& slots) {
+    Listed listed;
+    listed.mods.reserve(slots.size());
+    listed.status.reserve(slots.size());
+    listed.icons.reserve(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].scanned || is_builtin_game_mod_id(slots[i].scanned->mod.modId)) continue;
+        ScannedMod& scanned = *slots[i].scanned;
+        if (scanned.icon)
+            listed.icons.push_back(KeyedIcon{*scanned.mod.iconKey, std::move(scanned.icon), i});
+        listed.mods.push_back(std::move(scanned.mod));
+        listed.status.push_back(std::move(slots[i].status));
+    }
+    return listed;
+}
+
 }  // namespace
 
 ModScan scan_installed_mods(const ClientSettings& settings,
                             const std::optional<std::filesystem::path>& game_folder) {
     ModScan scan;
     scan.search_paths = build_mod_search_paths(settings, game_folder);
-    const std::vector<std::filesystem::path> candidates = list_candidate_entries(scan.search_paths);
+    std::vector<std::filesystem::path> candidates = list_candidate_entries(scan.search_paths);
 
     const std::uint64_t pass = lock_zip_scan_cache()->begin_scan();
     std::vector<ReadSlot> slots = read_candidates(candidates, settings.disabled_mods);
     lock_zip_scan_cache()->forget_unseen(pass);
 
-    scan.mods.reserve(slots.size());
-    std::vector<ModStatusInputs> status;
-    status.reserve(slots.size());
-    std::vector<KeyedIcon> icons;
-    icons.reserve(slots.size());
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i].scanned || is_builtin_game_mod_id(slots[i].scanned->mod.modId)) continue;
-        ScannedMod& scanned = *slots[i].scanned;
-        if (scanned.icon)
-            icons.push_back(KeyedIcon{*scanned.mod.iconKey, std::move(scanned.icon), i});
-        scan.mods.push_back(std::move(scanned.mod));
-        status.push_back(std::move(slots[i].status));
-    }
-    scan.icons = icon_store(std::move(icons));
-    work_out_mod_status(scan.mods, status);
+    Listed listed = gather_listed(slots);
+    scan.mods = std::move(listed.mods);
+    scan.icons = icon_store(std::move(listed.icons));
+    work_out_mod_status(scan.mods, listed.status);
+    release_in_background(std::move(listed.status), std::move(slots), std::move(candidates));
     return scan;
 }
 

@@ -5,13 +5,12 @@
 #include <mutex>
 #include <utility>
 
-#include <tbb/task_arena.h>
-
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/mods/background_release.h"
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/install/leftover_cleanup.h"
 #include "core/mods/scan.h"
@@ -68,19 +67,6 @@ std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons
     return shared;
 }
 
-// Frees a replaced scan on the oneTBB pool: some thousand records are work that the reply need
-// not wait for.
-void release_in_background(std::vector<mods::InstalledMod> replaced_mods,
-                           std::map<std::string, SharedIconBytes> replaced_icons) {
-    auto replaced = std::make_shared<
-        std::pair<std::vector<mods::InstalledMod>, std::map<std::string, SharedIconBytes>>>(
-        std::move(replaced_mods), std::move(replaced_icons));
-    tbb::this_task_arena::enqueue([replaced] {
-        replaced->first.clear();
-        replaced->second.clear();
-    });
-}
-
 }  // namespace
 
 std::vector<fs::path> folders_to_clean(const std::vector<fs::path>& search_paths,
@@ -112,7 +98,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     });
     // The previous records and icons are released outside the lock; an icon still being served
     // stays alive through its shared ownership.
-    release_in_background(std::move(scan.mods), std::move(icons));
+    mods::release_in_background(std::move(scan.mods), std::move(icons));
     return search_paths;
 }
 
