@@ -59,11 +59,14 @@ void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
     scan = mods::scan_installed_mods(settings, game_folder);
 }
 
-// The scan's icons as the icon store holds them: the same bytes, shared, not copied. Both maps
-// keep the same order, so every insertion lands at the end.
-std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons) {
+// The scan's icons as the icon store holds them: the same bytes, shared, not copied, and the
+// same keys, moved. Both maps keep the same order, so every insertion lands at the end.
+std::map<std::string, SharedIconBytes> shared_icons(mods::IconStore icons) {
     std::map<std::string, SharedIconBytes> shared;
-    for (const auto& [key, icon] : icons) shared.emplace_hint(shared.end(), key, icon.shared());
+    while (!icons.empty()) {
+        auto node = icons.extract(icons.begin());
+        shared.emplace_hint(shared.end(), std::move(node.key()), node.mapped().shared());
+    }
     return shared;
 }
 
@@ -89,7 +92,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     mods::ModScan scan = mods::scan_installed_mods(*settings, folder->game_dir);
     clean_up_leftovers_once(state, *settings, folder->game_dir, scan);
 
-    auto icons = shared_icons(scan.icons);
+    auto icons = shared_icons(std::move(scan.icons));
     std::vector<fs::path> search_paths = scan.search_paths;
     state.mods_cache.write([&](ModsCache& cache) {
         cache.mods.swap(scan.mods);
