@@ -13,25 +13,44 @@ namespace tovrin::mods {
 namespace {
 
 // Records per piece of text: enough to outweigh a task's cost, few enough to spread a list of
-// some hundred mods over the cores.
+// some hundred mods over the cores. The pieces of one batch are written at once, then joined
+// into the text and freed, so that at most a batch's text is held twice.
 constexpr std::size_t kRecordsPerPiece = 16;
+constexpr std::size_t kRecordsPerBatch = 256;
 
-// The records' texts, each piece of kRecordsPerPiece records joined by commas.
-std::vector<std::string> record_pieces(const std::vector<InstalledMod>& mods) {
-    const std::size_t pieces = (mods.size() + kRecordsPerPiece - 1) / kRecordsPerPiece;
+// The texts of the records from `begin` to `end`, each piece of kRecordsPerPiece records joined
+// by commas, written in parallel.
+std::vector<std::string> record_pieces(const std::vector<InstalledMod>& mods, std::size_t begin,
+                                       std::size_t end) {
+    const std::size_t pieces = (end - begin + kRecordsPerPiece - 1) / kRecordsPerPiece;
     std::vector<std::string> texts(pieces);
     tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t piece) {
-        const std::size_t begin = piece * kRecordsPerPiece;
-        const std::size_t end = std::min(mods.size(), begin + kRecordsPerPiece);
+        const std::size_t first = begin + piece * kRecordsPerPiece;
+        const std::size_t last = std::min(end, first + kRecordsPerPiece);
         std::string& text = texts[piece];
-        for (std::size_t i = begin; i != end; ++i) {
-            if (i != begin) text += ',';
+        for (std::size_t i = first; i != last; ++i) {
+            if (i != first) text += ',';
             append_json_text(text, mods[i]);
             // The piece's other records are mostly like its first.
-            if (i == begin) text.reserve(text.size() * (end - begin) * 5 / 4);
+            if (i == first) text.reserve(text.size() * (last - first) * 5 / 4);
         }
     });
     return texts;
+}
+
+// The records' texts joined by commas, appended to `text`.
+void append_records(std::string& text, const std::vector<InstalledMod>& mods) {
+    const std::size_t start = text.size();
+    for (std::size_t begin = 0; begin < mods.size(); begin += kRecordsPerBatch) {
+        const std::size_t end = std::min(mods.size(), begin + kRecordsPerBatch);
+        for (const std::string& piece : record_pieces(mods, begin, end)) {
+            if (text.size() != start) text += ',';
+            text += piece;
+        }
+        // A long list is mostly records like its first batch: room for all of them at once.
+        if (begin == 0 && end < mods.size())
+            text.reserve(start + (text.size() - start) * mods.size() / end * 5 / 4);
+    }
 }
 
 }  // namespace
@@ -45,16 +64,8 @@ std::string write_mod_list(const ModList& list) {
     if (list.mods.empty() || !head_text.starts_with(kRecordsStart))
         return tovrin::to_json_text(list);
 
-    const std::vector<std::string> pieces = record_pieces(list.mods);
-    std::size_t length = head_text.size() + pieces.size();
-    for (const std::string& piece : pieces) length += piece.size();
-    std::string text;
-    text.reserve(length);
-    text.append(kRecordsStart);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) text += ',';
-        text += pieces[i];
-    }
+    std::string text(kRecordsStart);
+    append_records(text, list.mods);
     text.append(head_text, kRecordsStart.size());
     return text;
 }

@@ -79,10 +79,10 @@ TEST(WriteModList, ReadsBackToTheSameValue) {
     EXPECT_EQ(*back, list);
 }
 
-// A list long enough to be written in several pieces at once, the pieces of unequal size.
+// A list long enough to be written in several batches of pieces, the last of each shorter.
 TEST(WriteModList, ALongListIsTheTreesTextByteForByte) {
     ModList list{{}, {"/d/Mods", "/d/ModsByServer"}, "/d", true};
-    for (int i = 0; i < 203; ++i) {
+    for (int i = 0; i < 601; ++i) {
         InstalledMod mod = loose_dll();
         mod.key = mod.sourcePath = "/d/Mods/m" + std::to_string(i) + (i % 7 == 0 ? "\xFF" : "");
         mod.name = std::string(static_cast<std::size_t>(i % 13), 'n') + "\"q\"";
