@@ -2,7 +2,8 @@
 # The list_mods benchmarks behind the goals in bench/README.md, each run in a process of its own:
 #   1. in process (bench_list_mods), on the realistic fixture (1,000 zips of 23 entries): a full
 #      scan (every archive opened) and a warm rescan (unchanged zips), each on 8 cores
-#      (taskset -c 0-7) and on one (taskset -c 0); then the 3-entry runs under /usr/bin/time -v;
+#      (taskset -c 0-7) and on one (taskset -c 0), with the machine's load and the full scan's
+#      ratio; then the 3-entry runs under /usr/bin/time -v;
 #   2. whole processes side by side: `tovrin-devtool call list_mods '{}'` against a plain Python
 #      zipfile loop over the same 1,000 realistic mods, on all cores and on 8, with the ratio;
 #   3. peak memory of `call list_mods` at 1,000 and 4,000 realistic mods and its growth per mod.
@@ -18,24 +19,31 @@ for tool in "$bench" "$devtool"; do
   [ -x "$tool" ] || { echo "build it first: make build (missing $tool)" >&2; exit 2; }
 done
 
+last_run=$(mktemp)  # the latest in-process run's medians
+own_fixtures=
 fixtures=${TOVRIN_BENCH_FIXTURES:-}
 if [ -z "$fixtures" ]; then
   fixtures=$(mktemp -d)
-  trap 'rm -rf "$fixtures"' EXIT
+  own_fixtures=$fixtures
 fi
+trap 'rm -f "$last_run"; [ -z "$own_fixtures" ] || rm -rf "$own_fixtures"' EXIT
 fixture() {  # the home folder holding $1 realistic mods, written once
   local home="$fixtures/home$1"
   [ -d "$home/.config/VintagestoryData/Mods" ] || python3 "$here/mods_fixture.py" "$home" "$1" >/dev/null
   echo "$home"
 }
 
+load() { cut -d' ' -f1-3 /proc/loadavg; }  # other builds on the machine move the figures
+
 in_process() {
   local label=$1 filter=$2
   shift 2
-  echo "== $label"
+  echo "== $label (load $(load))"
   "$@" "$bench" --benchmark_filter="$filter" --benchmark_repetitions=7 \
-    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_(median|stddev) '
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_(median|stddev) ' | tee "$last_run"
 }
+
+median_ms() { grep -m1 '_median ' "$1" | awk '{print $2}'; }
 
 with_peak_memory() {
   local label=$1 filter=$2
@@ -60,7 +68,10 @@ peak_kib() {  # the peak resident memory of one `call list_mods` over home $1, i
 
 echo "# 1. In process, realistic fixture (1,000 zips of 23 entries)"
 in_process "full scan, 8 cores" '^BM_ListModsRealistic/1000/' taskset -c 0-7
+eight=$(median_ms "$last_run")
 in_process "full scan, one core" '^BM_ListModsRealistic/1000/' taskset -c 0
+one=$(median_ms "$last_run")
+python3 -c "print('full scan: one core / 8 cores = %.1fx' % ($one / $eight))"
 in_process "warm rescan, $(nproc) cores" '^BM_RescanRealistic/1000/'
 in_process "warm rescan, 8 cores" '^BM_RescanRealistic/1000/' taskset -c 0-7
 in_process "warm rescan, one core" '^BM_RescanRealistic/1000/' taskset -c 0

@@ -2,6 +2,8 @@
 // the folders that were searched and the data folder — and its compact JSON form.
 //
 // A plain value; any thread. Declared once for JSON, the type registry and the page's TypeScript.
+// The long work on a list's records (its text, a copy) is spread over the oneTBB pool, the
+// calling thread taking part; each record is touched by one task.
 #pragma once
 
 #include <string>
@@ -22,8 +24,16 @@ struct ModList {
 };
 
 // The list as compact JSON (no blanks, no line breaks), keys in field order, every key written
-// (absent optionals as null), sizes and times as doubles in their shortest exact form.
+// (absent optionals as null), sizes and times as doubles in their shortest exact form: byte for
+// byte the described form, with the records' texts written in parallel.
 std::string write_mod_list(const ModList& list);
+
+// The reply writers call to_json_text unqualified, so a ModList reply is written with this
+// overload (found by argument-dependent lookup): write_mod_list.
+inline std::string to_json_text(const ModList& list) { return write_mod_list(list); }
+
+// A copy of every record, made in parallel.
+std::vector<InstalledMod> copy_mod_records(const std::vector<InstalledMod>& mods);
 
 }  // namespace tovrin::mods
 

@@ -4,10 +4,12 @@
 // clientsettings.json, and the problems the game would meet loading the mods worked out.
 //
 // The scan never fails as a whole and logs nothing: missing folders give no candidates and a mod
-// that cannot be read carries its `error`. It blocks the calling thread for its whole run; the
-// calling thread takes part in the parallel reading on the oneTBB pool. Two scans must not run at
-// once (the installed-mods cache runs them under its refresh lock); the only state kept between
-// scans is the zip scan cache.
+// that cannot be read carries its `error`. It blocks the calling thread for its whole run. The
+// work per entry and per mod (the listing's paths and keys, reading, icon keys, on/off states,
+// the status checks) runs on the oneTBB pool, the calling thread taking part; what stays serial
+// is short: the folder listings, gathering the records, filling the icon store, grouping mods by
+// id. Two scans must not run at once (the installed-mods cache runs them under its refresh lock);
+// the only state kept between scans is the zip scan cache, pruned to what the scan saw.
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,11 @@
 #include <system_error>
 #include <unordered_set>
 
+#include <dirent.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
 #include "core/core_error.h"
 #include "core/mods/unicode_case.h"
 #include "core/text/utf8.h"
@@ -71,20 +76,42 @@ bool is_builtin_mods_folder(const fs::path& folder) {
 struct ListedEntry {
     fs::path path;
     std::string sort_name;
+    std::string key;    // path_compare_key
+    std::size_t order;  // in the listing
 };
 
-std::vector<ListedEntry> sorted_entries(const fs::path& folder) {
-    std::vector<ListedEntry> entries;
-    std::error_code error;
-    fs::directory_iterator listing(folder, error);
-    if (error) return entries;
-    while (auto entry = next_dir_entry_path(listing)) {
-        std::string sort_name = lowered_file_name(*entry);
-        entries.push_back(ListedEntry{std::move(*entry), std::move(sort_name)});
+// The names the folder lists, "." and ".." left out, in listing order; none when it cannot be
+// listed. A read error ends the listing.
+std::vector<std::string> entry_names(const fs::path& folder) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
     }
-    // std::string compares as unsigned bytes, which is UTF-8 code point order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.sort_name < b.sort_name; });
+    ::closedir(listing);
+    return names;
+}
+
+std::vector<ListedEntry> sorted_entries(const fs::path& folder) {
+    const std::vector<std::string> names = entry_names(folder);
+    std::vector<ListedEntry> entries(names.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, names.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              ListedEntry& entry = entries[i];
+                              entry.path = folder / names[i];
+                              entry.sort_name = lowered_file_name(entry.path);
+                              entry.key = path_compare_key(entry.path);
+                              entry.order = i;
+                          }
+                      });
+    // std::string compares as unsigned bytes, which is UTF-8 code point order; equal names keep
+    // their listing order.
+    tbb::parallel_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.sort_name != b.sort_name ? a.sort_name < b.sort_name : a.order < b.order;
+    });
     return entries;
 }
 
@@ -114,8 +141,10 @@ std::vector<fs::path> list_candidate_entries(const std::vector<fs::path>& search
     std::vector<fs::path> candidates;
     std::unordered_set<std::string> taken;
     for (const fs::path& folder : search_paths) {
-        for (ListedEntry& entry : sorted_entries(folder)) {
-            if (!taken.insert(path_compare_key(entry.path)).second) continue;
+        std::vector<ListedEntry> entries = sorted_entries(folder);
+        taken.reserve(taken.size() + entries.size());
+        for (ListedEntry& entry : entries) {
+            if (!taken.insert(std::move(entry.key)).second) continue;
             candidates.push_back(std::move(entry.path));
         }
     }

@@ -10,7 +10,9 @@
 // on Windows and macOS it does not, and on Windows "\" and "/" are one separator.
 //
 // Nothing here writes to the disk, logs or fails: a folder or file that cannot be read
-// contributes nothing. Runs on the calling thread, blocking on the folder listings and the log.
+// contributes nothing. Runs on the calling thread, blocking on the folder listings and the log;
+// the per-entry work of a listing (paths, sort names, compare keys, the sort) is spread over
+// the oneTBB pool, the calling thread taking part.
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "core/mods/unicode_case.h"
 #include "core/text/white_space.h"
@@ -30,17 +32,24 @@ bool has_text(const std::optional<std::string>& text) { return text && !is_blank
 
 // The loading copy of a mod id, as its dependants see it.
 struct DependencyTarget {
-    std::optional<std::string> version;
+    const InstalledVersion* version = nullptr;
     bool broken = false;
 };
 
-using IdIndex = std::unordered_map<std::string, std::vector<std::size_t>>;
+using IdIndex = std::unordered_map<std::string_view, std::vector<std::size_t>>;
 
-IdIndex index_by_id(const std::vector<InstalledMod>& mods) {
+IdIndex index_by_id(const std::vector<ModStatusInputs>& inputs) {
     IdIndex index;
-    for (std::size_t i = 0; i < mods.size(); ++i)
-        index[lower_case_full(mods[i].modId)].push_back(i);
+    index.reserve(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) index[inputs[i].id].push_back(i);
     return index;
+}
+
+void clear_status(InstalledMod& mod) {
+    mod.loadError.reset();
+    mod.dependencyHasErrors = false;
+    mod.missingDependencies.clear();
+    mod.duplicates.clear();
 }
 
 std::size_t loading_copy(const std::vector<InstalledMod>& mods,
@@ -78,21 +87,21 @@ std::string missing_message(const std::vector<Dependency>& missing) {
     return "Unable to load mod. Requires dependencies " + items;
 }
 
-void check_dependencies(InstalledMod& mod,
-                        const std::unordered_map<std::string, DependencyTarget>& targets) {
+using Targets = std::unordered_map<std::string_view, DependencyTarget>;
+
+void check_dependencies(InstalledMod& mod, const ModStatusInputs& inputs, const Targets& targets) {
     std::vector<Dependency> missing;
-    for (const Dependency& dependency : mod.dependencies) {
-        if (is_builtin_dependency_id(dependency.modId)) continue;
-        const auto target = targets.find(lower_case_full(dependency.modId));
+    for (const ModStatusInputs::Required& dependency : inputs.dependencies) {
+        const auto target = targets.find(dependency.id);
         if (target != targets.end() && target->second.broken) {
             mod.dependencyHasErrors = true;
             mod.loadError = std::string(kDependencyErrorLoadError);
             return;
         }
         if (target != targets.end() &&
-            version_satisfies(dependency.version, target->second.version))
+            version_satisfies(dependency.version, *target->second.version))
             continue;
-        missing.push_back(dependency);
+        missing.push_back(mod.dependencies[dependency.index]);
     }
     if (missing.empty()) return;
     mod.loadError = missing_message(missing);
@@ -109,25 +118,39 @@ bool is_builtin_dependency_id(std::string_view dependency_id) {
     return matches_any(kBuiltinDependencyIds, dependency_id);
 }
 
-bool version_satisfies(std::string_view required, const std::optional<std::string>& installed) {
+RequiredVersion read_required_version(std::string_view required) {
     const std::string_view wanted = trim_white_space(required);
-    if (wanted.empty() || wanted == "*") return true;
+    if (wanted.empty() || wanted == "*") return RequiredVersion{true, std::nullopt};
     const auto required_text = normalize_version(required);
-    if (!required_text) return true;
-    if (!installed) return false;
+    if (!required_text) return RequiredVersion{true, std::nullopt};
+    return RequiredVersion{false, version_numbers(*required_text)};
+}
+
+InstalledVersion read_installed_version(const std::optional<std::string>& installed) {
+    if (!installed) return {};
     const auto installed_text = normalize_version(*installed);
-    if (!installed_text) return false;
-    const auto need = version_numbers(*required_text);
-    if (!need) return true;
-    const auto have = version_numbers(*installed_text);
-    if (!have) return false;
-    const std::size_t length = std::max(need->size(), have->size());
+    if (!installed_text) return {};
+    return InstalledVersion{true, version_numbers(*installed_text)};
+}
+
+bool version_satisfies(const RequiredVersion& required, const InstalledVersion& installed) {
+    if (required.any) return true;
+    if (!installed.readable) return false;
+    if (!required.numbers) return true;
+    if (!installed.numbers) return false;
+    const std::vector<std::int32_t>& need = *required.numbers;
+    const std::vector<std::int32_t>& have = *installed.numbers;
+    const std::size_t length = std::max(need.size(), have.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const std::int32_t a = i < have->size() ? (*have)[i] : 0;
-        const std::int32_t b = i < need->size() ? (*need)[i] : 0;
+        const std::int32_t a = i < have.size() ? have[i] : 0;
+        const std::int32_t b = i < need.size() ? need[i] : 0;
         if (a != b) return a > b;
     }
     return true;
+}
+
+bool version_satisfies(std::string_view required, const std::optional<std::string>& installed) {
+    return version_satisfies(read_required_version(required), read_installed_version(installed));
 }
 
 bool is_mod_disabled(const std::vector<std::string>& disabled_entries, std::string_view mod_id,
@@ -151,29 +174,51 @@ std::vector<std::string> other_copies(const std::vector<std::string>& group_path
     return others;
 }
 
+ModStatusInputs mod_status_inputs(const InstalledMod& mod,
+                                  const std::vector<std::string>& disabled_entries) {
+    ModStatusInputs inputs;
+    inputs.id = lower_case_full(mod.modId);
+    inputs.disabled = is_mod_disabled(disabled_entries, mod.modId, mod.version);
+    inputs.version = read_installed_version(mod.version);
+    for (std::size_t i = 0; i < mod.dependencies.size(); ++i) {
+        const Dependency& dependency = mod.dependencies[i];
+        if (is_builtin_dependency_id(dependency.modId)) continue;
+        inputs.dependencies.push_back(ModStatusInputs::Required{
+            i, lower_case_full(dependency.modId), read_required_version(dependency.version)});
+    }
+    return inputs;
+}
+
 void work_out_mod_status(std::vector<InstalledMod>& mods,
                          const std::vector<std::string>& disabled_entries) {
-    for (InstalledMod& mod : mods) {
-        mod.loadError.reset();
-        mod.dependencyHasErrors = false;
-        mod.missingDependencies.clear();
-        mod.duplicates.clear();
-    }
+    std::vector<ModStatusInputs> inputs(mods.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, mods.size()),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i)
+                              inputs[i] = mod_status_inputs(mods[i], disabled_entries);
+                      });
+    work_out_mod_status(mods, inputs);
+}
 
-    std::unordered_map<std::string, DependencyTarget> targets;
-    for (const auto& [id, positions] : index_by_id(mods)) {
+void work_out_mod_status(std::vector<InstalledMod>& mods,
+                         const std::vector<ModStatusInputs>& inputs) {
+    for (InstalledMod& mod : mods) clear_status(mod);
+
+    Targets targets;
+    const IdIndex index = index_by_id(inputs);
+    targets.reserve(index.size());
+    for (const auto& [id, positions] : index) {
         const std::size_t winner = loading_copy(mods, positions);
         if (positions.size() >= 2) mark_duplicates(mods, positions, winner);
-        const InstalledMod& loading = mods[winner];
         // A dependency that itself misses dependencies is not counted as broken.
-        targets[id] = DependencyTarget{
-            loading.version, has_text(loading.error) ||
-                                 is_mod_disabled(disabled_entries, loading.modId, loading.version)};
+        targets[id] = DependencyTarget{&inputs[winner].version,
+                                       has_text(mods[winner].error) || inputs[winner].disabled};
     }
 
-    for (InstalledMod& mod : mods) {
+    for (std::size_t i = 0; i < mods.size(); ++i) {
+        InstalledMod& mod = mods[i];
         if (has_text(mod.error) || has_text(mod.loadError)) continue;
-        check_dependencies(mod, targets);
+        check_dependencies(mod, inputs[i], targets);
     }
 }
 

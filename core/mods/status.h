@@ -5,9 +5,13 @@
 // required one, and when `disabledMods` switches a mod off.
 //
 // Mod ids are compared ignoring letter case (full Unicode lower-casing), never trimmed. Pure
-// functions over their arguments; any thread; nothing is logged.
+// functions over their arguments; any thread; nothing is logged. work_out_mod_status from a
+// `disabledMods` list makes the inputs on the oneTBB pool, the calling thread taking part; from
+// ready inputs it runs on the calling thread alone, and briefly.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +47,36 @@ bool is_mod_disabled(const std::vector<std::string>& disabled_entries, std::stri
 std::vector<std::string> other_copies(const std::vector<std::string>& group_paths,
                                       std::string_view own_path);
 
+// A minimum version or an installed one, read once for comparing (version_satisfies' rules).
+struct RequiredVersion {
+    bool any = false;  // met by anything, an absent version included
+    std::optional<std::vector<std::int32_t>> numbers;  // none when its numbers do not read
+};
+struct InstalledVersion {
+    bool readable = false;  // present, and normalises
+    std::optional<std::vector<std::int32_t>> numbers;
+};
+RequiredVersion read_required_version(std::string_view required);
+InstalledVersion read_installed_version(const std::optional<std::string>& installed);
+bool version_satisfies(const RequiredVersion& required, const InstalledVersion& installed);
+
+// What the status of one mod needs from that mod alone, worked out on any thread (a scan does
+// it while it reads): the lower-cased id, whether `disabledMods` switches it off, its version
+// read, and its dependencies other than the game's, each lower-cased with its version read.
+struct ModStatusInputs {
+    struct Required {
+        std::size_t index;  // in the mod's `dependencies`
+        std::string id;
+        RequiredVersion version;
+    };
+    std::string id;
+    bool disabled = false;
+    InstalledVersion version;
+    std::vector<Required> dependencies;
+};
+ModStatusInputs mod_status_inputs(const InstalledMod& mod,
+                                  const std::vector<std::string>& disabled_entries);
+
 // Sets `loadError`, `missingDependencies`, `dependencyHasErrors` and `duplicates` of every mod,
 // from scratch. Of the copies of one id the first without a read error loads (the first of all
 // when every copy has one); the others get the duplicate message. A mod that loads and has no
@@ -52,5 +86,8 @@ std::vector<std::string> other_copies(const std::vector<std::string>& group_path
 // with "Unable to load mod. Requires dependency {}" or "... dependencies {}".
 void work_out_mod_status(std::vector<InstalledMod>& mods,
                          const std::vector<std::string>& disabled_entries);
+// The same from each mod's inputs (inputs[i] made from mods[i] with the same `disabledMods`).
+void work_out_mod_status(std::vector<InstalledMod>& mods,
+                         const std::vector<ModStatusInputs>& inputs);
 
 }  // namespace tovrin::mods

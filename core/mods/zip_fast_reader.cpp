@@ -135,6 +135,41 @@ struct FastZipArchive::Buffers {
 
 namespace {
 
+// The places where an end record's signature starts, at most `last` (two are enough to know
+// there are several).
+struct EndSignatures {
+    std::size_t count = 0;
+    std::size_t first = 0;
+};
+
+void note_end_signature(const unsigned char* data, std::size_t at, EndSignatures& found) {
+    if (!has_signature(data + at, '\x05', '\x06')) return;
+    if (found.count++ == 0) found.first = at;
+}
+
+// Sixteen places are looked at in one step: where "P" and, three bytes on, the signature's last
+// byte both stand; only those are checked in full. Rare enough in compressed data that the step
+// barely ever stops.
+EndSignatures find_end_signatures(const unsigned char* data, std::size_t last) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr std::size_t kStep = sizeof(Bytes);
+    EndSignatures found;
+    std::size_t at = 0;
+    for (; at + kStep <= last + 1 && found.count < 2; at += kStep) {
+        Bytes first;
+        Bytes fourth;
+        std::memcpy(&first, data + at, kStep);
+        std::memcpy(&fourth, data + at + 3, kStep);
+        const auto both = (first == 'P') & (fourth == 0x06);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &both, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (std::size_t lane = 0; lane < kStep; ++lane) note_end_signature(data, at + lane, found);
+    }
+    for (; at <= last && found.count < 2; ++at) note_end_signature(data, at, found);
+    return found;
+}
+
 FastZipArchive::Buffers& thread_buffers() {
     thread_local FastZipArchive::Buffers buffers;
     return buffers;
@@ -143,7 +178,8 @@ FastZipArchive::Buffers& thread_buffers() {
 // The end record, then the central directory into `buffers`; false when anything is unusual.
 bool read_directory(int fd, std::uint64_t size, FastZipArchive::Buffers& buffers) {
     if (size < kEndRecordSize) return false;
-    const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndSearchWindow));
+    const std::size_t window =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndSearchWindow));
     const std::uint64_t window_start = size - window;
     buffers.tail.resize(window);
     if (!read_exactly(fd, buffers.tail.data(), window, window_start)) return false;
@@ -151,20 +187,12 @@ bool read_directory(int fd, std::uint64_t size, FastZipArchive::Buffers& buffers
     // Exactly one end record in the window, ending the file with its comment, so libzip has no
     // other candidate to weigh.
     const unsigned char* tail = buffers.tail.data();
-    std::optional<std::size_t> end;
-    for (std::size_t at = 0; at + kEndRecordSize <= window; ++at) {
-        const auto* found = static_cast<const unsigned char*>(
-            std::memchr(tail + at, 'P', window - kEndRecordSize + 1 - at));
-        if (found == nullptr) break;
-        at = static_cast<std::size_t>(found - tail);
-        if (!has_signature(found, '\x05', '\x06')) continue;
-        if (end) return false;
-        end = at;
-    }
-    if (!end) return false;
-    const unsigned char* record = tail + *end;
-    if (*end + kEndRecordSize + get16(record + 20) != window) return false;
-    if (*end >= kZip64LocatorSize) {
+    const EndSignatures found = find_end_signatures(tail, window - kEndRecordSize);
+    if (found.count != 1) return false;
+    const std::size_t end = found.first;
+    const unsigned char* record = tail + end;
+    if (end + kEndRecordSize + get16(record + 20) != window) return false;
+    if (end >= kZip64LocatorSize) {
         if (has_signature(record - kZip64LocatorSize, '\x06', '\x07')) return false;
     } else if (window_start > 0) {
         return false;  // a locator could lie just before the window
@@ -178,7 +206,7 @@ bool read_directory(int fd, std::uint64_t size, FastZipArchive::Buffers& buffers
     if (disk != 0 || directory_disk != 0 || here != total || total == 0 || total == 0xFFFF ||
         directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF)
         return false;
-    const std::uint64_t end_offset = window_start + *end;
+    const std::uint64_t end_offset = window_start + end;
     if (std::uint64_t{directory_offset} + directory_size != end_offset) return false;
 
     const unsigned char* directory;
@@ -373,8 +401,7 @@ FastZipStatus FastZipArchive::read_text(std::string_view name, std::uint64_t cap
     return FastZipStatus::Read;
 }
 
-FastZipStatus FastZipArchive::read_bytes(std::string_view name, std::uint64_t cap,
-                                         IconBytes& out) {
+FastZipStatus FastZipArchive::read_bytes(std::string_view name, std::uint64_t cap, IconBytes& out) {
     const auto index = unique_entry(buffers_->names, name);
     if (!index) return FastZipStatus::Unusual;
     const EntryInfo& entry = buffers_->entries[*index];

@@ -36,18 +36,26 @@ std::string zip_cache_key(const std::filesystem::path& path) {
     return key;
 }
 
-SharedZipScanCacheEntry ZipScanCache::find_unchanged(const std::string& key, std::uint64_t size,
-                                                     const std::optional<FileTime>& modified) const {
+SharedZipScanCacheEntry ZipScanCache::find_unchanged(
+    const std::string& key, std::uint64_t size, const std::optional<FileTime>& modified) const {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
-    const ZipScanCacheEntry& entry = *it->second;
+    mark_seen(it->second);
+    const ZipScanCacheEntry& entry = *it->second.entry;
     if (entry.sizeBytes != size || !entry.modified || !modified || *entry.modified != *modified)
         return nullptr;
-    return it->second;
+    return it->second.entry;
 }
 
 void ZipScanCache::store(std::string key, SharedZipScanCacheEntry entry) {
-    entries_.insert_or_assign(std::move(key), std::move(entry));
+    const auto [it, added] = entries_.try_emplace(std::move(key), std::move(entry), 0);
+    if (!added) it->second.entry = std::move(entry);
+    mark_seen(it->second);
+}
+
+void ZipScanCache::mark_seen(const Slot& slot) const {
+    if (slot.seen.exchange(scan_, std::memory_order_relaxed) != scan_)
+        seen_in_scan_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ZipScanCache::retain_only(const std::vector<std::filesystem::path>& current) {
@@ -55,6 +63,18 @@ void ZipScanCache::retain_only(const std::vector<std::filesystem::path>& current
     keep.reserve(current.size());
     for (const auto& path : current) keep.insert(zip_cache_key(path));
     std::erase_if(entries_, [&](const auto& item) { return keep.count(item.first) == 0; });
+}
+
+std::uint64_t ZipScanCache::begin_scan() {
+    seen_in_scan_.store(0, std::memory_order_relaxed);
+    return ++scan_;
+}
+
+void ZipScanCache::forget_unseen(std::uint64_t scan) {
+    if (scan != scan_ || seen_in_scan_.load(std::memory_order_relaxed) == entries_.size()) return;
+    std::erase_if(entries_, [&](const auto& item) {
+        return item.second.seen.load(std::memory_order_relaxed) != scan;
+    });
 }
 
 bool ZipScanCache::contains(const std::filesystem::path& path) const {

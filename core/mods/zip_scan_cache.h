@@ -10,8 +10,14 @@
 // reader-writer lock guards the map: lookups share it, a store or a prune takes it alone, and it
 // is never held while a file is opened or read or a record copied. The cache is created empty on
 // first use and lives until the process ends.
+//
+// A scan prunes without a pass over the cache: begin_scan numbers the scan, every lookup and
+// store marks its entry as seen by the current scan (an atomic stamp, so lookups keep sharing
+// the lock), and forget_unseen drops the entries the scan did not see, looking at them only when
+// the scan saw fewer entries than the cache holds. Scans run one at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -52,10 +58,24 @@ public:
     // Removes every entry whose path equals none of `current` (compared as paths).
     void retain_only(const std::vector<std::filesystem::path>& current);
 
+    // Starts a scan; returns its number for forget_unseen.
+    std::uint64_t begin_scan();
+    // Removes every entry that no lookup or store has seen since begin_scan gave `scan`.
+    void forget_unseen(std::uint64_t scan);
+
     bool contains(const std::filesystem::path& path) const;
 
 private:
-    std::map<std::string, SharedZipScanCacheEntry, std::less<>> entries_;
+    struct Slot {
+        SharedZipScanCacheEntry entry;
+        mutable std::atomic<std::uint64_t> seen;  // the number of the last scan that saw it
+    };
+
+    void mark_seen(const Slot& slot) const;
+
+    std::map<std::string, Slot, std::less<>> entries_;
+    std::uint64_t scan_ = 0;
+    mutable std::atomic<std::size_t> seen_in_scan_{0};  // distinct entries the scan has seen
 };
 
 // Access to the process's cache for as long as it lives: exclusive, or shared with other

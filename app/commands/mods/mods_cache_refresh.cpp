@@ -10,6 +10,7 @@
 #include "core/clientsettings/client_settings.h"
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/mods/background_release.h"
 #include "core/mods/changes/installed_lookup.h"
 #include "core/mods/install/leftover_cleanup.h"
 #include "core/mods/scan.h"
@@ -58,10 +59,14 @@ void clean_up_leftovers_once(AppState& state, const ClientSettings& settings,
     scan = mods::scan_installed_mods(settings, game_folder);
 }
 
-// The scan's icons as the icon store holds them: the same bytes, shared, not copied.
-std::map<std::string, SharedIconBytes> shared_icons(const mods::IconStore& icons) {
+// The scan's icons as the icon store holds them: the same bytes, shared, not copied, and the
+// same keys, moved. Both maps keep the same order, so every insertion lands at the end.
+std::map<std::string, SharedIconBytes> shared_icons(mods::IconStore icons) {
     std::map<std::string, SharedIconBytes> shared;
-    for (const auto& [key, icon] : icons) shared.emplace(key, icon.shared());
+    while (!icons.empty()) {
+        auto node = icons.extract(icons.begin());
+        shared.emplace_hint(shared.end(), std::move(node.key()), node.mapped().shared());
+    }
     return shared;
 }
 
@@ -87,15 +92,16 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     mods::ModScan scan = mods::scan_installed_mods(*settings, folder->game_dir);
     clean_up_leftovers_once(state, *settings, folder->game_dir, scan);
 
-    auto icons = shared_icons(scan.icons);
+    auto icons = shared_icons(std::move(scan.icons));
     std::vector<fs::path> search_paths = scan.search_paths;
     state.mods_cache.write([&](ModsCache& cache) {
         cache.mods.swap(scan.mods);
         cache.icons.swap(icons);
         cache.search_paths.swap(scan.search_paths);
     });
-    // The previous records and icons are released here, outside the lock; an icon still being
-    // served stays alive through its shared ownership.
+    // The previous records and icons are released outside the lock; an icon still being served
+    // stays alive through its shared ownership.
+    mods::release_in_background(std::move(scan.mods), std::move(icons));
     return search_paths;
 }
 
@@ -106,7 +112,7 @@ Result<mods::ModList, std::string> cached_mod_list(AppState& state) {
     const bool found = settings.ok() && settings->found;
     return state.mods_cache.read([&](const ModsCache& cache) {
         mods::ModList list;
-        list.mods = cache.mods;
+        list.mods = mods::copy_mod_records(cache.mods);
         list.searchPaths.reserve(cache.search_paths.size());
         for (const fs::path& path : cache.search_paths) list.searchPaths.push_back(path_text(path));
         list.dataDir = path_text(folder->data_dir);

@@ -8,7 +8,8 @@
 // the process that gets as far as the scan also clears away what interrupted installs left in the
 // mod folders and the temporary files that writers of clientsettings.json killed mid-write left
 // in the data folder (once per process, through the state's extract_cleanup_done flag), and logs
-// one warning per tidy-up under `tovrin_app::state`.
+// one warning per tidy-up under `tovrin_app::state`. The records and icons a refresh replaces
+// are freed by a task queued on the oneTBB pool, so the refresh returns without waiting for it.
 //
 // Every operation blocks its thread on file work (the readers only to read clientsettings.json);
 // errors are the texts the page is shown.

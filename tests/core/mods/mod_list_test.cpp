@@ -8,6 +8,7 @@
 #include "core/describe/json.h"
 #include "core/describe/register.h"
 #include "core/describe/typescript.h"
+#include "core/json/json.h"
 
 namespace tovrin::mods {
 namespace {
@@ -76,6 +77,22 @@ TEST(WriteModList, ReadsBackToTheSameValue) {
     const auto back = from_json<ModList>(nlohmann::ordered_json::parse(write_mod_list(list)));
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, list);
+}
+
+// A list long enough to be written in several batches of pieces, the last of each shorter.
+TEST(WriteModList, ALongListIsTheTreesTextByteForByte) {
+    ModList list{{}, {"/d/Mods", "/d/ModsByServer"}, "/d", true};
+    for (int i = 0; i < 601; ++i) {
+        InstalledMod mod = loose_dll();
+        mod.key = mod.sourcePath = "/d/Mods/m" + std::to_string(i) + (i % 7 == 0 ? "\xFF" : "");
+        mod.name = std::string(static_cast<std::size_t>(i % 13), 'n') + "\"q\"";
+        if (i % 3 == 0) mod.dependencies = {{"dep" + std::to_string(i), "1." + std::to_string(i)}};
+        if (i % 5 == 0) mod.error.reset();
+        list.mods.push_back(std::move(mod));
+    }
+    EXPECT_EQ(write_mod_list(list), json::write_compact(to_json(list)));
+    EXPECT_EQ(write_mod_list(ModList{{list.mods.front()}, {}, "", false}),
+              json::write_compact(to_json(ModList{{list.mods.front()}, {}, "", false})));
 }
 
 TEST(ModTypes, TypeScriptForThePage) {

@@ -176,6 +176,76 @@ TEST(FastZipReader, OddArchivesReadAsLibzipReadsThem) {
     }
 }
 
+// libzip weighs every end signature in the file's last 65,535 + 22 + 20 bytes. The reader looks
+// at all of them too: one anywhere in that window leaves the archive to libzip, one just before
+// it does not. The signatures sit in a stored last entry or in the comment, at every place of a
+// 16-byte step at the window's start, before the directory and at the window's end.
+TEST(FastZipReader, AnEndSignatureAnywhereInTheSearchWindowLeavesTheArchiveToLibzip) {
+    const TempDir dir;
+    constexpr std::size_t kWindow = 0xFFFF + 22 + 20;
+    const std::string signature("PK\x05\x06", 4);
+    const std::string fake_end_record = signature + std::string(18, '\0');
+    const auto archive = [&](std::string padding) {
+        return testing::raw_zip({{"modinfo.json", kManifest},
+                                 {"modicon.png", kIcon},
+                                 {"padding.bin", std::move(padding), false}});
+    };
+    const std::string layout = archive(std::string(70'000, 'x'));
+    const std::size_t data_start = layout.find(std::string(70'000, 'x'));
+    const std::size_t window_start = layout.size() - kWindow;
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool fast;
+    };
+    // `what` put at `at`, a position in the file inside the padding.
+    const auto placed = [&](const std::string& what, std::size_t at) {
+        std::string padding(70'000, 'x');
+        padding.replace(at - data_start, what.size(), what);
+        return archive(std::move(padding));
+    };
+    std::vector<Case> cases = {
+        {"no signature", layout, true},
+        {"a signature just before the window", placed(signature, window_start - 4), true},
+        {"a signature ending at the window's first byte", placed(signature, window_start - 3),
+         true},
+        {"a signature at the window's first byte", placed(signature, window_start), false},
+        {"a fake empty end record in the data", placed(fake_end_record, layout.size() - 5'000),
+         false},
+    };
+    for (std::size_t step = 0; step < 34; ++step) {
+        const std::size_t at = window_start + 1 + step;
+        cases.push_back({"a signature at window byte " + std::to_string(at - window_start),
+                         placed(signature, at), false});
+    }
+    const std::size_t data_end = data_start + 70'000;
+    for (std::size_t back = 4; back < 40; ++back) {
+        cases.push_back({"a signature " + std::to_string(back) + " bytes before the data's end",
+                         placed(signature, data_end - back), false});
+    }
+
+    // The last places of all, in the archive's comment.
+    for (std::size_t shift = 0; shift < 18; ++shift) {
+        const std::string comment = signature + std::string(18 + shift, 'c');
+        cases.push_back({"a signature " + std::to_string(shift) + " bytes before the last place",
+                         testing::raw_zip({{"modinfo.json", kManifest}}, "", comment), false});
+    }
+
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / ("window" + std::to_string(n++) + ".zip");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_EQ(fast_reader_agrees_with_libzip(path), c.fast);
+        const ScannedMod expected = read_with_libzip_only(path);
+        const auto scanned = scan_mod_entry(path);
+        ASSERT_TRUE(scanned.has_value());
+        EXPECT_EQ(scanned->mod, expected.mod);
+        EXPECT_TRUE(scanned->icon == expected.icon);
+    }
+}
+
 TEST(FastZipReader, ReadsLargeEntriesAcrossChunksAndRefusesASecondOpenOnOneThread) {
     const TempDir dir;
     std::string big;

@@ -87,6 +87,31 @@ TEST(ZipScanCache, PruningForgetsZipsThatAreGone) {
     EXPECT_EQ(scan_mod_entry(gone)->mod.modId, "secnd");
 }
 
+TEST(ZipScanCache, AScanForgetsTheZipsItDidNotSeeAndKeepsTheRest) {
+    const TempDir dir;
+    const auto kept = testing::write_mod_zip(dir / "kept.zip", R"({"modid": "kept"})");
+    const auto changed = testing::write_mod_zip(dir / "changed.zip", R"({"modid": "old"})");
+    const auto gone = testing::write_mod_zip(dir / "gone.zip", R"({"modid": "gone"})");
+    for (const auto& path : {kept, changed, gone}) ASSERT_TRUE(scan_mod_entry(path).has_value());
+
+    // Seeing every entry again (one of them read anew) forgets nothing.
+    std::uint64_t scan = lock_zip_scan_cache()->begin_scan();
+    testing::write_mod_zip(changed, R"({"modid": "new, longer"})");
+    for (const auto& path : {kept, changed, gone}) ASSERT_TRUE(scan_mod_entry(path).has_value());
+    lock_zip_scan_cache()->forget_unseen(scan);
+    for (const auto& path : {kept, changed, gone}) EXPECT_TRUE(lock_zip_scan_cache()->contains(path));
+    EXPECT_EQ(scan_mod_entry(changed)->mod.modId, "new, longer");
+
+    // The next scan does not see gone.zip: only that one is forgotten.
+    scan = lock_zip_scan_cache()->begin_scan();
+    ASSERT_TRUE(scan_mod_entry(kept).has_value());
+    ASSERT_TRUE(scan_mod_entry(changed).has_value());
+    lock_zip_scan_cache()->forget_unseen(scan);
+    EXPECT_TRUE(lock_zip_scan_cache()->contains(kept));
+    EXPECT_TRUE(lock_zip_scan_cache()->contains(changed));
+    EXPECT_FALSE(lock_zip_scan_cache()->contains(gone));
+}
+
 TEST(ZipScanCache, AHitSharesTheIconBytesInsteadOfCopyingThem) {
     const TempDir dir;
     const auto path = testing::write_zip(
