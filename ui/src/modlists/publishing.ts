@@ -46,6 +46,3 @@ export function standInPublishing(offlineMode: boolean): PublishingController {
         dialog: null,
     };
 }
-
-/** The controller, built with the community screens. */
-export { usePublishingController } from "../community/usePublishingController";
