@@ -72,7 +72,7 @@ export function ModsTable(props: ModsTableProps) {
     return (
         <div
             ref={scroller}
-            className="mods-table"
+            className="table-frame mods-table"
             role="grid"
             aria-label="Installed mods"
             aria-rowcount={rows.length + 1}

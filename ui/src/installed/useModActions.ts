@@ -16,6 +16,7 @@ import {
 } from "../bindings";
 import { cacheEffects, MOD_LIST_MUTATION_SCOPE, type ModListSnapshot } from "../app/queryCache";
 import { errorMessage } from "../lib/errorMessage";
+import { preferencesPatch } from "../lib/preferencesPatch";
 import { toast } from "../lib/toast";
 
 function showFailure(failure: unknown): void {
@@ -85,23 +86,12 @@ export function useFixDependencies(onEnded: (key: string) => void) {
     });
 }
 
-const EMPTY_PATCH: PreferencesPatch = {
-    offlineMode: null,
-    targetGameVersion: null,
-    requireExactVersionMatch: null,
-    modCacheLimitMb: null,
-    skip: null,
-    updateExcluded: null,
-    favourite: null,
-    modUsageTracking: null,
-};
-
 /** `update_preferences` with every field not given sent as null. */
 export function useUpdatePreferences() {
     const client = useQueryClient();
     return useMutation({
         mutationFn: (patch: Partial<PreferencesPatch>) =>
-            unwrapResult(commandBindings.updatePreferences({ ...EMPTY_PATCH, ...patch })),
+            unwrapResult(commandBindings.updatePreferences(preferencesPatch(patch))),
         onError: showFailure,
         onSuccess: (environment) => cacheEffects.preferencesUpdated(client, environment),
     });

@@ -2,30 +2,8 @@
 // which may be null, and the variants of the enumerations. Read from the generated bindings file
 // itself, so a change of the back end's records shows up here.
 
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-
-const source = readFileSync(join(process.cwd(), "src/bindings.ts"), "utf8");
-
-/** The top-level keys of `export type name = { … }` with their types, comments left out. */
-function fieldsOf(name: string): [string, string][] {
-    const start = source.indexOf(`export type ${name} = {\n`);
-    if (start < 0) throw new Error(`no declaration of ${name}`);
-    const end = source.indexOf("\n};", start);
-    return source
-        .slice(start, end)
-        .split("\n")
-        .map((line) => /^ {4}(\w+)(\??): (.*);$/.exec(line))
-        .filter((match): match is RegExpExecArray => match !== null)
-        .map((match) => [match[1]! + match[2]!, match[3]!]);
-}
-
-function variantsOf(name: string): string[] {
-    const start = source.indexOf(`export type ${name} =`);
-    const end = source.indexOf("\n\n", start);
-    return [...source.slice(start, end).matchAll(/"(\w+)"/g)].map((match) => match[1]!);
-}
+import { declaredFields, declaredVariants } from "../test/declarations";
 
 const S = "string";
 const SN = "string | null";
@@ -79,7 +57,7 @@ describe("modlist declarations", () => {
             ["downloads", "number | null"], ["installedVersion", SN], ["libraryVersions", "string[]"], ["notOnModDb", B],
         ]],
     ])("%s", (name, fields) => {
-        expect(fieldsOf(name)).toEqual(fields);
+        expect(declaredFields(name)).toEqual(fields);
     });
 
     // The back end also takes these requests with their nullable keys left out (marked "?");
@@ -89,7 +67,7 @@ describe("modlist declarations", () => {
         ["SaveBuiltModlistRequest", [["id?", SN], ["name", S], ["mods", "BuiltModlistMod[]"]]],
         ["BuiltModlistMod", [["modId", S], ["version?", SN]]],
     ])("%s", (name, fields) => {
-        expect(fieldsOf(name)).toEqual(fields);
+        expect(declaredFields(name)).toEqual(fields);
     });
 
     it.each([
@@ -97,6 +75,6 @@ describe("modlist declarations", () => {
         ["LoadMode", ["replace", "add", "statesOnly"]],
         ["ExportFormat", ["json", "pdf"]],
     ])("%s variants", (name, variants) => {
-        expect(variantsOf(name)).toEqual(variants);
+        expect(declaredVariants(name)).toEqual(variants);
     });
 });

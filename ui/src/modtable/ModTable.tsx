@@ -139,7 +139,7 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
                 scroller.current = element;
                 setRef(props.scrollRef, element);
             }}
-            className={`mod-table${props.className ? ` ${props.className}` : ""}`}
+            className={`table-frame mod-table${props.className ? ` ${props.className}` : ""}`}
             role="grid"
             aria-label={props.label}
             aria-rowcount={rows.length + 1}

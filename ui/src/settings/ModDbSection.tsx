@@ -13,7 +13,7 @@ import { formatBytes } from "../lib/formatNumbers";
 import { askQuestion } from "../shell/nativeDialogs";
 import { cacheLimitChoices, targetVersionChoices } from "./settingsChoices";
 import { modCacheStatsQuery } from "./settingsQueries";
-import { preferencesPatch } from "./useSettingsChange";
+import { preferencesPatch } from "../lib/preferencesPatch";
 import { SettingsCheck } from "./SettingsCheck";
 
 export function ModDbSection({ environment }: { environment: DetectedEnvironment }) {

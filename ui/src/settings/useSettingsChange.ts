@@ -6,7 +6,7 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { unwrapResult, type DetectedEnvironment } from "../app/commands";
 import { cacheEffects } from "../app/queryCache";
-import type { CommandResult, AppError, MorePreferences, PreferencesPatch } from "../bindings";
+import type { CommandResult, AppError, MorePreferences } from "../bindings";
 import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";
 
@@ -30,21 +30,6 @@ export function morePreferences(patch: Partial<MorePreferences>): MorePreference
         autoDataBackups: null,
         maxDataBackups: null,
         dataBackupLocation: null,
-        ...patch,
-    };
-}
-
-/** A `PreferencesPatch` with only the given fields set. */
-export function preferencesPatch(patch: Partial<PreferencesPatch>): PreferencesPatch {
-    return {
-        offlineMode: null,
-        targetGameVersion: null,
-        requireExactVersionMatch: null,
-        modCacheLimitMb: null,
-        skip: null,
-        updateExcluded: null,
-        favourite: null,
-        modUsageTracking: null,
         ...patch,
     };
 }

@@ -1,6 +1,7 @@
 // Small worlds and stored lists for the Worlds page's tests.
 
 import type { ModlistSummary, WorldLaunch, WorldSummary } from "../bindings";
+import { storedList } from "../modlists/testLists";
 
 export function testWorld(change: Partial<WorldSummary> = {}): WorldSummary {
     return {
@@ -33,27 +34,11 @@ export function testLaunch(change: Partial<WorldLaunch> = {}): WorldLaunch {
 }
 
 export function testList(change: Partial<ModlistSummary> = {}): ModlistSummary {
-    return {
+    return storedList({
         id: "farming.json",
-        kind: "modlist",
         fileName: "farming.json",
-        name: "Farming",
-        description: null,
-        icon: null,
-        iconColor: null,
-        version: null,
-        gameVersion: null,
-        uploader: null,
-        modifiedMs: null,
-        mods: [],
-        configCount: 0,
         hasVersions: true,
-        error: null,
-        group: null,
-        active: false,
-        downloadsNeeded: 0,
-        subscription: null,
-        published: null,
         ...change,
-    };
+        name: change.name ?? "Farming",
+    });
 }
