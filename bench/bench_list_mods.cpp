@@ -1,5 +1,5 @@
 // `list_mods` as the command runs it (rescan into the application state's cache, then the reply
-// built from the cache and written as JSON) over a generated data folder of zip mods.
+// made from the cache's record texts and written as JSON) over a generated data folder of zip mods.
 //
 // BM_ListMods: each mod holds a manifest, an icon and a stored (uncompressed) payload of the
 // given size (arguments: the number of mods, the payload in KiB). BM_ListModsRealistic: each mod
@@ -28,7 +28,7 @@
 #include "app/commands/mods/mods_cache_refresh.h"
 #include "app/state/app_state.h"
 #include "bench/scratch_home.h"
-#include "core/mods/mod_list.h"
+#include "core/mods/mod_list_text.h"
 #include "core/mods/zip_scan_cache.h"
 
 namespace {
@@ -134,9 +134,9 @@ double peak_rss_mib() {
 }
 
 void list_mods_once(app::AppState& state) {
-    auto list = app::list_mods_blocking(state);
+    auto list = app::list_mods_text_blocking(state);
     if (!list.ok()) throw std::runtime_error(list.error());
-    benchmark::DoNotOptimize(mods::write_mod_list(*list));
+    benchmark::DoNotOptimize(to_json_text(*list));
 }
 
 enum class ZipCache { Emptied, Kept };

@@ -26,7 +26,8 @@
 //   void                     nothing: the page receives null (result kind None);
 //   Result<T, AppError>      T as JSON (Ok as null), or the AppError's {"message": …} object
 //                            through into_ipc_error (kind ValueOrError);
-// A T marked json_text_preferred (a long list) is sent as JSON text written straight.
+// A T marked json_text_preferred (a long list) is sent as JSON text written straight; one that
+// declares sent_as (core/describe/describe.h) is named in the bindings as that type.
 //   any other T              T as JSON; the command cannot fail (kind Value).
 //
 // The wrapper decodes the arguments in declaration order; the first that fails answers the call
@@ -189,10 +190,12 @@ inline void add_argument(AppParam, TypeCollection&, CommandBinding&) {}
 
 template <class T>
 DataType value_data_type(TypeCollection& types) {
+    static_assert(std::is_same_v<sent_as_t<T>, T> || json_text_preferred<T>,
+                  "a reply sent as another type writes its own JSON text");
     if constexpr (std::is_same_v<T, Ok>)
         return unit_type();
     else
-        return data_type_of<T>(types);
+        return data_type_of<sent_as_t<T>>(types);
 }
 
 template <class R>

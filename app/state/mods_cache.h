@@ -1,7 +1,8 @@
 // ModsCache: the result of the last mods scan as the application state keeps it: the installed
-// mods in the scan's order, the folders the scan searched, and the icon store (icon key to the
-// icon's bytes). The bytes are shared, so a response that serves an icon keeps them alive while
-// a newer scan replaces the store.
+// mods in the scan's order, the folders the scan searched, the icon store (icon key to the
+// icon's bytes) and the JSON text of each mod. The bytes and the texts are shared, so a response
+// that serves an icon or a listing keeps them alive while a newer scan replaces them. The texts
+// belong to `mods` only when the scan put both in (`record_texts` set and as long as `mods`).
 //
 // Empty until the first scan; written only by the mods refresh (and emptied by a profile change)
 // under the write lock of the state's `mods_cache`, read under its read lock. A plain value.
@@ -9,11 +10,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/state/shared_icon_bytes.h"
 #include "core/mods/installed_mod.h"
+#include "core/mods/mod_list_text.h"
 
 namespace tovrin::app {
 
@@ -21,6 +24,7 @@ struct ModsCache {
     std::vector<mods::InstalledMod> mods;
     std::vector<std::filesystem::path> search_paths;
     std::map<std::string, SharedIconBytes> icons;
+    std::shared_ptr<const mods::RecordTexts> record_texts;
 };
 
 }  // namespace tovrin::app

@@ -269,6 +269,16 @@ bool each_part(const Tuple& parts, Visit&& visit) {
 template <class T>
 inline constexpr bool json_text_preferred = false;
 
+// A reply type whose JSON text is that of another described type, written its own way by
+// to_json_text (it must be json_text_preferred): the command registry and the page's
+// declarations name `type`. Every other type is sent as itself.
+template <class T>
+struct sent_as {
+    using type = T;
+};
+template <class T>
+using sent_as_t = typename sent_as<T>::type;
+
 // What kind of description a type has.
 template <class T>
 using description_t = std::remove_cvref_t<decltype(describe<T>)>;

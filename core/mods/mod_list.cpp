@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -55,18 +56,22 @@ void append_records(std::string& text, const std::vector<InstalledMod>& mods) {
 
 }  // namespace
 
-std::string write_mod_list(const ModList& list) {
+ModListFrame mod_list_frame(const std::vector<std::string>& search_paths,
+                            const std::string& data_dir, bool client_settings_found) {
     // The text of the list without its records gives every other key and the place of the
     // records: just after the opening bracket of "mods", the first key.
-    const ModList head{{}, list.searchPaths, list.dataDir, list.clientSettingsFound};
-    const std::string head_text = tovrin::to_json_text(head);
-    constexpr std::string_view kRecordsStart = R"({"mods":[)";
-    if (list.mods.empty() || !head_text.starts_with(kRecordsStart))
-        return tovrin::to_json_text(list);
+    const ModList head{{}, search_paths, data_dir, client_settings_found};
+    std::string head_text = tovrin::to_json_text(head);
+    head_text.erase(0, ModListFrame::opening.size());
+    return ModListFrame{std::move(head_text)};
+}
 
-    std::string text(kRecordsStart);
+std::string write_mod_list(const ModList& list) {
+    const ModListFrame frame =
+        mod_list_frame(list.searchPaths, list.dataDir, list.clientSettingsFound);
+    std::string text(ModListFrame::opening);
     append_records(text, list.mods);
-    text.append(head_text, kRecordsStart.size());
+    text += frame.closing;
     return text;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/describe/describe.h"
@@ -34,6 +35,16 @@ inline std::string to_json_text(const ModList& list) { return write_mod_list(lis
 
 // A copy of every record, made in parallel.
 std::vector<InstalledMod> copy_mod_records(const std::vector<InstalledMod>& mods);
+
+// The text of a list around its records: write_mod_list gives `opening`, then the records'
+// texts joined by commas, then `closing` (the other keys). `mods` is the described form's first
+// key, which a test holds to.
+struct ModListFrame {
+    static constexpr std::string_view opening = R"({"mods":[)";
+    std::string closing;  // from the "]" that ends the records
+};
+ModListFrame mod_list_frame(const std::vector<std::string>& search_paths,
+                            const std::string& data_dir, bool client_settings_found);
 
 }  // namespace tovrin::mods
 

@@ -6,7 +6,7 @@
 // The scan never fails as a whole and logs nothing: missing folders give no candidates and a mod
 // that cannot be read carries its `error`. It blocks the calling thread for its whole run. The
 // work per entry and per mod (the listing's paths and keys, reading, icon keys, on/off states,
-// the status checks) runs on the oneTBB pool, the calling thread taking part; what stays serial
+// the status inputs, each record's JSON text) runs on the oneTBB pool, the calling thread taking part; what stays serial
 // is short: the folder listings, gathering the records, filling the icon store, grouping mods by
 // id. Two scans must not run at once (the installed-mods cache runs them under its refresh lock);
 // the only state kept between scans is the zip scan cache, pruned to what the scan saw.
@@ -30,6 +30,7 @@ using IconStore = std::map<std::string, SharedIcon>;
 
 struct ModScan {
     std::vector<InstalledMod> mods;  // in candidate order, built-in game mods removed
+    std::vector<std::string> record_texts;  // the JSON text of each of `mods` (write_record_text)
     std::vector<std::filesystem::path> search_paths;
     IconStore icons;  // one entry per listed mod that has an icon
 };

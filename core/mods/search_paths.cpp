@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -76,8 +77,7 @@ bool is_builtin_mods_folder(const fs::path& folder) {
 struct ListedEntry {
     fs::path path;
     std::string sort_name;
-    std::string key;    // path_compare_key
-    std::size_t order;  // in the listing
+    std::string key;  // path_compare_key
 };
 
 // The names the folder lists, "." and ".." left out, in listing order; none when it cannot be
@@ -94,9 +94,18 @@ std::vector<std::string> entry_names(const fs::path& folder) {
     return names;
 }
 
-std::vector<ListedEntry> sorted_entries(const fs::path& folder) {
+// The folder's entries in listing order, with the order to take them in: by sort name, equal
+// names in listing order.
+struct SortedEntries {
+    std::vector<ListedEntry> entries;
+    std::vector<std::uint32_t> order;
+};
+
+SortedEntries sorted_entries(const fs::path& folder) {
     const std::vector<std::string> names = entry_names(folder);
-    std::vector<ListedEntry> entries(names.size());
+    SortedEntries sorted{std::vector<ListedEntry>(names.size()),
+                         std::vector<std::uint32_t>(names.size())};
+    std::vector<ListedEntry>& entries = sorted.entries;
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, names.size()),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
@@ -104,15 +113,17 @@ std::vector<ListedEntry> sorted_entries(const fs::path& folder) {
                               entry.path = folder / names[i];
                               entry.sort_name = lowered_file_name(entry.path);
                               entry.key = path_compare_key(entry.path);
-                              entry.order = i;
+                              sorted.order[i] = static_cast<std::uint32_t>(i);
                           }
                       });
-    // std::string compares as unsigned bytes, which is UTF-8 code point order; equal names keep
-    // their listing order.
-    tbb::parallel_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.sort_name != b.sort_name ? a.sort_name < b.sort_name : a.order < b.order;
-    });
-    return entries;
+    // std::string compares as unsigned bytes, which is UTF-8 code point order. Positions are
+    // sorted rather than the entries, so that no string moves.
+    tbb::parallel_sort(
+        sorted.order.begin(), sorted.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int names_compared = entries[a].sort_name.compare(entries[b].sort_name);
+            return names_compared != 0 ? names_compared < 0 : a < b;
+        });
+    return sorted;
 }
 
 }  // namespace
@@ -141,9 +152,11 @@ std::vector<fs::path> list_candidate_entries(const std::vector<fs::path>& search
     std::vector<fs::path> candidates;
     std::unordered_set<std::string> taken;
     for (const fs::path& folder : search_paths) {
-        std::vector<ListedEntry> entries = sorted_entries(folder);
-        taken.reserve(taken.size() + entries.size());
-        for (ListedEntry& entry : entries) {
+        SortedEntries sorted = sorted_entries(folder);
+        taken.reserve(taken.size() + sorted.entries.size());
+        candidates.reserve(candidates.size() + sorted.entries.size());
+        for (const std::uint32_t position : sorted.order) {
+            ListedEntry& entry = sorted.entries[position];
             if (!taken.insert(std::move(entry.key)).second) continue;
             candidates.push_back(std::move(entry.path));
         }

@@ -45,13 +45,6 @@ IdIndex index_by_id(const std::vector<ModStatusInputs>& inputs) {
     return index;
 }
 
-void clear_status(InstalledMod& mod) {
-    mod.loadError.reset();
-    mod.dependencyHasErrors = false;
-    mod.missingDependencies.clear();
-    mod.duplicates.clear();
-}
-
 std::size_t loading_copy(const std::vector<InstalledMod>& mods,
                          const std::vector<std::size_t>& positions) {
     for (std::size_t position : positions) {
@@ -189,6 +182,18 @@ ModStatusInputs mod_status_inputs(const InstalledMod& mod,
     return inputs;
 }
 
+void clear_mod_status(InstalledMod& mod) {
+    mod.loadError.reset();
+    mod.dependencyHasErrors = false;
+    mod.missingDependencies.clear();
+    mod.duplicates.clear();
+}
+
+bool has_mod_status(const InstalledMod& mod) {
+    return mod.loadError || mod.dependencyHasErrors || !mod.missingDependencies.empty() ||
+           !mod.duplicates.empty();
+}
+
 void work_out_mod_status(std::vector<InstalledMod>& mods,
                          const std::vector<std::string>& disabled_entries) {
     std::vector<ModStatusInputs> inputs(mods.size());
@@ -202,7 +207,7 @@ void work_out_mod_status(std::vector<InstalledMod>& mods,
 
 void work_out_mod_status(std::vector<InstalledMod>& mods,
                          const std::vector<ModStatusInputs>& inputs) {
-    for (InstalledMod& mod : mods) clear_status(mod);
+    for (InstalledMod& mod : mods) clear_mod_status(mod);
 
     Targets targets;
     const IdIndex index = index_by_id(inputs);

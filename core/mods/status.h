@@ -77,6 +77,11 @@ struct ModStatusInputs {
 ModStatusInputs mod_status_inputs(const InstalledMod& mod,
                                   const std::vector<std::string>& disabled_entries);
 
+// Sets `loadError`, `missingDependencies`, `dependencyHasErrors` and `duplicates` of one mod to
+// "no problem", as work_out_mod_status starts from; has_mod_status tells whether any is set.
+void clear_mod_status(InstalledMod& mod);
+bool has_mod_status(const InstalledMod& mod);
+
 // Sets `loadError`, `missingDependencies`, `dependencyHasErrors` and `duplicates` of every mod,
 // from scratch. Of the copies of one id the first without a read error loads (the first of all
 // when every copy has one); the others get the duplicate message. A mod that loads and has no

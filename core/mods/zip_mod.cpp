@@ -106,7 +106,7 @@ ScannedMod read_zip_mod(const std::filesystem::path& path, std::string_view file
                         std::string_view stem, const EntryMetadata& metadata) {
     std::string key = zip_cache_key(path);
     SharedZipScanCacheEntry hit =
-        read_zip_scan_cache()->find_unchanged(key, metadata.size, metadata.modified);
+        share_zip_scan_cache()->find_unchanged(key, metadata.size, metadata.modified);
     // The record is copied after the lock is gone; the icon is shared, not copied.
     if (hit) return ScannedMod{clone_scanned_mod(hit->mod), hit->icon};
 
@@ -122,7 +122,7 @@ ScannedMod read_zip_mod(const std::filesystem::path& path, std::string_view file
 
     auto entry = std::make_shared<const ZipScanCacheEntry>(
         ZipScanCacheEntry{scanned.mod, scanned.icon, metadata.size, metadata.modified});
-    lock_zip_scan_cache()->store(std::move(key), std::move(entry));
+    share_zip_scan_cache()->store(std::move(key), std::move(entry));
     return scanned;
 }
 

@@ -1,5 +1,7 @@
 #include "core/mods/zip_scan_cache.h"
 
+#include <functional>
+#include <mutex>
 #include <string_view>
 
 #include "core/platform/os.h"
@@ -36,10 +38,26 @@ std::string zip_cache_key(const std::filesystem::path& path) {
     return key;
 }
 
+ZipScanCache::Shard& ZipScanCache::shard_of(const std::string& key) {
+    return shards_[std::hash<std::string>{}(key) % kShards];
+}
+
+const ZipScanCache::Shard& ZipScanCache::shard_of(const std::string& key) const {
+    return shards_[std::hash<std::string>{}(key) % kShards];
+}
+
+std::size_t ZipScanCache::size() const {
+    std::size_t count = 0;
+    for (const Shard& shard : shards_) count += shard.entries.size();
+    return count;
+}
+
 SharedZipScanCacheEntry ZipScanCache::find_unchanged(
     const std::string& key, std::uint64_t size, const std::optional<FileTime>& modified) const {
-    const auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
+    const Shard& shard = shard_of(key);
+    const std::lock_guard held(shard.lock);
+    const auto it = shard.entries.find(key);
+    if (it == shard.entries.end()) return nullptr;
     mark_seen(it->second);
     const ZipScanCacheEntry& entry = *it->second.entry;
     if (entry.sizeBytes != size || !entry.modified || !modified || *entry.modified != *modified)
@@ -48,7 +66,9 @@ SharedZipScanCacheEntry ZipScanCache::find_unchanged(
 }
 
 void ZipScanCache::store(std::string key, SharedZipScanCacheEntry entry) {
-    const auto [it, added] = entries_.try_emplace(std::move(key), std::move(entry), 0);
+    Shard& shard = shard_of(key);
+    const std::lock_guard held(shard.lock);
+    const auto [it, added] = shard.entries.try_emplace(std::move(key), std::move(entry), 0);
     if (!added) it->second.entry = std::move(entry);
     mark_seen(it->second);
 }
@@ -62,7 +82,9 @@ void ZipScanCache::retain_only(const std::vector<std::filesystem::path>& current
     std::unordered_set<std::string> keep;
     keep.reserve(current.size());
     for (const auto& path : current) keep.insert(zip_cache_key(path));
-    std::erase_if(entries_, [&](const auto& item) { return keep.count(item.first) == 0; });
+    for (Shard& shard : shards_) {
+        std::erase_if(shard.entries, [&](const auto& item) { return keep.count(item.first) == 0; });
+    }
 }
 
 std::uint64_t ZipScanCache::begin_scan() {
@@ -71,14 +93,17 @@ std::uint64_t ZipScanCache::begin_scan() {
 }
 
 void ZipScanCache::forget_unseen(std::uint64_t scan) {
-    if (scan != scan_ || seen_in_scan_.load(std::memory_order_relaxed) == entries_.size()) return;
-    std::erase_if(entries_, [&](const auto& item) {
-        return item.second.seen.load(std::memory_order_relaxed) != scan;
-    });
+    if (scan != scan_ || seen_in_scan_.load(std::memory_order_relaxed) == size()) return;
+    for (Shard& shard : shards_) {
+        std::erase_if(shard.entries, [&](const auto& item) {
+            return item.second.seen.load(std::memory_order_relaxed) != scan;
+        });
+    }
 }
 
 bool ZipScanCache::contains(const std::filesystem::path& path) const {
-    return entries_.count(zip_cache_key(path)) != 0;
+    const std::string key = zip_cache_key(path);
+    return shard_of(key).entries.count(key) != 0;
 }
 
 namespace {
@@ -97,8 +122,8 @@ ZipScanCache& the_cache() {
 
 ZipScanCacheLock lock_zip_scan_cache() { return ZipScanCacheLock(cache_mutex(), the_cache()); }
 
-ZipScanCacheReadLock read_zip_scan_cache() {
-    return ZipScanCacheReadLock(cache_mutex(), the_cache());
+ZipScanCacheSharedLock share_zip_scan_cache() {
+    return ZipScanCacheSharedLock(cache_mutex(), the_cache());
 }
 
 }  // namespace tovrin::mods

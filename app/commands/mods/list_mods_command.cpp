@@ -10,9 +10,10 @@
 
 namespace tovrin::app {
 
-Result<mods::ModList, AppError> list_mods(std::shared_ptr<const AppHandle> app,
-                                          std::shared_ptr<AppState> state) {
-    auto listed = run_blocking([state] { return as_app_error(list_mods_blocking(*state)); });
+Result<mods::ModListText, AppError> list_mods(std::shared_ptr<const AppHandle> app,
+                                              std::shared_ptr<AppState> state) {
+    auto listed =
+        run_blocking([state] { return as_app_error(list_mods_text_blocking(*state)); });
     if (!listed) return listed;
     watch_mod_folders(app, state);
     return listed;

@@ -93,15 +93,17 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
     clean_up_leftovers_once(state, *settings, folder->game_dir, scan);
 
     auto icons = shared_icons(std::move(scan.icons));
+    auto texts = std::make_shared<const mods::RecordTexts>(std::move(scan.record_texts));
     std::vector<fs::path> search_paths = scan.search_paths;
     state.mods_cache.write([&](ModsCache& cache) {
         cache.mods.swap(scan.mods);
         cache.icons.swap(icons);
         cache.search_paths.swap(scan.search_paths);
+        std::swap(cache.record_texts, texts);
     });
-    // The previous records and icons are released outside the lock; an icon still being served
-    // stays alive through its shared ownership.
-    mods::release_in_background(std::move(scan.mods), std::move(icons));
+    // The previous records, icons and texts are released outside the lock; an icon or a listing
+    // still being sent stays alive through its shared ownership.
+    mods::release_in_background(std::move(scan.mods), std::move(icons), std::move(texts));
     return search_paths;
 }
 
@@ -121,6 +123,28 @@ Result<mods::ModList, std::string> cached_mod_list(AppState& state) {
     });
 }
 
+Result<mods::ModListText, std::string> cached_mod_list_text(AppState& state) {
+    auto folder = data_folder(state);
+    if (!folder) return Err{std::move(folder).error()};
+    const auto settings = read_client_settings(folder->data_dir);
+    mods::ModListText list;
+    list.dataDir = path_text(folder->data_dir);
+    list.clientSettingsFound = settings.ok() && settings->found;
+    std::vector<mods::InstalledMod> unwritten;
+    state.mods_cache.read([&](const ModsCache& cache) {
+        if (cache.record_texts && cache.record_texts->size() == cache.mods.size())
+            list.records = cache.record_texts;
+        else
+            unwritten = mods::copy_mod_records(cache.mods);
+        list.searchPaths.reserve(cache.search_paths.size());
+        for (const fs::path& path : cache.search_paths) list.searchPaths.push_back(path_text(path));
+    });
+    if (!list.records)
+        list.records =
+            std::make_shared<const mods::RecordTexts>(mods::write_record_texts(unwritten));
+    return list;
+}
+
 Result<mods::InstalledMod, std::string> find_installed_mod(const AppState& state,
                                                            std::string_view key) {
     auto found =
@@ -137,6 +161,12 @@ Result<mods::ModList, std::string> list_mods_blocking(AppState& state) {
     if (auto refreshed = refresh_mods_cache(state); !refreshed)
         return Err{std::move(refreshed).error()};
     return cached_mod_list(state);
+}
+
+Result<mods::ModListText, std::string> list_mods_text_blocking(AppState& state) {
+    if (auto refreshed = refresh_mods_cache(state); !refreshed)
+        return Err{std::move(refreshed).error()};
+    return cached_mod_list_text(state);
 }
 
 }  // namespace tovrin::app

@@ -8,8 +8,9 @@
 // the process that gets as far as the scan also clears away what interrupted installs left in the
 // mod folders and the temporary files that writers of clientsettings.json killed mid-write left
 // in the data folder (once per process, through the state's extract_cleanup_done flag), and logs
-// one warning per tidy-up under `tovrin_app::state`. The records and icons a refresh replaces
-// are freed by a task queued on the oneTBB pool, so the refresh returns without waiting for it.
+// one warning per tidy-up under `tovrin_app::state`. The records, texts and icons a refresh
+// replaces are freed by a task queued on the oneTBB pool, so the refresh returns without waiting
+// for it.
 //
 // Every operation blocks its thread on file work (the readers only to read clientsettings.json);
 // errors are the texts the page is shown.
@@ -24,6 +25,7 @@
 #include "app/state/app_state.h"
 #include "core/mods/installed_mod.h"
 #include "core/mods/mod_list.h"
+#include "core/mods/mod_list_text.h"
 #include "core/result.h"
 
 namespace tovrin::app {
@@ -39,6 +41,10 @@ Result<std::vector<std::filesystem::path>, std::string> refresh_mods_cache(AppSt
 // read). Fails only when there is no data folder.
 Result<mods::ModList, std::string> cached_mod_list(AppState& state);
 
+// The same reply with the records as their texts, shared with the cache (written from the
+// cached records when the cache holds no texts for them).
+Result<mods::ModListText, std::string> cached_mod_list_text(AppState& state);
+
 // A copy of the cached mod whose key equals `key` byte for byte; else fails with "That mod is no
 // longer installed. The list will refresh.".
 Result<mods::InstalledMod, std::string> find_installed_mod(const AppState& state,
@@ -46,6 +52,9 @@ Result<mods::InstalledMod, std::string> find_installed_mod(const AppState& state
 
 // refresh_mods_cache, then cached_mod_list; the first error is the result.
 Result<mods::ModList, std::string> list_mods_blocking(AppState& state);
+
+// refresh_mods_cache, then cached_mod_list_text; the first error is the result.
+Result<mods::ModListText, std::string> list_mods_text_blocking(AppState& state);
 
 // The scan's folders that the leftover clean-up may tidy: every search path except those inside
 // the game folder (compared component by component), in their order.

@@ -21,13 +21,14 @@
 #include "app/state/app_state.h"
 #include "core/mods/configs/config_types.h"
 #include "core/mods/mod_list.h"
+#include "core/mods/mod_list_text.h"
 #include "core/result.h"
 
 namespace tovrin::app {
 
 // Rescans, makes sure the folder watcher runs (only after a successful scan), returns the list.
-Result<mods::ModList, AppError> list_mods(std::shared_ptr<const AppHandle> app,
-                                          std::shared_ptr<AppState> state);
+Result<mods::ModListText, AppError> list_mods(std::shared_ptr<const AppHandle> app,
+                                              std::shared_ptr<AppState> state);
 
 // The body of `set_mods_active`, on the blocking pool: edits `disabledMods` once for all keys
 // (logging "Turned {} {} mod(s): {}" under `tovrin_app::commands`), opens the watcher's quiet

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,41 @@ TEST(ZipScanCache, AHitSharesTheIconBytesInsteadOfCopyingThem) {
     ASSERT_TRUE(changed.has_value() && changed->icon.has_value());
     EXPECT_NE(changed->icon.shared().get(), first->icon.shared().get());
     EXPECT_TRUE(changed->icon == first->icon);
+}
+
+// The parallel readers of a scan look up and store side by side under shared access; the
+// whole-cache operations afterwards see every entry, whichever shard it landed in.
+TEST(ZipScanCache, LookupsAndStoresFromManyThreadsAllLand) {
+    ZipScanCache cache;
+    constexpr int kEntries = 400;
+    const auto key_of = [](int i) { return "/data/Mods/mod" + std::to_string(i) + ".zip"; };
+    const std::uint64_t scan = cache.begin_scan();
+    std::vector<std::thread> readers;
+    for (int thread = 0; thread < 8; ++thread) {
+        readers.emplace_back([&, thread] {
+            for (int i = thread; i < kEntries; i += 8) {
+                EXPECT_EQ(cache.find_unchanged(key_of(i), 10, FileTime{}), nullptr);
+                auto entry = std::make_shared<const ZipScanCacheEntry>(
+                    ZipScanCacheEntry{InstalledMod{}, SharedIcon{}, 10, FileTime{}});
+                cache.store(key_of(i), entry);
+                EXPECT_EQ(cache.find_unchanged(key_of(i), 10, FileTime{}), entry);
+            }
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+
+    cache.forget_unseen(scan);  // every entry was seen: all stay
+    for (int i = 0; i < kEntries; ++i) EXPECT_TRUE(cache.contains(key_of(i))) << i;
+
+    const std::uint64_t next = cache.begin_scan();
+    for (int i = 0; i < kEntries; i += 2) (void)cache.find_unchanged(key_of(i), 10, FileTime{});
+    cache.forget_unseen(next);  // the odd ones went unseen
+    for (int i = 0; i < kEntries; ++i) EXPECT_EQ(cache.contains(key_of(i)), i % 2 == 0) << i;
+
+    cache.retain_only({key_of(0), key_of(3)});
+    EXPECT_TRUE(cache.contains(key_of(0)));
+    EXPECT_FALSE(cache.contains(key_of(2)));
+    EXPECT_FALSE(cache.contains(key_of(3)));  // already forgotten
 }
 
 TEST(ZipScanCache, KeysCompareComponents) {

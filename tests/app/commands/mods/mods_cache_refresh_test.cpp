@@ -74,6 +74,35 @@ TEST(ModsCacheRefresh, WithoutClientSettingsTheModsAreListedAndNotFound) {
     EXPECT_FALSE(list->clientSettingsFound);
 }
 
+// The listing's text comes from the texts the scan wrote while it read, and those of the mods
+// the status pass found a problem with are written again: the result is the list written out.
+TEST(ModsCacheRefresh, TheListingTextIsTheListWrittenOut) {
+    const ModsHome home;
+    home.add_zip_mod("alpha.zip", "alpha", "1.0.0", "PNG-ICON-BYTES");
+    home.add_zip_mod("alpha-copy.zip", "alpha", "1.0.0");
+    home.add_zip_mod("beta.zip", "beta", "2.0.0");
+    mods::testing::write_zip(
+        home.mods_dir() / "needy.zip",
+        {{"modinfo.json", R"({"modid": "needy", "version": "1.0", "dependencies": {"absent": "2.0"}})"}});
+    write_text(home.mods_dir() / "broken.zip", "not a zip");
+    home.write_client_settings(R"({"stringListSettings":{"disabledMods":["beta@2.0.0"]}})");
+    const auto state = home.state();
+
+    const auto text = list_mods_text_blocking(*state);
+    ASSERT_TRUE(text.ok()) << text.error();
+    const auto list = cached_mod_list(*state);
+    ASSERT_TRUE(list.ok()) << list.error();
+    EXPECT_EQ(to_json_text(*text), mods::write_mod_list(*list));
+
+    const auto with = [&](auto has) {
+        return std::count_if(list->mods.begin(), list->mods.end(), has);
+    };
+    EXPECT_EQ(with([](const auto& mod) { return !mod.duplicates.empty(); }), 2);
+    EXPECT_EQ(with([](const auto& mod) { return !mod.missingDependencies.empty(); }), 1);
+    EXPECT_EQ(with([](const auto& mod) { return mod.error.has_value(); }), 1);
+    EXPECT_EQ(with([](const auto& mod) { return !mod.isActive; }), 1);
+}
+
 // A cache that a refresh must not touch when it fails.
 ModsCache earlier_cache() {
     ModsCache cache;
@@ -116,6 +145,18 @@ TEST(ModsCacheRefresh, AnUnreadableClientSettingsFileFailsTheRefreshOnly) {
     ASSERT_TRUE(list.ok());
     EXPECT_FALSE(list->clientSettingsFound);
     EXPECT_EQ(list->mods, earlier_cache().mods);
+}
+
+TEST(ModsCacheRefresh, ACacheWithoutTextsIsListedFromItsRecords) {
+    const ModsHome home;
+    const auto state = home.state();
+    state->mods_cache.replace(earlier_cache());
+    const auto text = cached_mod_list_text(*state);
+    ASSERT_TRUE(text.ok()) << text.error();
+    const auto list = cached_mod_list(*state);
+    ASSERT_TRUE(list.ok()) << list.error();
+    EXPECT_EQ(to_json_text(*text), mods::write_mod_list(*list));
+    EXPECT_EQ(text->records->size(), 1u);
 }
 
 TEST(ModsCacheRefresh, FindsAModByItsExactKeyOnly) {
