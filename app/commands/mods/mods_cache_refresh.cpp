@@ -70,6 +70,27 @@ std::map<std::string, SharedIconBytes> shared_icons(mods::IconStore icons) {
     return shared;
 }
 
+// What a listing reply says beside its records: the data folder, and whether clientsettings.json
+// was found (false also when it cannot be read).
+struct ListingFolder {
+    std::string data_dir;
+    bool client_settings_found = false;
+};
+
+Result<ListingFolder, std::string> listing_folder(AppState& state) {
+    auto folder = data_folder(state);
+    if (!folder) return Err{std::move(folder).error()};
+    const auto settings = read_client_settings(folder->data_dir);
+    return ListingFolder{path_text(folder->data_dir), settings.ok() && settings->found};
+}
+
+std::vector<std::string> search_path_texts(const ModsCache& cache) {
+    std::vector<std::string> texts;
+    texts.reserve(cache.search_paths.size());
+    for (const fs::path& path : cache.search_paths) texts.push_back(path_text(path));
+    return texts;
+}
+
 }  // namespace
 
 std::vector<fs::path> folders_to_clean(const std::vector<fs::path>& search_paths,
@@ -108,41 +129,26 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
 }
 
 Result<mods::ModList, std::string> cached_mod_list(AppState& state) {
-    auto folder = data_folder(state);
+    auto folder = listing_folder(state);
     if (!folder) return Err{std::move(folder).error()};
-    const auto settings = read_client_settings(folder->data_dir);
-    const bool found = settings.ok() && settings->found;
     return state.mods_cache.read([&](const ModsCache& cache) {
-        mods::ModList list;
-        list.mods = mods::copy_mod_records(cache.mods);
-        list.searchPaths.reserve(cache.search_paths.size());
-        for (const fs::path& path : cache.search_paths) list.searchPaths.push_back(path_text(path));
-        list.dataDir = path_text(folder->data_dir);
-        list.clientSettingsFound = found;
-        return list;
+        return mods::ModList{mods::copy_mod_records(cache.mods), search_path_texts(cache),
+                             folder->data_dir, folder->client_settings_found};
     });
 }
 
 Result<mods::ModListText, std::string> cached_mod_list_text(AppState& state) {
-    auto folder = data_folder(state);
+    auto folder = listing_folder(state);
     if (!folder) return Err{std::move(folder).error()};
-    const auto settings = read_client_settings(folder->data_dir);
-    mods::ModListText list;
-    list.dataDir = path_text(folder->data_dir);
-    list.clientSettingsFound = settings.ok() && settings->found;
-    std::vector<mods::InstalledMod> unwritten;
-    state.mods_cache.read([&](const ModsCache& cache) {
-        if (cache.record_texts && cache.record_texts->size() == cache.mods.size())
-            list.records = cache.record_texts;
-        else
-            unwritten = mods::copy_mod_records(cache.mods);
-        list.searchPaths.reserve(cache.search_paths.size());
-        for (const fs::path& path : cache.search_paths) list.searchPaths.push_back(path_text(path));
+    return state.mods_cache.read([&](const ModsCache& cache) {
+        const bool written = cache.record_texts && cache.record_texts->size() == cache.mods.size();
+        auto records =
+            written
+                ? cache.record_texts
+                : std::make_shared<const mods::RecordTexts>(mods::write_record_texts(cache.mods));
+        return mods::ModListText{std::move(records), search_path_texts(cache), folder->data_dir,
+                                 folder->client_settings_found};
     });
-    if (!list.records)
-        list.records =
-            std::make_shared<const mods::RecordTexts>(mods::write_record_texts(unwritten));
-    return list;
 }
 
 Result<mods::InstalledMod, std::string> find_installed_mod(const AppState& state,

@@ -1,7 +1,7 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { CloudStatus, OnlineEntry, OnlineListing } from "../bindings";
+import type { OnlineEntry, OnlineListing } from "../bindings";
 import { createAppQueryClient } from "../app/queryClient";
 import { ActionMenuProvider } from "../controls/ActionMenu";
 import { toast } from "../lib/toast";
@@ -11,6 +11,7 @@ import { CommunitySection, STALE_TOAST_ID } from "./CommunitySection";
 import { cacheKeys } from "../app/queryCache";
 import { EditPublishedDialog } from "./EditPublishedDialog";
 import { OnlineModlistDetails } from "./OnlineModlistDetails";
+import { cloudStatus as status } from "./testCloudStatus";
 
 let client: QueryClient;
 afterEach(() => {
@@ -19,16 +20,6 @@ afterEach(() => {
     });
     client?.clear();
     localStorage.clear();
-});
-
-const status = (overrides: Partial<CloudStatus> = {}): CloudStatus => ({
-    offline: false,
-    hasIdentity: true,
-    playerName: "P",
-    playerProblem: null,
-    legacyIdentity: false,
-    signInProblem: null,
-    ...overrides,
 });
 
 const online = (id: string, name: string, fields: Partial<OnlineEntry> = {}): OnlineEntry => ({

@@ -8,6 +8,7 @@ import type { OnlineEntry } from "../bindings";
 import { IconTile } from "../icons/IconTile";
 import { formatDateTime } from "../lib/formatDates";
 import { ListModsSection } from "../modlists/ListModsSection";
+import { ModlistFacts } from "../modlists/ModlistFacts";
 import { onlineModlistsQuery } from "./cloudQueries";
 import { entryName } from "./communityListing";
 import { hideAuthor, hideEntry, useCommunityActions } from "./useCommunityActions";
@@ -46,14 +47,7 @@ function EntryDetails({ entry, onDeselect, onShowList, onLoad }: Omit<OnlineModl
                 <h2>{entryName(entry)}</h2>
             </div>
             {description ? <p className="modlist-details__description">{description}</p> : null}
-            <dl className="modlist-details__facts">
-                {facts.map(([term, value]) => (
-                    <div key={term}>
-                        <dt>{term}</dt>
-                        <dd>{value}</dd>
-                    </div>
-                ))}
-            </dl>
+            <ModlistFacts facts={facts} />
             <div className="modlist-details__buttons">
                 <button type="button" className="button button--primary" disabled={running} onClick={() => onLoad(registryId, entry.entry.name || "Online modlist")}>
                     Load…

@@ -10,6 +10,7 @@ import { commandError, installFakeShell, type CommandAnswer, type FakeShell } fr
 import { fire, flushUntil, render } from "../test/render";
 import { PlaySessionPrompt } from "./PlaySessionPrompt";
 import { PROMPT_TOAST_ID } from "./promptToast";
+import { cloudStatus } from "./testCloudStatus";
 
 let client: QueryClient;
 
@@ -29,14 +30,6 @@ const usageMod = (modId: string): UsageMod => ({
     sessions: 2,
 });
 const prompt = (ids: string[], due = true): UsagePrompt => ({ due, longSessions: 3, mods: ids.map(usageMod) });
-const cloudStatus = (legacyIdentity = false) => ({
-    offline: false,
-    hasIdentity: true,
-    playerName: "P",
-    playerProblem: null,
-    legacyIdentity,
-    signInProblem: null,
-});
 
 function mount(answers: Record<string, CommandAnswer>, onShowMods = () => {}): FakeShell {
     const shell = installFakeShell({
@@ -81,7 +74,7 @@ describe("play-session prompt", () => {
     });
 
     it("never shows with the identity on the previous project", async () => {
-        const shell = mount({ cloud_status: () => cloudStatus(true) });
+        const shell = mount({ cloud_status: () => cloudStatus({ legacyIdentity: true }) });
         await flushUntil(() => shell.calls("cloud_status").length > 0);
         await act(async () => undefined);
         expect(shell.calls("check_play_sessions")).toHaveLength(0);

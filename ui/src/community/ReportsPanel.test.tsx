@@ -9,6 +9,7 @@ import { testEnvironment } from "../test/environment";
 import { commandError, installFakeShell, type CommandAnswer, type FakeShell } from "../test/fakeShell";
 import { fire, flushUntil, render } from "../test/render";
 import { ReportsPanel } from "./ReportsPanel";
+import { cloudStatus } from "./testCloudStatus";
 
 let client: QueryClient;
 
@@ -20,15 +21,7 @@ afterEach(() => {
     client?.clear();
 });
 
-const status = (overrides: Partial<CloudStatus> = {}): CloudStatus => ({
-    offline: false,
-    hasIdentity: true,
-    playerName: "Tester",
-    playerProblem: null,
-    legacyIdentity: false,
-    signInProblem: null,
-    ...overrides,
-});
+const status = (overrides: Partial<CloudStatus> = {}) => cloudStatus({ playerName: "Tester", ...overrides });
 
 const summary = (overrides: Partial<VoteSummary> = {}): VoteSummary => ({
     fullyFunctional: 3,

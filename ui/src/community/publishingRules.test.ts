@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { CloudSlots, CloudSlotView, CloudStatus } from "../bindings";
+import type { CloudSlots, CloudSlotView } from "../bindings";
 import {
     blockedReason,
     followersSentence,
@@ -9,16 +9,7 @@ import {
     publishedMessage,
     unpublishQuestion,
 } from "./publishingRules";
-
-const status = (overrides: Partial<CloudStatus> = {}): CloudStatus => ({
-    offline: false,
-    hasIdentity: true,
-    playerName: "P",
-    playerProblem: null,
-    legacyIdentity: false,
-    signInProblem: null,
-    ...overrides,
-});
+import { cloudStatus as status } from "./testCloudStatus";
 
 const slot = (index: number, name: string | null = `List ${index}`): CloudSlotView => ({
     info: { slot: `slot${index}`, registryId: `r${index}`, name, version: null, revision: 1, updatedMs: null, modCount: 1 },

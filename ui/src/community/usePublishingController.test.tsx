@@ -10,6 +10,7 @@ import { testEnvironment } from "../test/environment";
 import { installFakeShell, type CommandAnswer, type FakeShell } from "../test/fakeShell";
 import { flushUntil, render } from "../test/render";
 import { usePublishingController } from "./usePublishingController";
+import { cloudStatus } from "./testCloudStatus";
 
 let client: QueryClient;
 afterEach(() => {
@@ -19,7 +20,7 @@ afterEach(() => {
     client?.clear();
 });
 
-const status = { offline: false, hasIdentity: true, playerName: "P", playerProblem: null, legacyIdentity: false, signInProblem: null };
+const status = cloudStatus();
 const slots = (filled: number, followers = 0): CloudSlots => ({
     playerName: "P",
     slots: [0, 1, 2, 3, 4].map((index) =>

@@ -12,6 +12,7 @@ import { withItemAdded, withoutValueAt, withValueAt } from "./configEdits";
 import { changeCount, changesText, editorStateFor, switchView, textToSave, type EditorState, type EditorView } from "./editorState";
 import type { ConfigValue } from "./configValue";
 import { FieldsView, type FieldsEdits } from "./FieldsView";
+import "../controls/fields.css";
 
 export interface ConfigEditorProps {
     relativePath: string;
@@ -77,7 +78,7 @@ export function ConfigEditor({ relativePath, file }: ConfigEditorProps) {
                 {state.view === "fields" ? (
                     <input
                         type="search"
-                        className="config-editor__search"
+                        className="text-field config-editor__search"
                         placeholder="Find a setting"
                         aria-label="Find a setting"
                         value={search}
@@ -102,7 +103,7 @@ export function ConfigEditor({ relativePath, file }: ConfigEditorProps) {
                 <FieldsView tree={state.tree} edits={edits} />
             ) : (
                 <textarea
-                    className="config-editor__text"
+                    className="text-field config-editor__text"
                     aria-label="File contents"
                     spellCheck={false}
                     value={state.text}

@@ -8,6 +8,7 @@ import { copyToClipboard } from "../lib/clipboard";
 import { errorMessage } from "../lib/errorMessage";
 import { modConfigsQuery, openModConfigFolder } from "./configQueries";
 import { filterConfigFiles } from "./fileFilter";
+import "../controls/fields.css";
 
 export interface ConfigFileListProps {
     enabled: boolean;
@@ -67,7 +68,7 @@ export function ConfigFileList({ enabled, filter, onFilter, selected, onOpen }: 
         <div className="config-files">
             <input
                 type="search"
-                className="config-files__filter"
+                className="text-field config-files__filter"
                 placeholder="Filter by file or mod"
                 aria-label="Filter by file or mod"
                 value={filter}

@@ -9,6 +9,7 @@ import { stepNumber } from "./configSteps";
 import { isConfigNumber, type ConfigValue } from "./configValue";
 import { fieldText, readFieldText } from "./fieldText";
 import { sameConfigValue } from "./writeConfigJson";
+import "../controls/fields.css";
 
 export interface LeafFieldProps {
     label: string;
@@ -78,6 +79,7 @@ export function LeafField({ label, value, changed, onChange }: LeafFieldProps) {
             ) : null}
             <input
                 type="text"
+                className="text-field"
                 aria-label={label}
                 aria-invalid={error !== null}
                 value={text}

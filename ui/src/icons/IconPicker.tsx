@@ -13,6 +13,7 @@ import { toast } from "../lib/toast";
 import { matchingGlyphs } from "./iconSearch";
 import { findColorTheme, ICON_COLOR_THEMES } from "./iconThemes";
 import { IconTile } from "./IconTile";
+import "../controls/fields.css";
 import "./icons.css";
 
 export interface IconPickerProps {
@@ -74,7 +75,7 @@ export function IconPicker({ icon, color, defaultIcon, busy = false, error, onPi
             </div>
             <input
                 type="search"
-                className="icon-picker__search"
+                className="text-field icon-picker__search"
                 placeholder="Search icons, e.g. sword, tree, castle"
                 aria-label="Search icons"
                 value={search}

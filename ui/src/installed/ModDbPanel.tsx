@@ -13,6 +13,7 @@ import { ChangelogView } from "../updates/ChangelogView";
 import { moddbDetailsQuery } from "./modQueries";
 import { releaseOptionLabel } from "./releaseChoice";
 import { openUrl } from "./useModActions";
+import "../controls/fields.css";
 
 export interface ModDbPanelProps {
     mod: InstalledMod;
@@ -113,7 +114,7 @@ function ModDbSummaryView({ mod, summary, busy, preferencesRunning, onPreference
                 <div className="other-versions">
                     <label>
                         Other versions
-                        <select value={chosen} onChange={(event) => setChosen(event.target.value)}>
+                        <select className="text-field" value={chosen} onChange={(event) => setChosen(event.target.value)}>
                             <option value="">Choose a version…</option>
                             {info.releases.map((release) => (
                                 <option key={release.version} value={release.version}>

@@ -110,7 +110,7 @@ export function ModsTable(props: ModsTableProps) {
                     return (
                         <div
                             key={item.key}
-                            className={`mod-row mod-row--${modStatus(mod)}${selected ? " mod-row--selected" : ""}`}
+                            className={`table-row mod-row mod-row--${modStatus(mod)}${selected ? " table-row--selected" : ""}`}
                             role="row"
                             aria-rowindex={item.index + 2}
                             aria-selected={selected}
@@ -125,7 +125,7 @@ export function ModsTable(props: ModsTableProps) {
                             onContextMenu={(event) => props.onRowMenu(mod, event)}
                         >
                             {layout.columns.map(({ def }) => (
-                                <div key={def.id} className={`mod-cell mod-cell--${def.id}`} role="gridcell">
+                                <div key={def.id} className={`table-cell mod-cell mod-cell--${def.id}`} role="gridcell">
                                     {modCell(def.id, context)}
                                 </div>
                             ))}

@@ -6,6 +6,7 @@ import type { ModDbStatus } from "../bindings";
 import { RowSizeSelector } from "../controls/RowSizeSelector";
 import type { RowSize } from "../lib/rowSizes";
 import { checkStatusText } from "./checkStatus";
+import "../controls/fields.css";
 
 export interface ModsToolbarProps {
     search: string;
@@ -32,7 +33,7 @@ export function ModsToolbar(props: ModsToolbarProps) {
         <div className="mods-toolbar">
             <input
                 type="search"
-                className="mods-toolbar__search"
+                className="text-field mods-toolbar__search"
                 placeholder="Search mods"
                 aria-label="Search installed mods"
                 value={search}

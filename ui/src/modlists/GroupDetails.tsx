@@ -4,6 +4,7 @@
 
 import type { ModlistSummary } from "../bindings";
 import type { ModlistActions } from "./pageActions";
+import "../controls/fields.css";
 
 export function choiceLabel(choice: { modlistName: string; version: string | null; hasConfig: boolean }): string {
     return `${choice.modlistName}: ${choice.version ?? "any version"}${choice.hasConfig ? " + config" : ""}`;
@@ -38,6 +39,7 @@ export function GroupDetails({ group, actions }: { group: ModlistSummary; action
                         <label key={conflict.modId} className="modlist-details__conflict">
                             <span>{conflict.modId}</span>
                             <select
+                                className="text-field"
                                 value={conflict.selected}
                                 disabled={actions.busy}
                                 onChange={(event) => actions.resolveConflict(group, conflict.modId, event.target.value)}

@@ -12,6 +12,7 @@ import { isSavedModlist, KIND_ICONS, KIND_LABELS } from "./cardContent";
 import { GroupDetails } from "./GroupDetails";
 import { ListModsSection } from "./ListModsSection";
 import { hasServerCommands } from "./listTexts";
+import { ModlistFacts } from "./ModlistFacts";
 import type { ModlistActions } from "./pageActions";
 
 function PublishedNotice({ list, actions }: { list: ModlistSummary; actions: ModlistActions }) {
@@ -131,14 +132,7 @@ export function ModlistDetailsPane({ list, actions }: { list: ModlistSummary; ac
             {list.published && <PublishedNotice list={list} actions={actions} />}
             {list.subscription && <FollowNotice list={list} actions={actions} />}
             {list.description && <p className="modlist-details__description">{list.description}</p>}
-            <dl className="modlist-details__facts">
-                {facts.map(([term, value]) => (
-                    <div key={term}>
-                        <dt>{term}</dt>
-                        <dd>{value}</dd>
-                    </div>
-                ))}
-            </dl>
+            <ModlistFacts facts={facts} />
             <div className="modlist-details__buttons">
                 {actions.quickSwitchOn && switchable ? (
                     <button type="button" className="button button--primary" disabled={unusable} title={downloadTip} onClick={() => actions.load(list, "quick")}>

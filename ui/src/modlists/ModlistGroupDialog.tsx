@@ -7,6 +7,7 @@ import type { ModlistSummary } from "../bindings";
 import { DialogActions, ModalDialog } from "../controls/ModalDialog";
 import { groupChoices, initialMembers, toggledMember } from "./groupMembers";
 import { useSaveGroup } from "./useModlistMutations";
+import "../controls/fields.css";
 
 export interface ModlistGroupDialogProps {
     lists: readonly ModlistSummary[];
@@ -46,11 +47,11 @@ export function ModlistGroupDialog({ lists, group, preselected, onSaved, onClose
         >
             <label className="group-dialog__field">
                 Name
-                <input type="text" data-autofocus value={name} onChange={(event) => setName(event.target.value)} />
+                <input type="text" className="text-field" data-autofocus value={name} onChange={(event) => setName(event.target.value)} />
             </label>
             <label className="group-dialog__field">
                 Description
-                <textarea rows={2} value={description} onChange={(event) => setDescription(event.target.value)} />
+                <textarea className="text-field" rows={2} value={description} onChange={(event) => setDescription(event.target.value)} />
             </label>
             <fieldset className="group-dialog__members">
                 <legend>{`Modlists in the group (${members.length})`}</legend>

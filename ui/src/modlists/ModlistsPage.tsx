@@ -32,6 +32,7 @@ import { SeveralSelected } from "./SeveralSelected";
 import { StoredListCard } from "./StoredListCard";
 import { lastSegment, useModlistsPageActions } from "./usePageActions";
 import { quickSwitchSettings, useQuickSwitchPreference } from "./useQuickSwitchSettings";
+import "../controls/fields.css";
 import "./modlists.css";
 
 const NO_LISTS: readonly ModlistSummary[] = [];
@@ -139,7 +140,7 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
         <div className="modlists-toolbar">
             <input
                 type="search"
-                className="modlists-toolbar__search"
+                className="text-field modlists-toolbar__search"
                 placeholder="Search all modlists"
                 aria-label="Search all modlists"
                 value={search}

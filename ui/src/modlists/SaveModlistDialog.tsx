@@ -24,6 +24,7 @@ import {
 } from "./saveDialogModel";
 import { saveDefaultsQuery } from "./modlistQueries";
 import { useSaveModlist } from "./useModlistMutations";
+import "../controls/fields.css";
 import "./modlists.css";
 
 export interface SaveModlistDialogProps {
@@ -118,6 +119,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                 <div className="save-dialog__texts">
                     <input
                         type="text"
+                        className="text-field"
                         placeholder="Name your modlist"
                         aria-label="Name your modlist"
                         data-autofocus
@@ -125,6 +127,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                         onChange={(event) => set("name", event.target.value)}
                     />
                     <textarea
+                        className="text-field"
                         rows={2}
                         placeholder="What's it for? (optional)"
                         aria-label="What's it for? (optional)"
@@ -139,6 +142,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                     By
                     <input
                         type="text"
+                        className="text-field"
                         placeholder="Made by"
                         aria-label="Made by"
                         value={form.uploader}
@@ -149,6 +153,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                     VS
                     <input
                         type="text"
+                        className="text-field"
                         placeholder="For game version"
                         aria-label="For game version"
                         value={form.gameVersion}

@@ -163,8 +163,8 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
                         const key = keyOf(row.modId);
                         const isSelected = selected.has(key);
                         const classes = [
-                            "mod-table__row",
-                            isSelected ? "mod-table__row--selected" : "",
+                            "table-row mod-table__row",
+                            isSelected ? "table-row--selected" : "",
                             row.isActive === false ? "mod-table__row--inactive" : "",
                             dragging.has(key) ? "mod-table__row--dragged" : "",
                         ].filter(Boolean);

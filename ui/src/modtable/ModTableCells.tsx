@@ -83,7 +83,7 @@ export function ModTableCells(props: ModTableCellsProps) {
     return (
         <>
             {props.columns.map(({ def }) => (
-                <div key={def.id} className={`mod-table__cell mod-table__cell--${def.id}`} role="gridcell">
+                <div key={def.id} className={`table-cell mod-table__cell mod-table__cell--${def.id}`} role="gridcell">
                     {cell(def.id, props)}
                 </div>
             ))}
