@@ -210,6 +210,17 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
     }
 }
 
+TEST(ReadModlistFile, RefusesAJsonListOverTheCapWithoutReadingItWhole) {
+    TempDir dir;
+    const fs::path sparse = dir / "huge.json";
+    write_bytes(sparse, "{}");
+    fs::resize_file(sparse, std::uintmax_t{8} << 30);
+    EXPECT_EQ(read_error(sparse),
+              "Could not parse " + sparse.string() + ": The file is larger than 64 MiB.");
+    write_bytes(dir / "latin1.json", "{\"name\": \"caf\xE9\"}");
+    EXPECT_TRUE(read_modlist_file(dir / "latin1.json").error().is_io());
+}
+
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {
     TempDir dir;
     const std::string list_json = R"({"name": "Raw", "mods": [{"modId": "a"}]})";
