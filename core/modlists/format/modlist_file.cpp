@@ -28,7 +28,7 @@ Result<std::string> read_list_bytes(const std::filesystem::path& path, std::stri
 Result<Modlist> read_pdf_file(const std::filesystem::path& path) {
     auto bytes = read_list_bytes(path, "The PDF could not be read: the file is larger than 64 MiB");
     if (!bytes) return Err{std::move(bytes).error()};
-    auto list = read_modlist_pdf(*bytes);
+    auto list = read_modlist_pdf(*bytes, path_text(path));
     if (!list) return Err{parse_error(path, std::move(list).error())};
     return std::move(*list);
 }
