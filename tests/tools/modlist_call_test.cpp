@@ -189,14 +189,16 @@ TEST_F(ModlistCall, TheBuilderAsksTheModDbOnceAndTheCardsReadWhatItCached) {
           {"mainfile":"https://example.org/a2.zip","modversion":"2.0.0","tags":["1.21.0"]},
           {"mainfile":"https://example.org/a1.zip","modversion":"1.0.0","tags":["1.20.0"]}]}})");
 
-    const auto built = call_all(
-        {"builder_versions", R"({"modIds":["ALPHA","nothere","alpha"]})", "save_built_modlist",
-         R"({"request":{"name":"Built","mods":[{"modId":"alpha"},{"modId":"nothere"}]}})"},
-        fake.base());
+    const auto built =
+        call_all({"builder_versions", R"({"modIds":["ALPHA","nothere","alpha"," alpha "]})",
+                  "save_built_modlist",
+                  R"({"request":{"name":"Built","mods":[{"modId":"alpha"},{"modId":"nothere"}]}})"},
+                 fake.base());
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(built[0], Json::parse(R"([{"modId":"ALPHA","version":"2.0.0","compatible":true},
                                         {"modId":"nothere","version":null,"compatible":false},
-                                        {"modId":"alpha","version":"2.0.0","compatible":true}])"));
+                                        {"modId":"alpha","version":"2.0.0","compatible":true},
+                                        {"modId":" alpha ","version":"2.0.0","compatible":true}])"));
     EXPECT_EQ(fake.requests_to("/api/mod/ALPHA"), 1)
         << "one request per mod, in the first spelling";
     EXPECT_EQ(fake.requests_to("/api/mod/alpha"), 0) << "the save reuses the fresh record";
