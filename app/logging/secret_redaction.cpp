@@ -11,12 +11,15 @@ namespace tovrin::log {
 namespace {
 
 // The names whose values are secrets, as parameters and as JSON members alike.
-constexpr std::array<std::string_view, 21> secret_names{
+constexpr std::array<std::string_view, 22> secret_names{
     "key",          "auth",          "api_key",       "apikey",       "token",
     "access_token", "accessToken",   "refresh_token", "refreshToken", "id_token",
-    "idToken",      "authorization", "password",      "secret",       "client_secret",
-    "clientSecret", "apiToken",      "api_token",     "cookie",       "signature",
-    "sig"};
+    "idToken",      "authorization", "password",      "passwd",       "secret",
+    "client_secret", "clientSecret", "apiToken",      "api_token",    "cookie",
+    "signature",    "sig"};
+
+// Headers whose whole value is a secret ("Authorization: Bearer …" up to the end of its line).
+constexpr std::array<std::string_view, 2> secret_headers{"authorization", "x-goog-api-key"};
 
 bool is_secret_name(std::string_view name) {
     return std::any_of(secret_names.begin(), secret_names.end(),
@@ -130,6 +133,38 @@ std::optional<Span> parameter_value(std::string_view text, std::size_t pos) {
     return Span{pos, end};
 }
 
+// Whether the header name that ends at `name_end` (names joined by "-") is a secret header.
+bool ends_secret_header(std::string_view text, std::size_t name_end) {
+    std::size_t begin = name_end;
+    while (begin > 0 && (is_name_char(text[begin - 1]) || text[begin - 1] == '-')) --begin;
+    const auto header = text.substr(begin, name_end - begin);
+    return std::any_of(secret_headers.begin(), secret_headers.end(), [&](std::string_view h) {
+        return header.size() >= h.size() &&
+               ascii_iequals(header.substr(header.size() - h.size()), h) &&
+               (header.size() == h.size() || header[header.size() - h.size() - 1] == '-');
+    });
+}
+
+// The value of a header whose name ends at `name_end`: up to the end of its line.
+std::optional<Span> header_value(std::string_view text, std::size_t name_end) {
+    std::size_t pos = skip_blanks(text, name_end);
+    if (pos >= text.size() || text[pos] != ':') return std::nullopt;
+    pos = skip_blanks(text, pos + 1);
+    std::size_t end = pos;
+    while (end < text.size() && !ends_header_value(text[end])) ++end;
+    while (end > pos && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return Span{pos, end};
+}
+
+// The credentials after a bare "Bearer " (a header value quoted without its name, say).
+std::optional<Span> bearer_value(std::string_view text, std::size_t name_end) {
+    if (name_end >= text.size() || text[name_end] != ' ') return std::nullopt;
+    const std::size_t pos = skip_blanks(text, name_end);
+    std::size_t end = pos;
+    while (end < text.size() && !ends_unquoted_parameter(text[end])) ++end;
+    return Span{pos, end};
+}
+
 // The secret value that follows the name at [name_begin, name_end), if any.
 std::optional<Span> secret_after_name(std::string_view text, std::size_t name_begin,
                                       std::size_t name_end) {
@@ -144,15 +179,8 @@ std::optional<Span> secret_after_name(std::string_view text, std::size_t name_be
     if (is_secret_name(name)) {
         if (auto value = parameter_value(text, name_end)) return value;
     }
-    if (ascii_iequals(name, "authorization")) {
-        std::size_t pos = skip_blanks(text, name_end);
-        if (pos >= text.size() || text[pos] != ':') return std::nullopt;
-        pos = skip_blanks(text, pos + 1);
-        std::size_t end = pos;
-        while (end < text.size() && !ends_header_value(text[end])) ++end;
-        while (end > pos && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-        return Span{pos, end};
-    }
+    if (ends_secret_header(text, name_end)) return header_value(text, name_end);
+    if (ascii_iequals(name, "bearer")) return bearer_value(text, name_end);
     return std::nullopt;
 }
 

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "core/moddb/mod_dates.h"
 #include "core/mods/unicode_case.h"
 #include "core/text/ascii.h"
-#include "core/text/utf8.h"
 #include "core/text/white_space.h"
 
 namespace tovrin::sessions {
@@ -20,6 +18,8 @@ namespace {
 
 constexpr std::string_view start_marker = "Received level finalize";
 constexpr std::string_view end_marker = "Exiting current game";
+// A marker that straddles two parts of a line starts within this many bytes of the first's end.
+constexpr std::size_t marker_overlap = std::max(start_marker.size(), end_marker.size()) - 1;
 
 bool is_client_log(const fs::path& path) {
     const auto name = ascii_lowercase(path.filename().string());
@@ -40,43 +40,65 @@ std::vector<fs::path> client_logs(const fs::path& folder) {
     return found;
 }
 
-std::optional<std::string> read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return valid_utf8(bytes.str());
-}
-
 }  // namespace
 
-std::vector<std::int64_t> long_session_starts(std::string_view text) {
-    std::vector<std::int64_t> starts;
-    // A start waiting for its end; a flag and a value rather than an optional, which g++ 12
-    // warns about wrongly.
-    bool pending = false;
-    std::int64_t began = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const auto end = std::min(text.find('\n', pos), text.size());
-        const auto line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.find(start_marker) != std::string_view::npos) {
-            if (!pending) {
-                if (const auto at = moddb::parse_log_time(line)) {
-                    pending = true;
-                    began = *at;
-                }
-            }
-        } else if (line.find(end_marker) != std::string_view::npos) {
-            const auto at = moddb::parse_log_time(line);
-            if (pending && at && *at >= began && *at - began >= long_session_seconds)
-                starts.push_back(began);
-            pending = false;
-        }
+void SessionScanner::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto newline = bytes.find('\n');
+        take_part(bytes.substr(0, newline));
+        if (newline == std::string_view::npos) return;
+        end_line();
+        bytes.remove_prefix(newline + 1);
     }
-    return starts;
+}
+
+void SessionScanner::finish() {
+    end_line();
+    pending_ = false;
+}
+
+void SessionScanner::take_part(std::string_view part) {
+    if (head_.size() < head_limit)
+        head_.append(part.substr(0, std::min(part.size(), head_limit - head_.size())));
+    // A marker may straddle the end of the last part and the start of this one.
+    std::string seam = tail_;
+    seam.append(part.substr(0, marker_overlap));
+    for (const std::string_view text : {std::string_view(seam), part}) {
+        has_start_ = has_start_ || text.find(start_marker) != std::string_view::npos;
+        has_end_ = has_end_ || text.find(end_marker) != std::string_view::npos;
+    }
+    if (part.size() >= marker_overlap) {
+        tail_.assign(part.substr(part.size() - marker_overlap));
+    } else {
+        tail_.append(part);
+        if (tail_.size() > marker_overlap) tail_.erase(0, tail_.size() - marker_overlap);
+    }
+}
+
+void SessionScanner::end_line() {
+    if (has_start_) {
+        if (!pending_) {
+            if (const auto at = moddb::parse_log_time(head_)) {
+                pending_ = true;
+                began_ = *at;
+            }
+        }
+    } else if (has_end_) {
+        const auto at = moddb::parse_log_time(head_);
+        if (pending_ && at && *at >= began_ && *at - began_ >= long_session_seconds)
+            starts_.push_back(began_);
+        pending_ = false;
+    }
+    head_.clear();
+    tail_.clear();
+    has_start_ = has_end_ = false;
+}
+
+std::vector<std::int64_t> long_session_starts(std::string_view text) {
+    SessionScanner scanner;
+    scanner.feed(text);
+    scanner.finish();
+    return scanner.starts();
 }
 
 std::vector<std::int64_t> scan_long_sessions(const fs::path& logs) {
@@ -84,10 +106,18 @@ std::vector<std::int64_t> scan_long_sessions(const fs::path& logs) {
     auto files = client_logs(logs);
     const auto archived = client_logs(logs / "Archive");
     files.insert(files.end(), archived.begin(), archived.end());
+    std::string chunk(64 * 1024, '\0');
     for (const auto& file : files) {
-        const auto text = read_text(file);
-        if (!text) continue;
-        for (const auto start : long_session_starts(*text)) starts.insert(start);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        SessionScanner scanner;
+        while (in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            scanner.feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+        }
+        if (in.bad()) continue;
+        scanner.finish();
+        for (const auto start : scanner.starts()) starts.insert(start);
     }
     return {starts.begin(), starts.end()};
 }

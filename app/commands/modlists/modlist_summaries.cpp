@@ -69,10 +69,14 @@ std::vector<modlists::ModlistSummary> modlist_summaries(
     std::optional<fs::path> library;
     if (auto client = moddb_client(state)) library = client.value()->library_folder();
     const fs::path manager = manager_folder_path(state);
-    const auto listing = cloud_store_for_identity(state);
+    // The cached community listing is large; it is read only when a followed copy needs it.
+    std::optional<std::vector<cloud::RegistryEntry>> listing;
 
     for (auto& summary : summaries) {
-        if (summary.subscription) compare_with_listing(*summary.subscription, listing);
+        if (summary.subscription) {
+            if (!listing) listing = cloud_store_for_identity(state);
+            compare_with_listing(*summary.subscription, *listing);
+        }
         if (summary.error) continue;
         // Planning without config files: the packed config texts stay as stored.
         const auto loaded =

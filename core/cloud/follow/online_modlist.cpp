@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/cloud/records/content_limits.h"
 #include "core/cloud/store/cloud_keys.h"
 #include "core/fsutil.h"
 #include "core/json/json.h"
@@ -24,6 +25,18 @@ std::string write_failure(const fs::path& path, const CoreError& error) {
     return error.text();
 }
 
+// A name within the 100-character limit can be 400 bytes (emoji); a file name may hold 255.
+// Room is left for " (n)" and the extension.
+constexpr std::size_t most_file_name_bytes = 200;
+
+// `name` cut at a character boundary so that its file name fits.
+std::string name_that_fits_a_file(std::string_view name) {
+    if (name.size() <= most_file_name_bytes) return std::string(name);
+    std::size_t end = most_file_name_bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return std::string(name.substr(0, end));
+}
+
 }  // namespace
 
 Result<OnlineCopy, std::string> read_online_modlist(const CloudStore& store,
@@ -38,8 +51,14 @@ Result<OnlineCopy, std::string> read_online_modlist(const CloudStore& store,
     if (!value) return Err{cloud_error_message(value.error())};
     auto entry = modlists::modlist_from_online_record(registry_id, *value, true);
     if (!entry) return Err{std::string(online_modlist_gone)};
-    auto list = modlists::parse_modlist_text(json::write_compact((*value)["content"]));
+    const auto& content = (*value)["content"];
+    if (auto breach = content_limit_breach(content))
+        return Err{fmt::format("{} {}", online_modlist_damaged, *breach)};
+    auto list = modlists::parse_modlist_text(json::write_compact(content));
     if (!list) return Err{std::move(list).error()};
+    // The link to the author's own publication is theirs: kept, it would make this copy claim
+    // a slot of the player who saved it.
+    list->published.reset();
     list->onlineSubscription.reset();
     modlists::drop_inactive_entries(*list);
     return OnlineCopy{std::move(*entry), std::move(list).value()};
@@ -61,7 +80,8 @@ Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_fold
             return Err{write_failure(resolved->path, written.error())};
         return *existing_id;
     }
-    std::string candidate(name);
+    const auto base = name_that_fits_a_file(name);
+    std::string candidate = base;
     for (int n = 2;; ++n) {
         const auto id = modlists::stored_list_id(ModlistKind::Modlist, candidate);
         auto resolved = modlists::resolve_list_id(manager_folder, id);
@@ -72,7 +92,7 @@ Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_fold
             if (!saved) return Err{saved.error().text()};
             return std::move(saved).value();
         }
-        candidate = fmt::format("{} ({})", name, n);
+        candidate = fmt::format("{} ({})", base, n);
     }
 }
 

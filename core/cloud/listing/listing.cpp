@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/registry_entry_text.h"
 #include "core/fsutil.h"
 #include "core/json/json.h"
@@ -23,6 +24,10 @@ std::vector<RegistryEntry> entries_of(const json::Json& value, bool complete) {
     std::vector<RegistryEntry> entries;
     if (!value.is_object()) return entries;
     for (const auto& [id, record] : value.items()) {
+        // A list past the publishing bounds is damaged: it is left out like a malformed record.
+        if (record.is_object() && record.contains("content") &&
+            !within_online_limits(record["content"]))
+            continue;
         if (auto entry = modlists::modlist_from_online_record(id, record, complete))
             entries.push_back(std::move(*entry));
     }
@@ -48,7 +53,7 @@ std::optional<CacheFile> read_cache_file(const fs::path& folder, std::string_vie
     const auto entries = parsed->find("entries");
     if (entries == parsed->end() || !entries->is_array()) return std::nullopt;
     for (const auto& item : *entries) {
-        auto entry = read_registry_entry(json::write_compact(item));
+        auto entry = read_registry_entry_value(item);
         if (!entry) return std::nullopt;
         file.entries.push_back(std::move(entry).value());
     }

@@ -67,18 +67,21 @@ void unlink_pass(const fs::path& folder, const std::vector<modlists::ModlistSumm
     for (const auto& summary : candidates) {
         if (!summary.published) continue;
         const auto& registry_id = summary.published->registryId;
-        if (slot_ids.contains(registry_id) && !links.contains(registry_id)) {
+        // A followed copy can't be published, so a link it carries came from someone else's
+        // content and never claims one of the player's slots.
+        if (!summary.subscription && slot_ids.contains(registry_id) &&
+            !links.contains(registry_id)) {
             links[registry_id] = summary.id;
             continue;
         }
-        auto loaded = modlists::load_stored_list(folder, summary.id);
-        if (!loaded) continue;
-        loaded->list.published.reset();
-        if (auto written = modlists::overwrite_saved_modlist(folder, summary.id, loaded->list))
+        if (!modlists::load_stored_list(folder, summary.id)) continue;
+        auto rewritten = rewrite_saved_list(
+            folder, summary.id, [](modlists::Modlist& whole) { whole.published.reset(); });
+        if (rewritten)
             changed = true;
         else
             warn(fmt::format("Couldn't unmark {} as published: {}", summary.id,
-                             written.error().text()));
+                             cloud_error_message(rewritten.error())));
     }
 }
 
@@ -105,12 +108,9 @@ Result<std::string, std::string> adopt_slot(const fs::path& folder,
     const std::string name(trimmed.empty() ? "Published modlist" : trimmed);
     const auto link = new_published_link(registry_id, slot.info.revision, fingerprint);
     if (const auto* match = matching_list(candidates, links, name, online_pairs(list))) {
-        auto loaded = modlists::load_stored_list(folder, match->id);
-        if (!loaded) return Err{loaded.error().text()};
-        loaded->list.published = link;
-        if (auto written = modlists::overwrite_saved_modlist(folder, match->id, loaded->list);
-            !written)
-            return Err{written.error().text()};
+        auto rewritten = rewrite_saved_list(
+            folder, match->id, [&](modlists::Modlist& whole) { whole.published = link; });
+        if (!rewritten) return Err{cloud_error_message(rewritten.error())};
         return match->id;
     }
     list.published = link;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/record_time.h"
 #include "core/cloud/store/cloud_keys.h"
 #include "core/modlists/format/online_records.h"
@@ -14,13 +15,6 @@ using json::Json;
 using json::trimmed_json_string_field;
 
 bool is_success(const CloudReply& reply) { return reply.status >= 200 && reply.status <= 299; }
-
-std::size_t char_count(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 // The owner text of /owners/{playerKey}, when the read gave one.
 Result<std::optional<std::string>, CloudError> read_owner(const CloudStore& store,
@@ -85,10 +79,16 @@ Result<Json, CloudError> claim_player_slots(const CloudStore& store, const Playe
         auto claim = authed_request(store, "PUT", {"owners", key}, std::nullopt,
                                     json::write_compact(Json(uid)));
         if (!claim) return Err{std::move(claim).error()};
-        if (claim->status == 401 || claim->status == 403)
-            return Err{CloudError::message(owner_conflict_message(player.uid, claim->uid))};
-        if (auto e = check_status(*claim, "Claiming the player's cloud slots"))
+        if (claim->status == 401 || claim->status == 403) {
+            // Another claim of this installation (a second command, a second window) may have
+            // won the race for the empty mark; only an owner other than us is a conflict.
+            auto again = read_owner(store, key, uid);
+            if (!again) return Err{std::move(again).error()};
+            if (!*again || **again != uid)
+                return Err{CloudError::message(owner_conflict_message(player.uid, claim->uid))};
+        } else if (auto e = check_status(*claim, "Claiming the player's cloud slots")) {
             return Err{std::move(*e)};
+        }
     }
     auto slots = authed_request(store, "GET", {"users", key});
     if (!slots) return Err{std::move(slots).error()};
@@ -124,38 +124,6 @@ std::optional<std::string> slot_registry_id(const Json& record) {
     return id;
 }
 
-std::optional<std::string> content_limit_breach(const Json& content) {
-    struct Limit {
-        const char* key;
-        const char* label;
-        std::size_t most;
-    };
-    static constexpr Limit limits[] = {
-        {"name", "The name", 100},          {"description", "The description", 1000},
-        {"uploader", "The player name", 64}, {"gameVersion", "The game version", 32},
-        {"vsVersion", "The game version", 32}, {"icon", "The icon", 64},
-        {"iconColor", "The icon colour", 64},
-    };
-    for (const auto& limit : limits) {
-        const auto it = content.find(limit.key);
-        if (it != content.end() && it->is_string() &&
-            char_count(it->get_ref<const std::string&>()) > limit.most)
-            return fmt::format("{} is too long for an online modlist (at most {} characters).",
-                               limit.label, limit.most);
-    }
-    const auto mods = content.find("mods");
-    if (mods == content.end() || !mods->is_array()) return std::nullopt;
-    if (mods->size() > 9999) return std::string("An online modlist can hold at most 9,999 mods.");
-    for (const auto& mod : *mods) {
-        const auto id = trimmed_json_string_field(mod, "modId").value_or("");
-        const auto version = trimmed_json_string_field(mod, "version").value_or("");
-        if (char_count(id) > 100 || char_count(version) > 50)
-            return fmt::format("The mod id or version of \"{}\" is too long for an online modlist.",
-                               id);
-    }
-    return std::nullopt;
-}
-
 Result<PublishResult, CloudError> publish_to_slot(const CloudStore& store,
                                                   const PlayerIdentity& player,
                                                   const PublishRequest& request) {
@@ -165,8 +133,9 @@ Result<PublishResult, CloudError> publish_to_slot(const CloudStore& store,
         return Err{CloudError::message("A modlist must be a JSON object.")};
     auto slots = claim_player_slots(store, player);
     if (!slots) return Err{std::move(slots).error()};
+    // A value that is no slot record (an object with `content`) holds nothing to keep.
     const auto found = slots->find(request.slot);
-    const Json* current = found != slots->end() ? &*found : nullptr;
+    const Json* current = slot_info_from_record(*slots, request.slot) ? &*found : nullptr;
     const auto current_id = current ? slot_registry_id(*current) : std::nullopt;
 
     std::string registry_id;

@@ -46,16 +46,12 @@ struct PublishResult {
     double revision = 1;
 };
 
-// Writes `request.content` into its slot. Without an expected id the slot must be empty and gets
-// a new registry id; with one the slot must still hold it. The revision rises only when the mods,
+// Writes `request.content` into its slot. Without an expected id the slot must be empty (or hold
+// a value that is no slot record) and gets a new registry id; with one the slot must still hold it. The revision rises only when the mods,
 // configurations, `exclusive` or `disabledEntries` changed.
 Result<PublishResult, CloudError> publish_to_slot(const CloudStore& store,
                                                   const PlayerIdentity& player,
                                                   const PublishRequest& request);
-
-// The first breach of the online limits of a prepared content, as its message; none when it
-// passes. Lengths are counted in characters.
-std::optional<std::string> content_limit_breach(const json::Json& content);
 
 // "The online modlists of player …": names the identity file, the player id and this
 // installation's user id, in that order.

@@ -30,10 +30,10 @@ std::optional<SlotChoice> choose_slot(const json::Json& slots,
                 return SlotChoice{std::string(name), linked_registry_id};
         }
     }
-    // Every key present counts as used, whatever it holds: publish_to_slot refuses to write over
-    // anything, so a junk value must not be the one slot offered.
+    // A value that is no slot record shows as empty and could never be freed otherwise, so it
+    // is as free as a missing one: publish_to_slot writes over it.
     for (const auto name : slot_names)
-        if (!slots.contains(name)) return SlotChoice{std::string(name), std::nullopt};
+        if (!slot_info_from_record(slots, name)) return SlotChoice{std::string(name), std::nullopt};
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ Result<modlists::ModlistSummary, CloudError> publish_saved_modlist(
     std::string_view id, const StoreOpener& open_store);
 
 // The slot a publish takes from the slots object: the one whose registry id the list's link
-// names, else the first slot name with no key in the object at all. None when all five are used.
+// names, else the first slot name that holds no slot record. None when all five are used.
 struct SlotChoice {
     std::string slot;
     std::optional<std::string> expected_registry_id;

@@ -12,7 +12,11 @@ std::string write_registry_entry(const RegistryEntry& entry) {
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text) {
     auto value = json::parse_json(text, json::DuplicateKeys::Reject);
     if (!value) return Err{value.error().text()};
-    return from_json<RegistryEntry>(*value);
+    return read_registry_entry_value(*value);
+}
+
+Result<RegistryEntry, std::string> read_registry_entry_value(const json::Json& value) {
+    return from_json<RegistryEntry>(value);
 }
 
 }  // namespace tovrin::cloud

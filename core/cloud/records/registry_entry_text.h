@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/cloud/registry_entry.h"
+#include "core/json/json.h"
 #include "core/result.h"
 
 namespace tovrin::cloud {
@@ -18,5 +19,7 @@ std::string write_registry_entry(const RegistryEntry& entry);
 // required, the others read as null when missing; other keys ignored. A key given twice, a
 // missing required key or a wrongly typed value fails with the reader's message.
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text);
+// The same for a value already parsed (with duplicate keys refused).
+Result<RegistryEntry, std::string> read_registry_entry_value(const json::Json& value);
 
 }  // namespace tovrin::cloud

@@ -51,6 +51,16 @@ TEST(SecretRedaction, MasksKeysTokensAndAuthorization) {
          "&X-Amz-Security-Token=<redacted>"},
         {"next=https%3A%2F%2Fx%2F%3Fkey%3DS%26page%3D2",
          "next=https%3A%2F%2Fx%2F%3Fkey%3D<redacted>%26page%3D2"},
+        // Names that are secrets in any spelling and place: apiKey as a member and a
+        // parameter, authorization as a member and a parameter (not only as a header).
+        {R"({"apiKey":"AIzaSy1","authorization":"Bearer abc"})",
+         R"({"apiKey":"<redacted>","authorization":"<redacted>"})"},
+        {"?apiKey=AIzaSy1&authorization=Bearer%20abc&passwd=hunter2&u=me",
+         "?apiKey=<redacted>&authorization=<redacted>&passwd=<redacted>&u=me"},
+        // Header forms beyond Authorization, and a bare bearer credential.
+        {"X-Goog-Api-Key: AIzaSy1\r\nAccept: */*", "X-Goog-Api-Key: <redacted>\r\nAccept: */*"},
+        {"sent Bearer eyJh.eyJz.sig to the database", "sent Bearer <redacted> to the database"},
+        {R"({"header":"Bearer eyJh"})", R"({"header":"Bearer <redacted>"})"},
         // Left alone: innocent names, names inside longer names, empty and null values.
         {"monkey=3 keyboard=us tokens=5 mod_key=x", "monkey=3 keyboard=us tokens=5 mod_key=x"},
         {"?key=&a=1", "?key=&a=1"},

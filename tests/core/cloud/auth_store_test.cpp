@@ -123,6 +123,26 @@ TEST_F(CloudAuth, MissingIdentityIsRestoredFromTheBackup) {
     EXPECT_EQ(lines, std::vector<std::string>{"Restored firebase-auth.json from the TOVRIN Backup copy"});
 }
 
+TEST_F(CloudAuth, AFailedSessionCacheWarnsWithoutTheTokens) {
+    // A folder where the cache file belongs makes its write fail.
+    fs::create_directories(manager() / "tovrin3-firebase-session.json");
+    std::vector<std::string> lines;
+    auto options = AuthClientOptions{};
+    options.log = [&](AuthLogLevel, const std::string& text) { lines.push_back(text); };
+    auto client = new_auth_client(manager(), backup(), current(), options);
+    const auto session = get_id_token(**client, false);
+    ASSERT_TRUE(session.ok()) << cloud_error_message(session.error());
+    const auto refresh_token =
+        Json::parse(tovrin::testing::read_file(manager() / "firebase-auth.json"))["refreshToken"];
+    const std::string prefix = "Could not cache the cloud session: ";
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        EXPECT_EQ(line.find(session->idToken), std::string::npos);
+        EXPECT_EQ(line.find(refresh_token.get<std::string>()), std::string::npos);
+    }
+}
+
 using CloudStoreRequests = CloudFixture;
 
 TEST_F(CloudStoreRequests, RefusedTwiceIsSentTwiceWithOneRefresh) {

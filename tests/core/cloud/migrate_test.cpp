@@ -70,7 +70,7 @@ TEST_F(CloudMove, ATakenCurrentSlotKeepsTheNewIdentityOnceTheKeyIsClaimed) {
     // slot3 is taken in the current project by a list the new account will own the key of.
     fake.seed([&] {
         Json tree = fake.tree();
-        tree["current"] = {{"users", {{"P1", {{"slot3", {{"registryId", "x"}, {"content", Json::object()}}}}}}}};
+        tree["current"] = {{"users", {{"P1", {{"slot3", {{"registryId", "x"}, {"content", {{"name", "Taken"}}}}}}}}}};
         return tree;
     }());
     const auto report = move_identity(setup(), player);

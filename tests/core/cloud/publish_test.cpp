@@ -1,4 +1,6 @@
 // Publishing saved modlists into the player's slots, editing and unpublishing, against the fake.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/cloud/publish/details_edit.h"
@@ -12,6 +14,7 @@
 namespace tovrin::cloud::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 class CloudPublish : public CloudFixture {
@@ -97,13 +100,19 @@ TEST_F(CloudPublish, RevisionFollowsTheModsNotTheDetails) {
 
 TEST_F(CloudPublish, FreeSlotsAndTheFiveSlotLimit) {
     ASSERT_TRUE(publish(save_list("A")).ok());
-    // Junk in slot2 counts as used.
-    Json tree = fake.tree();
-    tree["current"]["users"]["Player_1"]["slot2"] = "junk";
-    fake.seed(tree);
-    ASSERT_TRUE(publish(save_list("B")).ok());
-    EXPECT_TRUE(slots().contains("slot3"));
-    for (const char* name : {"C", "D"}) ASSERT_TRUE(publish(save_list(name)).ok());
+    // A value that is no slot record shows as empty, so it is free: B replaces it.
+    for (const Json& junk : {Json("junk"), Json{{"registryId", "stale"}}}) {
+        Json tree = fake.tree();
+        tree["current"]["users"]["Player_1"]["slot2"] = junk;
+        fake.seed(tree);
+        const auto b = publish(save_list("B"));
+        ASSERT_TRUE(b.ok()) << cloud_error_message(b.error());
+        EXPECT_EQ(slots()["slot2"]["registryId"], b->published->registryId) << junk;
+        EXPECT_EQ(slots()["slot2"]["revision"], 1.0);
+        EXPECT_FALSE(slots().contains("slot3"));
+        fs::remove(manager() / "Modlists/B.json");
+    }
+    for (const char* name : {"C", "D", "E"}) ASSERT_TRUE(publish(save_list(name)).ok());
     const auto patches = count_requests("PATCH", "/current/.json");
     const auto sixth = publish(save_list("F"));
     ASSERT_FALSE(sixth.ok());
@@ -120,10 +129,54 @@ TEST_F(CloudPublish, LocalRefusalsComeBeforeAnyRequest) {
     const auto long_name = save_list(std::string(101, 'n'));
     EXPECT_EQ(cloud_error_message(publish(long_name).error()),
               "The name is too long for an online modlist (at most 100 characters).");
-    const auto banned = save_list("Clean", {{"description", "has " + banned_phrases().front().front()}});
-    EXPECT_EQ(cloud_error_message(publish(banned).error()).rfind("Online modlists can't contain \"", 0), 0u);
+    // The word filter tests each text another player would see.
+    const auto word = banned_phrases().front().front();
+    struct Filtered {
+        std::string name, description, player_name;
+    };
+    for (const auto& c : std::vector<Filtered>{{"A " + word, "fine", "Tester"},
+                                               {"Clean", "has " + word, "Tester"},
+                                               {"Clean", "fine", word + "99 " + word}}) {
+        const auto id = save_list(c.name, {{"description", c.description}});
+        const auto refused =
+            publish_saved_modlist(manager(), {"Player/1", c.player_name}, id, opener());
+        ASSERT_FALSE(refused.ok()) << c.name << " / " << c.description << " / " << c.player_name;
+        EXPECT_EQ(cloud_error_message(refused.error()),
+                  "Online modlists can't contain \"" + word +
+                      "\". Change the name or description first.");
+    }
     EXPECT_EQ(count_requests("PATCH", "/current/.json"), 0);
     EXPECT_EQ(count_requests("POST", "/v1/accounts:signUp"), 1) << "only the long name reached the store";
+}
+
+TEST_F(CloudPublish, ClaimsThatRaceForAnEmptyOwnerMarkBothSucceed) {
+    // Two commands of this installation at once on a fresh home: both may read no owner and
+    // both write their uid; the store refuses the second write.
+    auto client = auth();
+    ASSERT_TRUE(get_id_token(*client, false).ok());
+    fake.delay(100);  // every request waits, so the claims' reads overlap
+    std::vector<std::thread> claims;
+    std::vector<Result<Json, CloudError>> results(4, Err{CloudError::offline()});
+    for (std::size_t i = 0; i < results.size(); ++i)
+        claims.emplace_back([&, i] { results[i] = claim_player_slots(store(client), player); });
+    for (auto& t : claims) t.join();
+    fake.delay(0);
+    for (const auto& r : results) EXPECT_TRUE(r.ok()) << cloud_error_message(r.error());
+
+    // The same race made certain: the read answers no owner while the mark already holds this
+    // installation's uid, or another's.
+    const auto uid = client->session()->userId;
+    for (const auto& [owner, succeeds] : {std::pair{uid, true}, {std::string("someone-else"), false}}) {
+        fake.seed({{"current", {{"owners", {{"Player_1", owner}}}}}});
+        fake.knob({{"path", "/current/owners/Player_1.json"}, {"method", "GET"}, {"status", 200}});
+        const auto claimed = claim_player_slots(store(client), player);
+        EXPECT_EQ(claimed.ok(), succeeds) << owner;
+        if (!succeeds) {
+            EXPECT_NE(cloud_error_message(claimed.error()).find("belong to another installation"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(fake.tree()["current"]["owners"]["Player_1"], owner);
+    }
 }
 
 TEST_F(CloudPublish, AnotherInstallationsSlotsAreRefused) {

@@ -4,6 +4,7 @@
 
 #include "core/cloud/publish/player_slots.h"
 #include "core/cloud/publish/publish_saved.h"
+#include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/registry_entry_text.h"
 #include "core/cloud/records/slot_info.h"
 
@@ -74,14 +75,18 @@ TEST(OnlineLimits, CountCharactersAndStopAtTheFirstBreach) {
               "An online modlist can hold at most 9,999 mods.");
 }
 
-TEST(SlotChoice, LinkedSlotElseFirstKeyAbsent) {
+TEST(SlotChoice, LinkedSlotElseFirstWithoutARecord) {
     const Json slots = Json::parse(R"({"slot1":{"registryId":"a","content":{}},"slot2":"junk",
                                       "slot4":{"registryId":"b","content":{}}})");
     EXPECT_EQ(choose_slot(slots, "b")->slot, "slot4");
     EXPECT_EQ(choose_slot(slots, "b")->expected_registry_id, "b");
-    EXPECT_EQ(choose_slot(slots, "gone")->slot, "slot3") << "junk in slot2 counts as used";
+    EXPECT_EQ(choose_slot(slots, "gone")->slot, "slot2") << "junk in slot2 holds no record";
     EXPECT_FALSE(choose_slot(slots, std::nullopt)->expected_registry_id);
-    const Json full = Json::parse(R"({"slot1":1,"slot2":1,"slot3":1,"slot4":1,"slot5":1})");
+    const Json junk = Json::parse(R"({"slot1":1,"slot2":1,"slot3":1,"slot4":1,"slot5":1})");
+    EXPECT_EQ(choose_slot(junk, std::nullopt)->slot, "slot1");
+    Json full = Json::object();
+    for (const char* name : {"slot1", "slot2", "slot3", "slot4", "slot5"})
+        full[name] = {{"registryId", name}, {"content", Json::object()}};
     EXPECT_FALSE(choose_slot(full, std::nullopt));
 }
 

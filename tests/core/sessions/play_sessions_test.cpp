@@ -35,6 +35,25 @@ TEST(PlaySessions, FindsLongSessionsInOneLog) {
     for (const auto& c : cases) EXPECT_EQ(long_session_starts(c.text), c.starts) << c.what;
 }
 
+TEST(PlaySessions, AStreamInPartsOfAnySizeFindsWhatTheWholeTextHolds) {
+    // Long lines: a start marker after 10,000 bytes of text (its time stamp at the line's head),
+    // an end marker far past the kept head, and a 100 KB line between them.
+    const std::string filler(10000, 'x');
+    const std::string text = "10.01.2024 00:00:00 " + filler + " Received level finalize\r\n" +
+                             std::string(100000, 'y') + "\n" + stop("10.01.2024 00:40:00") +
+                             start("11.01.2024 00:00:00") + "11.01.2024 01:00:00 " + filler +
+                             "Exiting current game";
+    const std::vector<std::int64_t> expected = {day_2024_01_10, day_2024_01_10 + 86400};
+    ASSERT_EQ(long_session_starts(text), expected);
+    for (const std::size_t part : {1u, 2u, 7u, 22u, 23u, 4096u, 65536u}) {
+        SessionScanner scanner;
+        for (std::size_t pos = 0; pos < text.size(); pos += part)
+            scanner.feed(std::string_view(text).substr(pos, part));
+        scanner.finish();
+        EXPECT_EQ(scanner.starts(), expected) << "parts of " << part << " bytes";
+    }
+}
+
 TEST(PlaySessions, ScansClientLogsOfBothFoldersOnce) {
     testing::TempDir logs;
     const auto session = start("10.01.2024 00:00:00") + stop("10.01.2024 01:00:00");

@@ -41,6 +41,8 @@ public:
     Json requests() const { return get("/__fake/requests"); }
     // The next `count` requests matching `path` ("" = every database request) get this answer.
     void knob(const Json& knob) const { send("POST", "/__fake/knob", knob); }
+    // Every later request waits `ms` milliseconds before it is answered (0: none).
+    void delay(int ms) const { send("POST", "/__fake/delay", Json{{"ms", ms}}); }
     // A new account of "current" or "previous", as a sign-up reply.
     Json account(const std::string& project) const {
         return send("POST", "/__fake/accounts", Json{{"project", project}});

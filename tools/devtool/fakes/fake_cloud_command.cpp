@@ -1,4 +1,4 @@
-// fake-cloud [--port N] [--data DIR]: the community store on 127.0.0.1 for tests and manual checks,
+// fake-cloud [--port N] [--data DIR] [--rules FILE]: the community store on 127.0.0.1 for tests and manual checks,
 // speaking the HTTP forms the manager relies on:
 //   POST /v1/accounts:signUp?key=K    anonymous sign-up (JSON reply: idToken, refreshToken,
 //                                     expiresIn "3600", localId)
@@ -10,7 +10,8 @@
 //                                     ETag with X-Firebase-ETag, 304 for If-None-Match), PUT,
 //                                     DELETE and PATCH (a root PATCH maps full paths to values,
 //                                     applied all or nothing); auth= tokens; ".sv" timestamps;
-//                                     the access rules of fake_cloud_rules.md (refusals 401)
+//                                     the access rules of the database's rules file (by default
+//                                     database.rules.json beside this file; refusals 401)
 // Id tokens are unsigned JWT-shaped texts whose claims carry aud, iss and user_id of their project.
 //
 // Control endpoints for tests (never part of the real protocol):
@@ -25,7 +26,8 @@
 // With --data DIR the trees are read from DIR/current.json and DIR/previous.json at the start and
 // written back after every change. The first line on stdout is "listening on http://127.0.0.1:PORT",
 // then the variables that point the manager here, then one JSON line per request (method, root,
-// path, signed-in or not, status, and the body of database writes; never a token or key).
+// path, signed-in or not, status, and the body of database writes cut to 1000 bytes; never a
+// token or key; dropped while nobody reads them).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,9 +41,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include "core/text/base64.h"
+#include "tools/devtool/fakes/fake_cloud_rules.h"
 #include "tools/devtool/fakes/fake_cloud_tree.h"
 #include "tools/devtool/subcommand.h"
 
@@ -96,7 +101,8 @@ double now_ms() {
 
 class FakeCloud {
 public:
-    explicit FakeCloud(std::optional<std::filesystem::path> data) : data_(std::move(data)) {
+    FakeCloud(std::optional<std::filesystem::path> data, DatabaseRules rules)
+        : data_(std::move(data)), rules_(std::move(rules)) {
         if (!data_) return;
         for (const auto& p : projects) {
             std::ifstream in(*data_ / (p.root + ".json"));
@@ -152,8 +158,16 @@ private:
             entry["status"] = response.status;
         }
         log_.push_back(entry);
-        std::printf("%s\n", entry.dump().c_str());
-        std::fflush(stdout);
+        print_request(entry);
+    }
+
+    // The request's line on stdout, its body cut short. Stdout is non-blocking by then: a line
+    // nobody reads is dropped rather than stalling every later request.
+    static void print_request(Json entry) {
+        if (entry.contains("body") && entry["body"].get_ref<const std::string&>().size() > 1000)
+            entry["body"] = entry["body"].get<std::string>().substr(0, 1000) + "…";
+        const auto line = entry.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+        [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line.data(), line.size());
     }
 
     void control(const httplib::Request& request, httplib::Response& response, Handler handler) {
@@ -282,7 +296,7 @@ private:
         const auto deny = [&] { reply(response, 401, {{"error", "Permission denied"}}); };
         if (refused) return deny();
         if (request.method == "GET") {
-            if (!tree.may_read(path, uid)) return deny();
+            if (!rules_.may_read(tree.root(), path, uid, now_ms())) return deny();
             const Json value = tree.get(path);
             if (request.get_header_value("X-Firebase-ETag") == "true") {
                 const auto etag = etag_of(value);
@@ -313,10 +327,16 @@ private:
         } else {
             writes.emplace_back(path, request.method == "DELETE" ? Json(nullptr) : body);
         }
-        for (const auto& [target, value] : writes)
-            if (!tree.may_write(target, value, uid)) return deny();
+        // The rules see the tree before the request and after all of its writes together.
         const double now = now_ms();
-        for (auto& [target, value] : writes) tree.set(target, value, now);
+        FakeTree next = tree;
+        std::vector<Path> paths;
+        for (auto& [target, value] : writes) {
+            next.set(target, value, now);
+            paths.push_back(target);
+        }
+        if (!rules_.may_write(tree.root(), next.root(), paths, uid, now)) return deny();
+        tree = std::move(next);
         save();
         reply(response, 200, request.method == "DELETE" ? Json(nullptr) : body);
     }
@@ -376,6 +396,7 @@ private:
     }
 
     std::optional<std::filesystem::path> data_;
+    DatabaseRules rules_;
     std::mutex mutex_;
     std::map<std::string, FakeTree> trees_;
     std::map<std::string, Account> accounts_;                            // by refresh token
@@ -386,24 +407,47 @@ private:
     std::int64_t tokens_made_ = 0;
 };
 
+std::optional<DatabaseRules> load_rules(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fake-cloud: could not read the rules file %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return DatabaseRules::parse(text.str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fake-cloud: %s: %s\n", path.c_str(), e.what());
+        return std::nullopt;
+    }
+}
+
+constexpr const char* usage = "usage: tovrin-devtool fake-cloud [--port N] [--data DIR] [--rules FILE]\n";
+
 int fake_cloud(const std::vector<std::string>& args) {
     int port = 0;
     std::optional<std::filesystem::path> data;
+    std::filesystem::path rules_file = TOVRIN_FAKE_CLOUD_RULES;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "usage: tovrin-devtool fake-cloud [--port N] [--data DIR]\n");
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
         if (args[i] == "--port") {
             port = std::atoi(args[++i].c_str());
         } else if (args[i] == "--data") {
             data = args[++i];
+        } else if (args[i] == "--rules") {
+            rules_file = args[++i];
         } else {
-            std::fprintf(stderr, "usage: tovrin-devtool fake-cloud [--port N] [--data DIR]\n");
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
     }
-    FakeCloud cloud(data);
+    auto rules = load_rules(rules_file);
+    if (!rules) return 1;
+    FakeCloud cloud(data, std::move(*rules));
     httplib::Server server;
     cloud.install(server);
     const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
@@ -421,12 +465,13 @@ int fake_cloud(const std::vector<std::string>& args) {
     std::printf("TOVRIN_CLOUD_PREVIOUS_API_KEY=%s\n", projects[1].key.c_str());
     std::printf("TOVRIN_CLOUD_PREVIOUS_ID=%s\n", projects[1].id.c_str());
     std::fflush(stdout);
+    ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     server.listen_after_bind();
     return 0;
 }
 
 const DevtoolSubcommand fake_cloud_command{
-    {"fake-cloud", "fake-cloud [--port N] [--data DIR]",
+    {"fake-cloud", "fake-cloud [--port N] [--data DIR] [--rules FILE]",
      "serves a loopback community store (database and sign-in) for tests", fake_cloud}};
 
 }  // namespace

@@ -28,11 +28,6 @@ void prune(Json& value) {
     }
 }
 
-bool holds_uid(const FakeTree& tree, const Path& path, const std::string& uid) {
-    const Json value = tree.get(path);
-    return value.is_string() && value.get<std::string>() == uid;
-}
-
 }  // namespace
 
 Path split_path(const std::string& text) {
@@ -82,39 +77,6 @@ void FakeTree::set(const Path& path, Json value, double now_ms) {
     (*node)[path.back()] = std::move(value);
     prune(root_);
     if (root_.is_object() && root_.empty()) root_ = nullptr;
-}
-
-bool FakeTree::may_read(const Path& path, const std::string& uid) const {
-    if (!path.empty() && (path[0] == "registry" || path[0] == "registrySummaries" ||
-                          path[0] == "modlistSubscriptions" || path[0] == "compatVotes"))
-        return true;
-    return !uid.empty();
-}
-
-bool FakeTree::may_write(const Path& path, const Json& value, const std::string& uid) const {
-    if (uid.empty() || path.size() < 2) return false;
-    const auto& top = path[0];
-    const auto& key = path[1];
-    if (top == "owners") {
-        return path.size() == 2 && get(path).is_null() && value.is_string() &&
-               value.get<std::string>() == uid;
-    }
-    if (top == "users") return holds_uid(*this, {"owners", key}, uid);
-    if (top == "registry" || top == "registrySummaries" || top == "registryOwners") {
-        const Json owner = get({"registryOwners", key});
-        if (!owner.is_null() && !(owner.is_string() && owner.get<std::string>() == uid))
-            return false;
-        if (top == "registryOwners" && path.size() == 2)
-            return value.is_null() || (value.is_string() && value.get<std::string>() == uid);
-        return top != "registryOwners";
-    }
-    if (top == "modlistSubscriptions" || top == "modlistSubscriptionNotices") {
-        if (path.size() == 2) return holds_uid(*this, {"registryOwners", key}, uid);
-        return path.size() == 3 && path[2] == uid;
-    }
-    if (top == "compatVotes")
-        return path.size() == 5 && path[3] == "users" && path[4] == uid;
-    return false;
 }
 
 }  // namespace tovrin::devtool

@@ -1,6 +1,6 @@
 // The fake cloud's database: one JSON tree per project root, with the realtime database's path
-// semantics (null deletes, empty objects vanish, ".sv" timestamps) and the access rules of
-// fake_cloud_rules.md. Not thread-safe: the server holds one lock around every use.
+// semantics (null deletes, empty objects vanish, ".sv" timestamps). Its access rules are
+// DatabaseRules'. Not thread-safe: the server holds one lock around every use.
 #pragma once
 
 #include <optional>
@@ -26,10 +26,6 @@ public:
     Json get(const Path& path) const;
     // Sets (null: deletes) the value at `path`, resolving ".sv" placeholders to `now_ms`.
     void set(const Path& path, Json value, double now_ms);
-
-    // Whether `uid` (empty: not signed in) may read `path`, or write `value` there.
-    bool may_read(const Path& path, const std::string& uid) const;
-    bool may_write(const Path& path, const Json& value, const std::string& uid) const;
 
 private:
     Json root_ = nullptr;

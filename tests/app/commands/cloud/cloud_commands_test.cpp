@@ -103,7 +103,7 @@ TEST_F(CloudCommands, MovingTheIdentityFromThePreviousProject) {
 TEST_F(CloudCommands, MovingOntoATakenSlotKeepsTheIdentityThatOwnsThePlayerKey) {
     const auto old_file = previous_identity_with_a_slot();
     Json trees = fake.tree();
-    trees["current"] = {{"users", {{"P1", {{"slot2", {{"registryId", "x"}, {"content", Json::object()}}}}}}}};
+    trees["current"] = {{"users", {{"P1", {{"slot2", {{"registryId", "x"}, {"content", {{"name", "Taken"}}}}}}}}}};
     fake.seed(trees);
 
     EXPECT_EQ(call("move_cloud_identity"), (Json{{"message", "Cloud slot2 is already in use."}}));

@@ -1,0 +1,28 @@
+// The bounds of an online modlist's content: what publishing refuses to send, and what a list
+// read from the store may not exceed to be shown or copied (a record past them was not written by
+// this manager and would cost the page and every later listing out of proportion).
+//
+// Pure functions over JSON values; any thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/json/json.h"
+
+namespace tovrin::cloud {
+
+inline constexpr std::size_t most_online_mods = 9999;
+
+// The first breach of the limits of a content, as its message; none when it passes. Lengths are
+// counted in characters, and only text values are measured.
+std::optional<std::string> content_limit_breach(const json::Json& content);
+
+// Whether a content read from the store stays within the limits; a content that is no object
+// has nothing to measure and passes.
+inline bool within_online_limits(const json::Json& content) {
+    return !content.is_object() || !content_limit_breach(content);
+}
+
+}  // namespace tovrin::cloud
