@@ -17,6 +17,7 @@
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
 #include "app/commands/registry.h"
+#include "app/commands/worlds/data_backup_commands.h"
 #include "app/shell/exit_request.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
@@ -137,6 +138,8 @@ int start(const StartupTestHooks* hooks) {
                                     std::make_shared<ShellOpener>(shell.services()));
     context->state = make_app_state(snapshot_platform_folders(), cloud_configuration().current,
                                     cloud_configuration().previous);
+    // Before any command can reach the data folder, a restore killed midway is rolled back.
+    finish_interrupted_restore(*context->state);
     context->state->focus_main_window_hook.replace(
         [&services = shell.services()] { services.focus_main_window(); });
 

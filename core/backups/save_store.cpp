@@ -57,7 +57,8 @@ Result<std::uint64_t> hash_file_bytes(crypto_hash_sha256_state& state, const fs:
     if (source.get() < 0) return Err{path_io_error(file, os_io_source(errno))};
     std::optional<Fd> target;
     if (copy_to) {
-        target.emplace(::open(copy_to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        target.emplace(
+            ::open(copy_to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (target->get() < 0) return Err{path_io_error(*copy_to, os_io_source(errno))};
     }
     std::uint64_t length = 0;
@@ -71,7 +72,8 @@ Result<std::uint64_t> hash_file_bytes(crypto_hash_sha256_state& state, const fs:
         update(state, std::string_view(buffer, static_cast<std::size_t>(got)));
         length += static_cast<std::uint64_t>(got);
         for (ssize_t done = 0; target && done < got;) {
-            const ssize_t put = ::write(target->get(), buffer + done, static_cast<std::size_t>(got - done));
+            const ssize_t put =
+                ::write(target->get(), buffer + done, static_cast<std::size_t>(got - done));
             if (put < 0) {
                 if (errno == EINTR) continue;
                 return Err{path_io_error(*copy_to, os_io_source(errno))};
@@ -154,7 +156,8 @@ Result<SaveDigest> hash_folder(const fs::path& save, const fs::path* copy_to, ch
     for (const TreeEntry& file : files) {
         update(state, "F:");
         update(state, file.relative);
-        const fs::path target = copy_to ? *copy_to / file.path.lexically_relative(save) : fs::path{};
+        const fs::path target =
+            copy_to ? *copy_to / file.path.lexically_relative(save) : fs::path{};
         auto length = hash_file_bytes(state, file.path, copy_to ? &target : nullptr, buffer);
         if (!length) return Err{std::move(length).error()};
         digest.size += *length;
@@ -184,13 +187,23 @@ Result<SaveDigest> hash_save(const fs::path& save, bool is_directory, const fs::
     return SaveDigest{hex_upper(out, sizeof out), *length};
 }
 
+namespace {
+
+// Whether the store entry at `entry` still holds the bytes its name promises.
+bool entry_holds(const fs::path& entry, const SaveRef& ref) {
+    auto digest = hash_save(entry, ref.is_directory);
+    return digest && digest->hash == ref.hash && static_cast<double>(digest->size) == ref.size;
+}
+
+}  // namespace
+
 Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
                            const std::string& name, bool is_directory) {
     auto digest = hash_save(save, is_directory);
     if (!digest) return Err{std::move(digest).error()};
     SaveRef ref{name, digest->hash, is_directory, static_cast<double>(digest->size)};
     const fs::path entry = saves_store_path(backups_dir, ref);
-    if (exists_no_follow(entry)) return ref;
+    if (exists_no_follow(entry) && entry_holds(entry, ref)) return ref;
 
     const fs::path temporary = entry.string() + ".tmp";
     std::error_code error;
@@ -206,10 +219,12 @@ Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
     ref.hash = copied->hash;
     ref.size = static_cast<double>(copied->size);
     const fs::path final_entry = saves_store_path(backups_dir, ref);
-    if (exists_no_follow(final_entry)) {
+    if (exists_no_follow(final_entry) && entry_holds(final_entry, ref)) {
         remove_path(temporary).ok();
         return ref;
     }
+    // A damaged entry is replaced by the good copy; older backups naming it are mended with it.
+    remove_path(final_entry).ok();
     fs::rename(temporary, final_entry, error);
     if (error) {
         remove_path(temporary).ok();
