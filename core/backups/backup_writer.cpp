@@ -119,15 +119,21 @@ std::string source_folder_text(const fs::path& data_dir) {
 Result<BackupSummary> write_data_backup(const BackupRequest& request) {
     std::error_code error;
     if (!fs::is_directory(request.data_dir, error))
-        return Err{io_error_at(request.data_dir, "The data folder doesn't exist.", IoKind::NotFound)};
+        return Err{
+            io_error_at(request.data_dir, "The data folder doesn't exist.", IoKind::NotFound)};
+    if (auto usable = check_backups_folder(request.backups_dir); !usable)
+        return Err{std::move(usable).error()};
     const fs::path store = request.backups_dir / kSavesStoreName;
     fs::create_directories(store, error);
     if (error) return Err{path_io_error(store, error)};
+    remove_backup_leftovers(request.backups_dir);
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    const std::string name = next_backup_name(request.backups_dir, backup_day_prefix(local));
+    auto named = next_backup_name(request.backups_dir, backup_day_prefix(local));
+    if (!named) return Err{std::move(named).error()};
+    const std::string name = std::move(named).value();
     const fs::path zip_path = request.backups_dir / (name + ".zip");
     const fs::path temporary = request.backups_dir / (name + ".zip.tmp");
 
@@ -156,8 +162,8 @@ Result<BackupSummary> make_data_backup(const BackupRequest& request, std::uint32
                                        const std::optional<fs::path>& protect) {
     auto summary = write_data_backup(request);
     if (!summary) return summary;
-    apply_backup_retention(request.backups_dir, request.data_dir, request.game_version,
-                           max_backups, protect);
+    apply_backup_retention(request.backups_dir, request.data_dir, request.game_version, max_backups,
+                           protect);
     return summary;
 }
 
