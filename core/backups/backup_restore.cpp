@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -144,34 +148,78 @@ Status copy_zip_data(const fs::path& backup, const RestorePlaces& places, std::u
     return ok_status;
 }
 
+// One save from the store into the data folder, checked as it is copied: an entry is trusted by
+// its name only while its bytes still give that name.
+Status copy_save(const fs::path& backups_dir, const SaveRef& save, const fs::path& target) {
+    const fs::path stored = saves_store_path(backups_dir, save);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) return Err{path_io_error(target.parent_path(), error)};
+    auto copied = hash_save(stored, save.is_directory, &target);
+    if (!copied) return Err{std::move(copied).error()};
+    if (!equals_ignoring_ascii_case(copied->hash, save.hash) ||
+        copied->size != size_count(save.size))
+        return Err{io_error_at(
+            stored,
+            fmt::format("The save \"{}\" is damaged in the backup store.", save.relative_path),
+            IoKind::InvalidData)};
+    return ok_status;
+}
+
+// The saves are copied several at a time when each has a target of its own (one plain name, no
+// two alike); a manifest naming one place twice is copied in its order.
 Status copy_saves(const fs::path& backups_dir, const std::vector<SaveRef>& saves,
                   const RestorePlaces& places, std::uint64_t total,
                   const BackupProgress& progress) {
     const fs::path saves_dir = places.data_dir / "Saves";
-    std::uint64_t done = 0;
+    std::vector<std::pair<const SaveRef*, fs::path>> copies;
+    std::set<std::string> names;
+    bool separate = true;
     for (const SaveRef& save : saves) {
-        if (progress) progress(done, total, "Saves/" + save.relative_path);
-        if (!is_plain_relative_path(save.relative_path)) continue;
+        // A save that may not be written is reported, and neither copied nor counted.
+        const auto pass_over = [&] {
+            if (progress) progress(0, total, "Saves/" + save.relative_path);
+        };
+        if (!is_plain_relative_path(save.relative_path)) {
+            pass_over();
+            continue;
+        }
         std::string relative = save.relative_path;
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path target = saves_dir / relative;
-        if (places.is_protected(target)) continue;
-        const fs::path stored = saves_store_path(backups_dir, save);
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
-        if (error) return Err{path_io_error(target.parent_path(), error)};
-        // The copy is checked as it is made: an entry is trusted by its name only if its bytes
-        // still give that name.
-        auto copied = hash_save(stored, save.is_directory, &target);
-        if (!copied) return Err{std::move(copied).error()};
-        if (!equals_ignoring_ascii_case(copied->hash, save.hash) ||
-            copied->size != size_count(save.size))
-            return Err{io_error_at(
-                stored,
-                fmt::format("The save \"{}\" is damaged in the backup store.", save.relative_path),
-                IoKind::InvalidData)};
-        done += size_count(save.size);
+        if (places.is_protected(target)) {
+            pass_over();
+            continue;
+        }
+        separate =
+            separate && relative.find('/') == std::string::npos && names.insert(relative).second;
+        copies.emplace_back(&save, target);
     }
+    std::mutex lock;
+    std::uint64_t done = 0;
+    std::optional<CoreError> failure;
+    std::size_t failed_at = copies.size();
+    const auto copy_one = [&](std::size_t i) {
+        const SaveRef& save = *copies[i].first;
+        {
+            const std::lock_guard hold(lock);
+            if (progress) progress(done, total, "Saves/" + save.relative_path);
+        }
+        Status copied = copy_save(backups_dir, save, copies[i].second);
+        const std::lock_guard hold(lock);
+        if (copied) {
+            done += size_count(save.size);
+        } else if (i < failed_at) {
+            failed_at = i;
+            failure = std::move(copied).error();
+        }
+    };
+    if (separate) {
+        tbb::parallel_for(std::size_t{0}, copies.size(), copy_one);
+    } else {
+        for (std::size_t i = 0; i < copies.size() && !failure; ++i) copy_one(i);
+    }
+    if (failure) return Err{std::move(*failure)};
     return ok_status;
 }
 
