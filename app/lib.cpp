@@ -138,8 +138,6 @@ int start(const StartupTestHooks* hooks) {
                                     std::make_shared<ShellOpener>(shell.services()));
     context->state = make_app_state(snapshot_platform_folders(), cloud_configuration().current,
                                     cloud_configuration().previous);
-    // Before any command can reach the data folder, a restore killed midway is rolled back.
-    finish_interrupted_restore(*context->state);
     context->state->focus_main_window_hook.replace(
         [&services = shell.services()] { services.focus_main_window(); });
 
@@ -162,6 +160,9 @@ int start(const StartupTestHooks* hooks) {
     if (!built && built.error().no_display) return refuse_without_display(built.error().reason);
     if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
+    // Only the one running manager, and before its event loop lets any command reach the data
+    // folder: a restore killed midway is rolled back.
+    finish_interrupted_restore(*context->state);
     install_restarter([&services = shell.services()] { services.restart(); });
     install_exit_requester([&services = shell.services()](int code) { services.quit(code); });
     return shell.run();
