@@ -17,6 +17,7 @@
 #include "app/logging/crash_hook.h"
 #include "app/logging/log.h"
 #include "app/commands/registry.h"
+#include "app/commands/worlds/data_backup_commands.h"
 #include "app/shell/exit_request.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
@@ -159,6 +160,9 @@ int start(const StartupTestHooks* hooks) {
     if (!built && built.error().no_display) return refuse_without_display(built.error().reason);
     if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
+    // Only the one running manager, and before its event loop lets any command reach the data
+    // folder: a restore killed midway is rolled back.
+    finish_interrupted_restore(*context->state);
     install_restarter([&services = shell.services()] { services.restart(); });
     install_exit_requester([&services = shell.services()](int code) { services.quit(code); });
     return shell.run();

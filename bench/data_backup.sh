@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The data-backup benchmark: one generated data folder of about 500 MB (mod zips of incompressible
-# content and text configs, no saves), and side by side, each in a process of its own under
-# /usr/bin/time:
+# The data-backup benchmark, side by side in one run, each step in a process of its own under
+# /usr/bin/time, on a generated data folder of a player's shape (about 500 MB: 300 MB of worlds
+# that compress, five save files and one save folder; 180 MB of mod zips of incompressible bytes;
+# configs and logs):
 #   1. zip -1 -r -q -n .nonesuch of the folder (every entry deflated, as our format asks);
-#   2. create_data_backup through the devtool;
-#   3. unzip -q of our archive into an empty folder;
-#   4. restore_data_backup through the devtool into an empty folder.
-# Goals: 2 at least 5x faster in wall time than 1 with a peak memory under 64 MiB; 4 no slower
-# than 3. Usage: bench/data_backup.sh [path of tovrin-devtool] [size in MB]
+#   2. a first create_data_backup through the devtool (empty saves store);
+#   3. a second create_data_backup of the unchanged folder (the store holds every world);
+#   4. unzip -q of the zip of step 1 into an empty folder;
+#   5. restore_data_backup through the devtool into an empty folder (checked with diff -r).
+# Then a folder of 50,000 small files backed up once for the peak memory.
+# Goals: 2 at least 5x and 3 at least 10x faster in wall time than 1, 5 at least 2x faster than 4,
+# peak memory under 64 MiB at 50,000 files. The machine's load is printed beside the ratios.
+# Usage: bench/data_backup.sh [path of tovrin-devtool] [size in MB]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 devtool=${1:-"$root/build/tovrin-devtool"}
@@ -20,20 +24,48 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
-mkdir -p "$data/Mods" "$data/ModConfig" "$work/home" "$work/backups" "$work/restored" "$work/unzipped"
+mkdir -p "$work/home" "$work/backups" "$work/restored" "$work/unzipped"
 
-# 5 MB mods of random bytes until the size is reached, and 200 text configs.
-count=$((size_mb / 5))
-for i in $(seq 1 "$count"); do
-  head -c 5000000 /dev/urandom >"$data/Mods/mod-$i.zip"
-done
-python3 - "$data/ModConfig" <<'PY'
-import json, sys
+# Shares of the size: 60 % worlds, 36 % mods, the rest configs and logs.
+python3 - "$data" "$size_mb" <<'PY'
+import json, os, random, sys
+data, size_mb = sys.argv[1], int(sys.argv[2])
+rng = random.Random(7)
+words = [("".join(rng.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(rng.randint(2, 9))))
+         for _ in range(4000)]
+def compressible(size, seed):
+    # Words with numbers, as a world's records are: deflate level 1 keeps about a third of it.
+    r = random.Random(seed)
+    chunks, total = [], 0
+    while total < size:
+        line = " ".join(r.choice(words) + str(r.randint(0, 99999)) for _ in range(12)) + "\n"
+        chunks.append(line)
+        total += len(line)
+    return "".join(chunks).encode()[:size]
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(content)
+mb = 1000 * 1000
+saves = size_mb * 60 // 100
+block = compressible(4 * mb, 1)
+for i in range(5):  # five save files of a sixth each, one save folder of the last sixth
+    world = bytearray()
+    while len(world) < saves * mb // 6:
+        world += str(i).encode() + block
+    write(f"{data}/Saves/world {i}.vcdbs", bytes(world[: saves * mb // 6]))
+for n in range(50):
+    write(f"{data}/Saves/folder world/region-{n}.bin", compressible(saves * mb // 6 // 50, 100 + n))
+mods = size_mb * 36 // 100
+for i in range(mods // 5):
+    write(f"{data}/Mods/mod-{i}.zip", os.urandom(5 * mb))
 for i in range(200):
-    with open(f"{sys.argv[1]}/config-{i}.json", "w") as out:
-        json.dump({"setting": i, "values": [f"value {n}" for n in range(400)]}, out, indent=2)
+    write(f"{data}/ModConfig/config-{i}.json",
+          json.dumps({"setting": i, "values": [f"value {n}" for n in range(400)]}, indent=2).encode())
+for i in range(20):
+    write(f"{data}/Logs/client-{i}.log", compressible(size_mb * mb * 4 // 100 // 20, 500 + i))
+write(f"{data}/clientsettings.json", b'{"stringListSettings":{"disabledMods":[]}}')
 PY
-echo '{"stringListSettings":{"disabledMods":[]}}' >"$data/clientsettings.json"
 echo "data folder: $(du -sm "$data" | cut -f1) MB in $(find "$data" -type f | wc -l) files"
 
 settings() {  # data folder, backups folder
@@ -44,25 +76,57 @@ print(json.dumps({"dataDirectory": sys.argv[1], "dataBackupLocation": sys.argv[2
 PY
 }
 
-timed() {  # label, command...
-  local label=$1
-  shift
-  /usr/bin/time -f "$label: %e s wall, %U s user, %S s system, %M KiB peak" "$@" >"$work/out" 2>"$work/err" ||
+declare -A wall peak
+timed() {  # key, label, command...
+  local key=$1 label=$2
+  shift 2
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>"$work/err" ||
     { cat "$work/out" "$work/err" >&2; exit 1; }
-  tail -n 1 "$work/err"
+  read -r wall[$key] peak[$key] <"$work/time"
+  printf '%-28s %7.2f s wall %8d KiB peak   (load %s)\n' "$label" "${wall[$key]}" "${peak[$key]}" \
+    "$(cut -d' ' -f1-3 /proc/loadavg)"
 }
+ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / max(float(sys.argv[2]), 0.001):.1f}')" "$1" "$2"; }
 
 # The devtool in the generated home, with nothing else of this shell's environment.
 devtool_call=(env -i HOME="$work/home" PATH="$PATH" "$devtool" call)
+backup_id() { python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$(tail -n 1 "$work/out")"; }
 
-(cd "$work" && timed "zip -1" zip -1 -r -q -n .nonesuch "$work/zip-1.zip" data)
+cd "$work"
+timed zip "zip -1" zip -1 -r -q -n .nonesuch "$work/zip-1.zip" data
+cd - >/dev/null
 settings "$data" "$work/backups"
-timed "create_data_backup" "${devtool_call[@]}" create_data_backup '{}'
-backup=$(tail -n 1 "$work/out")
-id=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["id"])' "$backup")
-echo "sizes: zip -1 $(du -m "$work/zip-1.zip" | cut -f1) MB, ours $(du -m "$work/backups/$id" | cut -f1) MB"
+sync
+timed first "first backup" "${devtool_call[@]}" create_data_backup '{}'
+timed later "later backup" "${devtool_call[@]}" create_data_backup '{}'
+id=$(backup_id)
+echo "sizes: zip -1 $(du -m "$work/zip-1.zip" | cut -f1) MB; ours $(du -m "$work/backups/$id" | cut -f1) MB" \
+  "and a store of $(du -sm "$work/backups/.saves" | cut -f1) MB"
 
-timed "unzip" unzip -q "$work/backups/$id" -d "$work/unzipped"
+timed unzip "unzip -q of the zip -1" unzip -q "$work/zip-1.zip" -d "$work/unzipped"
 settings "$work/restored" "$work/backups"
-timed "restore_data_backup" "${devtool_call[@]}" restore_data_backup "{\"id\":\"$id\",\"safety\":false}"
-diff -r "$data" "$work/restored" && echo "restored folder equals the data folder"
+timed restore "restore" "${devtool_call[@]}" restore_data_backup "{\"id\":\"$id\",\"safety\":false}"
+diff -r "$data" "$work/restored" >/dev/null && echo "restored folder equals the data folder"
+rm -rf "$work/unzipped" "$work/restored" "$work/zip-1.zip" "$work/backups" "$data"
+
+# 50,000 small files, for the memory that grows with the number of files.
+python3 - "$work/many" <<'PY'
+import os, sys
+for d in range(500):
+    os.makedirs(f"{sys.argv[1]}/Mods/folder-{d}", exist_ok=True)
+    for f in range(100):
+        with open(f"{sys.argv[1]}/Mods/folder-{d}/file-{f}.json", "w") as out:
+            out.write('{"value": %d}\n' % (d * 100 + f))
+with open(f"{sys.argv[1]}/clientsettings.json", "w") as out:
+    out.write("{}")
+PY
+mkdir -p "$work/many-backups"
+settings "$work/many" "$work/many-backups"
+timed many "backup of 50,000 files" "${devtool_call[@]}" create_data_backup '{}'
+
+echo
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "first backup $(ratio "${wall[zip]}" "${wall[first]}")x faster than zip -1 (goal 5x)"
+echo "later backup $(ratio "${wall[zip]}" "${wall[later]}")x faster than zip -1 (goal 10x)"
+echo "restore $(ratio "${wall[unzip]}" "${wall[restore]}")x faster than unzip (goal 2x)"
+echo "peak memory at 50,000 files $((peak[many] / 1024)) MiB (goal under 64)"

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ std::string path_comparison_key(const std::filesystem::path& path, Os os, Leadin
 // being listed when listing or reading its next entry fails, at the source file when a file copy
 // fails.
 Status copy_folder_tree(const std::filesystem::path& source, const std::filesystem::path& target);
+// The same, leaving out every destination for which `skip` is true (a folder with its content).
+Status copy_folder_tree(const std::filesystem::path& source, const std::filesystem::path& target,
+                        const std::function<bool(const std::filesystem::path&)>& skip);
 
 // Deletes a file, a link (the link itself, never its target) or a whole folder tree without
 // following any link inside it. A missing path is success. Fails with Io at the entry that could

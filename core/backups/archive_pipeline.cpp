@@ -56,10 +56,11 @@ public:
         stream_.next_out = reinterpret_cast<Bytef*>(piece.output.data());
         stream_.avail_out = static_cast<uInt>(piece.output.size());
         const int result = ::deflate(&stream_, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool done = piece.last ? result == Z_STREAM_END : result == Z_OK && stream_.avail_in == 0;
+        const bool done =
+            piece.last ? result == Z_STREAM_END : result == Z_OK && stream_.avail_in == 0;
         // Shrinking by erase: a resize here makes g++ 12 warn wrongly about a huge memset.
-        piece.output.erase(piece.output.size() - std::min<std::size_t>(stream_.avail_out,
-                                                                      piece.output.size()));
+        piece.output.erase(piece.output.size() -
+                           std::min<std::size_t>(stream_.avail_out, piece.output.size()));
         return done;
     }
 
@@ -88,11 +89,17 @@ public:
         auto piece = std::make_unique<Piece>();
         piece->file = index_;
         piece->first = std::exchange(fresh_, false);
-        piece->input.resize(kPieceSize);
+        // A small file's piece is sized to the file (plus one byte to see its end), so thousands
+        // of small files don't each hold a whole piece while they wait to be deflated.
+        const std::uint64_t left =
+            files_[index_].size > offset_ ? files_[index_].size - offset_ : 0;
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(kPieceSize, std::max<std::uint64_t>(left + 1, 4096)));
+        piece->input.resize(want);
         std::size_t filled = 0;
-        while (filled < kPieceSize) {
-            const ssize_t got = ::read(fd_, piece->input.data() + filled,
-                                       std::min(kReadSize, kPieceSize - filled));
+        while (filled < want) {
+            const ssize_t got =
+                ::read(fd_, piece->input.data() + filled, std::min(kReadSize, want - filled));
             if (got < 0) {
                 if (errno == EINTR) continue;
                 failure = path_io_error(files_[index_].path, os_io_source(errno));
@@ -106,9 +113,11 @@ public:
             filled += static_cast<std::size_t>(got);
         }
         piece->input.resize(filled);
+        offset_ += filled;
         if (piece->last) {
             close_file();
             ++index_;
+            offset_ = 0;
         }
         return piece;
     }
@@ -126,6 +135,7 @@ private:
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             if (fd_ >= 0) {
                 fresh_ = true;
+                offset_ = 0;
                 return true;
             }
             core_log::line(core_log::Level::Warn, kLogTarget, "Left {} out of the backup: {}",
@@ -142,6 +152,7 @@ private:
     const fs::path& data_dir_;
     const std::atomic<bool>* cancel_;
     std::size_t index_ = 0;
+    std::uint64_t offset_ = 0;  // bytes of the current file read so far
     int fd_ = -1;
     bool fresh_ = false;
 };
@@ -164,9 +175,9 @@ Status write_data_entries(ZipWriter& zip, const std::vector<DataFile>& files,
     };
     const auto compress = [](Piece* piece) -> Piece* {
         piece->input_size = piece->input.size();
-        piece->crc = static_cast<std::uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(piece->input.data()),
-                  static_cast<uInt>(piece->input.size())));
+        piece->crc =
+            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(piece->input.data()),
+                                             static_cast<uInt>(piece->input.size())));
         piece->deflated = thread_deflater().deflate_piece(*piece);
         std::string().swap(piece->input);
         return piece;
@@ -217,7 +228,8 @@ Status write_small_entry(ZipWriter& zip, const std::string& name, std::string_vi
         crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
     Deflater deflater;
     if (!deflater.deflate_piece(piece)) return Err{io_error_at(archive_path, "compression failed")};
-    if (auto begun = zip.begin_file(name); !begun) return Err{io_error_at(archive_path, begun.error())};
+    if (auto begun = zip.begin_file(name); !begun)
+        return Err{io_error_at(archive_path, begun.error())};
     if (auto appended = zip.append(piece.output); !appended)
         return Err{io_error_at(archive_path, appended.error())};
     if (auto ended = zip.end_file(piece.crc, bytes.size()); !ended)

@@ -26,7 +26,7 @@ namespace tovrin::backups {
 using BackupProgress =
     std::function<void(std::uint64_t done, std::uint64_t total, const std::string& label)>;
 
-inline constexpr std::size_t kPieceSize = 512 * 1024;
+inline constexpr std::size_t kPieceSize = 256 * 1024;
 inline constexpr std::size_t kPiecesInFlight = 20;
 
 struct ArchiveProgress {

@@ -31,6 +31,13 @@ std::optional<double> naive_utc_ms(std::string_view text) {
 
 }  // namespace
 
+Status check_backups_folder(const fs::path& backups_dir) {
+    if (backups_dir.native().find('\0') != std::string::npos)
+        return Err{io_error_at(backups_dir, "a path cannot contain a NUL character",
+                               IoKind::InvalidInput)};
+    return ok_status;
+}
+
 bool is_backup_candidate(const fs::path& path) {
     const std::string name = path.filename().string();
     if (name.empty() || name == kSavesStoreName) return false;
@@ -65,6 +72,7 @@ std::uint64_t folder_size(const fs::path& folder) {
 
 std::vector<ListedBackup> scan_backup_root(const fs::path& backups_dir) {
     std::vector<ListedBackup> found;
+    if (!check_backups_folder(backups_dir)) return found;
     std::error_code error;
     fs::directory_iterator entries(backups_dir, error);
     if (error) return found;
@@ -85,8 +93,8 @@ BackupSummary summarize_backup(const ListedBackup& backup) {
     summary.created_ms = created_ms(backup.manifest.created_on_utc);
     summary.source_data_directory = backup.manifest.source_data_directory;
     summary.game_version = backup.manifest.vintage_story_version;
-    summary.size_bytes = static_cast<double>(is_folder(backup.path) ? folder_size(backup.path)
-                                                                     : file_size_or_zero(backup.path));
+    summary.size_bytes = static_cast<double>(
+        is_folder(backup.path) ? folder_size(backup.path) : file_size_or_zero(backup.path));
     summary.save_count = static_cast<std::uint32_t>(backup.manifest.saves.size());
     return summary;
 }
@@ -105,6 +113,8 @@ std::vector<BackupSummary> list_backups(const fs::path& backups_dir) {
 }
 
 Result<ListedBackup> find_backup(const fs::path& backups_dir, std::string_view id) {
+    if (auto usable = check_backups_folder(backups_dir); !usable)
+        return Err{std::move(usable).error()};
     if (id.empty() || id.find_first_of("/\\:") != std::string_view::npos || id.front() == '.' ||
         id.find('\0') != std::string_view::npos)
         return Err{io_error_at(fs::path(std::string(id)), "not a backup", IoKind::InvalidInput)};

@@ -41,6 +41,10 @@ struct ListedBackup {
     DataBackupManifest manifest;
 };
 
+// A backups folder whose path text holds a NUL fails with Io at it: the system would cut the path
+// there and act on another folder. A listing of such a folder lists nothing.
+Status check_backups_folder(const std::filesystem::path& backups_dir);
+
 // Whether an entry of the backups folder may be a backup: a folder (links followed) or a file
 // whose extension is "zip" in any letter case, but never ".saves".
 bool is_backup_candidate(const std::filesystem::path& path);

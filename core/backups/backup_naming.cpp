@@ -27,13 +27,14 @@ std::optional<std::uint32_t> backup_day_sequence(std::string_view prefix, std::s
     return value;
 }
 
-std::string next_backup_name(const fs::path& backups_dir, std::string_view prefix) {
+Result<std::string> next_backup_name(const fs::path& backups_dir, std::string_view prefix) {
     std::uint64_t largest = 0;
     std::error_code error;
     fs::directory_iterator entries(backups_dir, error);
     if (!error) {
         for (; entries != fs::directory_iterator(); entries.increment(error)) {
-            const auto sequence = backup_day_sequence(prefix, path_text(entries->path().filename()));
+            const auto sequence =
+                backup_day_sequence(prefix, path_text(entries->path().filename()));
             if (sequence && *sequence > largest) largest = *sequence;
         }
     }
@@ -44,8 +45,11 @@ std::string next_backup_name(const fs::path& backups_dir, std::string_view prefi
                fs::exists(fs::symlink_status(backups_dir / (name + ".zip"), ignored));
     };
     std::string name = base;
-    for (std::uint64_t k = 1; taken(name); ++k) name = fmt::format("{}_{}", base, k);
-    return name;
+    for (std::uint32_t k = 1; k <= kNameTries; ++k) {
+        if (!taken(name)) return name;
+        name = fmt::format("{}_{}", base, k);
+    }
+    return Err{io_error_at(backups_dir, "No free name for a new backup was found here.")};
 }
 
 }  // namespace tovrin::backups

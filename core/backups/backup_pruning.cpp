@@ -70,6 +70,28 @@ void prune_saves_store(const fs::path& backups_dir) {
     for (const fs::path& path : unreferenced) remove_path(path).ok();
 }
 
+void remove_backup_leftovers(const fs::path& backups_dir) {
+    const auto remove_matching = [](const fs::path& folder, auto&& is_leftover) {
+        std::error_code error;
+        std::vector<fs::path> found;
+        fs::directory_iterator entries(folder, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error))
+            if (is_leftover(path_text(entries->path().filename()), *entries))
+                found.push_back(entries->path());
+        for (const fs::path& path : found) remove_path(path).ok();
+    };
+    remove_matching(backups_dir, [](const std::string& name, const fs::directory_entry& entry) {
+        std::error_code error;
+        return name.ends_with(".zip.tmp") && entry.is_regular_file(error) &&
+               !entry.is_symlink(error);
+    });
+    remove_matching(backups_dir / kSavesStoreName,
+                    [](const std::string& name, const fs::directory_entry&) {
+                        return name.ends_with(".file.tmp") || name.ends_with(".dir.tmp");
+                    });
+    prune_saves_store(backups_dir);
+}
+
 Status delete_backup(const fs::path& backups_dir, std::string_view id) {
     auto backup = find_backup(backups_dir, id);
     if (!backup) return Err{std::move(backup).error()};

@@ -22,6 +22,12 @@ namespace tovrin::backups {
 // Never fails.
 void prune_saves_store(const std::filesystem::path& backups_dir);
 
+// What killed backups left behind, removed at the start of the next one (the caller holds the
+// operation lock, so no backup of this process is being written): every "{name}.zip.tmp" file of
+// the backups folder, every "{hash}.file.tmp" or "{hash}.dir.tmp" entry of the store, and then,
+// through the prune, the store entries of backups that never got their zip.
+void remove_backup_leftovers(const std::filesystem::path& backups_dir);
+
 // Deletes the backup `id` for good (a folder with its content, a file or a link on its own), then
 // prunes the store.
 Status delete_backup(const std::filesystem::path& backups_dir, std::string_view id);

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -20,6 +24,7 @@
 #include "core/environment/game_executable.h"
 #include "core/fsutil.h"
 #include "core/log/core_log.h"
+#include "core/text/ascii.h"
 
 namespace tovrin::backups {
 
@@ -27,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tovrin_core::backups";
 constexpr std::array<std::string_view, 7> kMarkerFolders = {
     "Saves", "Logs", "ModConfig", "Playerdata", "Cache", "Backups", "Macros"};
 
@@ -66,18 +70,6 @@ std::uint64_t size_count(double size) {
     return static_cast<std::uint64_t>(size);
 }
 
-// Whether `target` lies in (or is) `folder`; both made absolute without following links.
-bool lies_in(const fs::path& target, const std::optional<fs::path>& folder) {
-    if (!folder) return false;
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    if (error) return false;
-    auto t = resolved.begin();
-    for (auto f = folder->begin(); f != folder->end(); ++f, ++t)
-        if (t == resolved.end() || *t != *f) return false;
-    return true;
-}
-
 // Whether the entry's type, as the archive records it, is something else than a file or folder
 // (a link above all).
 bool is_special_entry(zip_t* archive, zip_uint64_t index) {
@@ -94,8 +86,8 @@ Status write_zip_entry(zip_t* archive, zip_uint64_t index, const fs::path& backu
                        const fs::path& target, char* buffer) {
     std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive, index, 0));
     if (!entry) return Err{io_error_at(backup, zip_strerror(archive))};
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          0644);
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return Err{path_io_error(target, os_io_source(errno))};
     struct CloseFd {
         int fd;
@@ -116,9 +108,9 @@ Status write_zip_entry(zip_t* archive, zip_uint64_t index, const fs::path& backu
     }
 }
 
-Status copy_zip_data(const fs::path& backup, const fs::path& data_dir,
-                     const std::optional<fs::path>& backups_canonical, std::uint64_t total,
+Status copy_zip_data(const fs::path& backup, const RestorePlaces& places, std::uint64_t total,
                      const BackupProgress& progress) {
+    const fs::path& data_dir = places.data_dir;
     int code = 0;
     std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(backup.c_str(), ZIP_RDONLY, &code));
     if (!archive) {
@@ -129,10 +121,6 @@ Status copy_zip_data(const fs::path& backup, const fs::path& data_dir,
         return Err{io_error_at(backup, std::move(text))};
     }
     const auto buffer = std::make_unique<char[]>(kCopyBuffer);
-    std::error_code resolve_error;
-    const fs::path previous_path = fs::weakly_canonical(data_dir / kPreviousDataName, resolve_error);
-    const std::optional<fs::path> previous =
-        resolve_error ? std::nullopt : std::optional<fs::path>(previous_path);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
@@ -143,8 +131,7 @@ Status copy_zip_data(const fs::path& backup, const fs::path& data_dir,
         const std::string rest(name.substr(5));
         const bool directory = rest.ends_with('/');
         const fs::path target = data_dir / (directory ? rest.substr(0, rest.size() - 1) : rest);
-        if (lies_in(target, previous) || lies_in(target, backups_canonical))
-            continue;
+        if (places.is_protected(target)) continue;
         if (progress) progress(0, total, path_text(fs::path(rest)));
         std::error_code error;
         if (directory) {
@@ -161,86 +148,109 @@ Status copy_zip_data(const fs::path& backup, const fs::path& data_dir,
     return ok_status;
 }
 
+// One save from the store into the data folder, checked as it is copied: an entry is trusted by
+// its name only while its bytes still give that name.
+Status copy_save(const fs::path& backups_dir, const SaveRef& save, const fs::path& target) {
+    const fs::path stored = saves_store_path(backups_dir, save);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) return Err{path_io_error(target.parent_path(), error)};
+    auto copied = hash_save(stored, save.is_directory, &target);
+    if (!copied) return Err{std::move(copied).error()};
+    if (!equals_ignoring_ascii_case(copied->hash, save.hash) ||
+        copied->size != size_count(save.size))
+        return Err{io_error_at(
+            stored,
+            fmt::format("The save \"{}\" is damaged in the backup store.", save.relative_path),
+            IoKind::InvalidData)};
+    return ok_status;
+}
+
+// The saves are copied several at a time when each has a target of its own (one plain name, no
+// two alike); a manifest naming one place twice is copied in its order.
 Status copy_saves(const fs::path& backups_dir, const std::vector<SaveRef>& saves,
-                  const fs::path& data_dir, std::uint64_t total, const BackupProgress& progress) {
-    const fs::path saves_dir = data_dir / "Saves";
-    std::uint64_t done = 0;
+                  const RestorePlaces& places, std::uint64_t total,
+                  const BackupProgress& progress) {
+    const fs::path saves_dir = places.data_dir / "Saves";
+    std::vector<std::pair<const SaveRef*, fs::path>> copies;
+    std::set<std::string> names;
+    bool separate = true;
     for (const SaveRef& save : saves) {
-        if (progress) progress(done, total, "Saves/" + save.relative_path);
-        if (!is_plain_relative_path(save.relative_path)) continue;
+        // A save that may not be written is reported, and neither copied nor counted.
+        const auto pass_over = [&] {
+            if (progress) progress(0, total, "Saves/" + save.relative_path);
+        };
+        if (!is_plain_relative_path(save.relative_path)) {
+            pass_over();
+            continue;
+        }
         std::string relative = save.relative_path;
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const fs::path target = saves_dir / relative;
-        const fs::path stored = saves_store_path(backups_dir, save);
-        std::error_code error;
-        if (save.is_directory) {
-            if (auto copied = copy_folder_tree(stored, target); !copied) return copied;
-        } else {
-            fs::create_directories(target.parent_path(), error);
-            if (error) return Err{path_io_error(target.parent_path(), error)};
-            fs::copy_file(stored, target, fs::copy_options::overwrite_existing, error);
-            if (error) return Err{path_io_error(target, error)};
+        if (places.is_protected(target)) {
+            pass_over();
+            continue;
         }
-        done += size_count(save.size);
+        separate =
+            separate && relative.find('/') == std::string::npos && names.insert(relative).second;
+        copies.emplace_back(&save, target);
     }
+    std::mutex lock;
+    std::uint64_t done = 0;
+    std::optional<CoreError> failure;
+    std::size_t failed_at = copies.size();
+    const auto copy_one = [&](std::size_t i) {
+        const SaveRef& save = *copies[i].first;
+        {
+            const std::lock_guard hold(lock);
+            if (progress) progress(done, total, "Saves/" + save.relative_path);
+        }
+        Status copied = copy_save(backups_dir, save, copies[i].second);
+        const std::lock_guard hold(lock);
+        if (copied) {
+            done += size_count(save.size);
+        } else if (i < failed_at) {
+            failed_at = i;
+            failure = std::move(copied).error();
+        }
+    };
+    if (separate) {
+        tbb::parallel_for(std::size_t{0}, copies.size(), copy_one);
+    } else {
+        for (std::size_t i = 0; i < copies.size() && !failure; ++i) copy_one(i);
+    }
+    if (failure) return Err{std::move(*failure)};
     return ok_status;
 }
 
 Status copy_backup_into(const fs::path& backups_dir, const ListedBackup& backup,
-                        const fs::path& data_dir, const std::optional<fs::path>& backups_canonical,
-                        const BackupProgress& progress) {
+                        const RestorePlaces& places, const BackupProgress& progress) {
     std::uint64_t total = 1;
     for (const SaveRef& save : backup.manifest.saves) {
         const std::uint64_t size = size_count(save.size);
         total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
     }
     if (is_folder(backup.path)) {
-        if (auto copied = copy_folder_tree(backup.path / "Data", data_dir); !copied) return copied;
-    } else if (auto copied = copy_zip_data(backup.path, data_dir, backups_canonical, total, progress);
-               !copied) {
+        // Filtered as a zip's entries are.
+        const auto is_protected = [&](const fs::path& target) {
+            return places.is_protected(target);
+        };
+        if (auto copied = copy_folder_tree(backup.path / "Data", places.data_dir, is_protected);
+            !copied)
+            return copied;
+    } else if (auto copied = copy_zip_data(backup.path, places, total, progress); !copied) {
         return copied;
     }
-    if (auto copied = copy_saves(backups_dir, backup.manifest.saves, data_dir, total, progress);
+    if (auto copied = copy_saves(backups_dir, backup.manifest.saves, places, total, progress);
         !copied)
         return copied;
-    remove_path(data_dir / "Cache").ok();
+    // A linked Cache keeps its link; only what is in it goes.
+    if (const AsideRoot* cache = places.linked_root("Cache"))
+        remove_written(places, *cache);
+    else
+        remove_path(places.data_dir / "Cache").ok();
     if (progress) progress(total, total, "Done");
     return ok_status;
-}
-
-bool is_kept_aside(const fs::path& entry, const fs::path& previous,
-                   const std::optional<fs::path>& backups_canonical) {
-    if (entry == previous) return true;
-    if (!backups_canonical) return false;
-    const auto canonical = canonical_or_none(entry);
-    return canonical && *canonical == *backups_canonical;
-}
-
-void move_entries_back(const fs::path& data_dir, const fs::path& previous,
-                       const std::vector<fs::path>& moved) {
-    for (const fs::path& name : moved) {
-        std::error_code error;
-        fs::rename(previous / name, data_dir / name, error);
-        if (error) {
-            core_log::line(core_log::Level::Error, kLogTarget,
-                           "Could not move {} back into the data folder: {}",
-                           path_text(previous / name), os_io_source(error).text);
-        }
-    }
-    std::error_code ignored;
-    fs::remove(previous, ignored);
-}
-
-void remove_written(const fs::path& data_dir, const fs::path& previous,
-                    const std::optional<fs::path>& backups_canonical) {
-    std::error_code error;
-    fs::directory_iterator entries(data_dir, error);
-    if (error) return;
-    std::vector<fs::path> written;
-    for (; entries != fs::directory_iterator(); entries.increment(error))
-        if (!is_kept_aside(entries->path(), previous, backups_canonical))
-            written.push_back(entries->path());
-    for (const fs::path& path : written) remove_path(path).ok();
 }
 
 }  // namespace
@@ -274,7 +284,8 @@ Status check_data_folder(const fs::path& data_dir, Os os) {
     const auto refuse = [&](std::string_view text) {
         return Status(Err{io_error_at(data_dir, std::string(text), IoKind::InvalidInput)});
     };
-    constexpr std::string_view kDriveRoot = "This is a drive root, not a Vintage Story data folder.";
+    constexpr std::string_view kDriveRoot =
+        "This is a drive root, not a Vintage Story data folder.";
     if (data_dir.relative_path().empty() || !data_dir.has_parent_path()) return refuse(kDriveRoot);
     if (const auto canonical = canonical_or_none(data_dir);
         canonical && canonical->relative_path().empty())
@@ -302,49 +313,17 @@ Status replace_data_folder(const fs::path& backups_dir, std::string_view id,
     }
     if (auto checked = check_data_folder(data_dir, os); !checked) return checked;
 
-    const std::optional<fs::path> backups_canonical = canonical_or_none(backups_dir);
     std::error_code error;
     fs::create_directories(data_dir, error);
     if (error) return Err{path_io_error(data_dir, error)};
-    const fs::path previous = data_dir / kPreviousDataName;
-    if (fs::exists(fs::symlink_status(previous, error)))
-        return Err{io_error_at(previous,
-                               "An earlier restore was interrupted. Move what you need from this "
-                               "folder back into the data folder, then delete it.")};
-    fs::create_directory(previous, error);
-    if (error) return Err{path_io_error(previous, error)};
-
-    std::vector<fs::path> moved;
-    {
-        std::vector<fs::path> entries;
-        fs::directory_iterator listing(data_dir, error);
-        if (error) return Err{path_io_error(data_dir, error)};
-        for (; listing != fs::directory_iterator(); listing.increment(error))
-            if (!is_kept_aside(listing->path(), previous, backups_canonical))
-                entries.push_back(listing->path());
-        for (const fs::path& entry : entries) {
-            fs::rename(entry, previous / entry.filename(), error);
-            if (error) {
-                move_entries_back(data_dir, previous, moved);
-                return Err{io_error_at(entry, fmt::format("{}. Nothing was changed. Is Vintage "
-                                                          "Story still running?",
-                                                          os_io_source(error).text))};
-            }
-            moved.push_back(entry.filename());
-        }
-    }
-
-    auto copied = copy_backup_into(backups_dir, *backup, data_dir, backups_canonical, progress);
+    RestorePlaces places = find_restore_places(data_dir, backups_dir);
+    if (auto aside = set_aside(places); !aside) return aside;
+    auto copied = copy_backup_into(backups_dir, *backup, places, progress);
     if (!copied) {
-        remove_written(data_dir, previous, backups_canonical);
-        move_entries_back(data_dir, previous, moved);
+        undo_restore(places);
         return copied;
     }
-    if (auto removed = remove_path(previous); !removed) {
-        core_log::line(core_log::Level::Warn, kLogTarget,
-                       "Restored, but the previous data in {} could not be removed: {}",
-                       path_text(previous), removed.error().text());
-    }
+    commit_restore(places);
     return ok_status;
 }
 

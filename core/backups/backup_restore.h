@@ -2,13 +2,15 @@
 // saves its manifest names, taken from the saves store.
 //
 // Nothing is changed until the backup reads, every save it names is in the store and the target
-// looks like a game data folder. The old entries are then moved aside into
-// ".tovrin-restore-previous" inside the data folder, the backup is written into the emptied
-// folder, and the old entries are deleted only when that worked; on failure what was written is
-// removed and the old entries are moved back. Nothing is ever written outside the data folder:
-// zip entries with a ".." part, an absolute name, a drive, "\" separators, a link's type, or a
-// target inside the previous-data or backups folder are skipped. Blocking; runs on the
-// blocking-task pool while the caller holds the operation lock.
+// looks like a game data folder. The old entries are then set aside (restore_aside.h), the backup
+// is written into the emptied folder, through the data folder's top-level links to folders, and
+// the old entries are deleted only when that worked; on failure what was written is removed and
+// the old entries are moved back. Every save is hashed as it is copied from the store: an entry
+// whose bytes don't match its hash or size fails the restore. Nothing is ever written outside the
+// data folder: zip entries with a ".." part, an absolute name, a drive, "\" separators or a
+// link's type are skipped, and so is every target, of a zip or a folder backup alike, inside a
+// previous-data folder or the backups folder. Blocking; runs on the blocking-task pool while the
+// caller holds the operation lock.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +21,12 @@
 
 #include "core/backups/archive_pipeline.h"
 #include "core/backups/backup_manifest.h"
+#include "core/backups/restore_aside.h"
 #include "core/platform/os.h"
 #include "core/core_error.h"
 #include "core/result.h"
 
 namespace tovrin::backups {
-
-inline constexpr std::string_view kPreviousDataName = ".tovrin-restore-previous";
 
 Status replace_data_folder(const std::filesystem::path& backups_dir, std::string_view id,
                            const std::filesystem::path& data_dir, const BackupProgress& progress,

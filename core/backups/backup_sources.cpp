@@ -44,20 +44,43 @@ void walk(const fs::path& path, const std::string& relative, const fs::file_stat
     }
 }
 
+bool is_within(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+        if (i == inner.end() || *i != *o) return false;
+    return true;
+}
+
+// A top-level entry as the game sees it: a link to a folder counts as that folder (saves kept on
+// another disk), unless it leads back to the data folder or above it, which would walk the data
+// folder again.
+fs::file_status top_level_status(const fs::path& path, const fs::file_status& own,
+                                 const std::optional<fs::path>& data_dir) {
+    if (!fs::is_symlink(own)) return own;
+    std::error_code error;
+    const fs::file_status followed = fs::status(path, error);
+    if (error || !fs::is_directory(followed)) return own;
+    const auto target = canonical_or_none(path);
+    if (!target || !data_dir || is_within(*data_dir, *target)) return own;
+    return followed;
+}
+
 }  // namespace
 
 Result<BackupSources> collect_backup_sources(const fs::path& data_dir,
                                              const fs::path& backups_dir) {
     const std::optional<fs::path> backups = canonical_or_none(backups_dir);
+    const std::optional<fs::path> data = canonical_or_none(data_dir);
     BackupSources sources;
     std::error_code error;
     fs::directory_iterator entries(data_dir, error);
     if (error) return Err{path_io_error(data_dir, error)};
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code status_error;
-        const fs::file_status own = entries->symlink_status(status_error);
-        if (status_error) continue;
         const fs::path& path = entries->path();
+        const fs::file_status own =
+            top_level_status(path, entries->symlink_status(status_error), data);
+        if (status_error) continue;
         const std::string name = path_text(path.filename());
         if (equals_ignoring_ascii_case(name, "Cache")) continue;
         if (is_backups_folder(path, backups)) continue;

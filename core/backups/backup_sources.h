@@ -1,7 +1,9 @@
 // What a data backup takes from the data folder: every file below it in walk order with its
 // "/"-separated relative path, and the direct entries of "Saves" (the saves), leaving out "Cache"
-// at the top, the backups folder wherever it lies, links (never followed, never copied) and
-// anything that is neither file nor folder. Only collects; blocking file work on the calling
+// at the top, the backups folder wherever it lies, links below the top (never followed, never
+// copied) and anything that is neither file nor folder. A top-level link to a folder is taken as
+// that folder, as the game takes it (a linked Saves is backed up with its worlds), unless it leads
+// back to the data folder or above. Only collects; blocking file work on the calling
 // thread.
 #pragma once
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sodium.h>
+#include <fmt/format.h>
+#include <openssl/evp.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -45,19 +46,37 @@ std::string hex_upper(const unsigned char* digest, std::size_t size) {
     return out;
 }
 
-void update(crypto_hash_sha256_state& state, std::string_view bytes) {
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
-                              bytes.size());
-}
+// SHA-256 through OpenSSL's EVP, which uses the processor's SHA instructions where it has them
+// (several times the speed of a portable implementation on the saves, the bulk of a backup).
+class Sha256 {
+public:
+    Sha256() : context_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
+    ~Sha256() { EVP_MD_CTX_free(context_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void update(std::string_view bytes) { EVP_DigestUpdate(context_, bytes.data(), bytes.size()); }
+    std::string final_hex() {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context_, out, &size);
+        return hex_upper(out, size);
+    }
+
+private:
+    EVP_MD_CTX* context_;
+};
+
+void update(Sha256& state, std::string_view bytes) { state.update(bytes); }
 
 // Feeds the file's bytes to the hash (and to `copy_to` when given); returns its length.
-Result<std::uint64_t> hash_file_bytes(crypto_hash_sha256_state& state, const fs::path& file,
-                                      const fs::path* copy_to, char* buffer) {
+Result<std::uint64_t> hash_file_bytes(Sha256& state, const fs::path& file, const fs::path* copy_to,
+                                      char* buffer) {
     Fd source(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) return Err{path_io_error(file, os_io_source(errno))};
     std::optional<Fd> target;
     if (copy_to) {
-        target.emplace(::open(copy_to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        target.emplace(
+            ::open(copy_to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (target->get() < 0) return Err{path_io_error(*copy_to, os_io_source(errno))};
     }
     std::uint64_t length = 0;
@@ -71,7 +90,8 @@ Result<std::uint64_t> hash_file_bytes(crypto_hash_sha256_state& state, const fs:
         update(state, std::string_view(buffer, static_cast<std::size_t>(got)));
         length += static_cast<std::uint64_t>(got);
         for (ssize_t done = 0; target && done < got;) {
-            const ssize_t put = ::write(target->get(), buffer + done, static_cast<std::size_t>(got - done));
+            const ssize_t put =
+                ::write(target->get(), buffer + done, static_cast<std::size_t>(got - done));
             if (put < 0) {
                 if (errno == EINTR) continue;
                 return Err{path_io_error(*copy_to, os_io_source(errno))};
@@ -139,8 +159,7 @@ Result<SaveDigest> hash_folder(const fs::path& save, const fs::path* copy_to, ch
         fs::create_directories(*copy_to, error);
         if (error) return Err{path_io_error(*copy_to, error)};
     }
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
+    Sha256 state;
     for (const TreeEntry& folder : folders) {
         update(state, "D:");
         update(state, folder.relative);
@@ -154,14 +173,13 @@ Result<SaveDigest> hash_folder(const fs::path& save, const fs::path* copy_to, ch
     for (const TreeEntry& file : files) {
         update(state, "F:");
         update(state, file.relative);
-        const fs::path target = copy_to ? *copy_to / file.path.lexically_relative(save) : fs::path{};
+        const fs::path target =
+            copy_to ? *copy_to / file.path.lexically_relative(save) : fs::path{};
         auto length = hash_file_bytes(state, file.path, copy_to ? &target : nullptr, buffer);
         if (!length) return Err{std::move(length).error()};
         digest.size += *length;
     }
-    unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, out);
-    digest.hash = hex_upper(out, sizeof out);
+    digest.hash = state.final_hex();
     return digest;
 }
 
@@ -175,45 +193,61 @@ bool exists_no_follow(const fs::path& path) {
 Result<SaveDigest> hash_save(const fs::path& save, bool is_directory, const fs::path* copy_to) {
     const auto buffer = std::make_unique<char[]>(kCopyBuffer);
     if (is_directory) return hash_folder(save, copy_to, buffer.get());
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
+    Sha256 state;
     auto length = hash_file_bytes(state, save, copy_to, buffer.get());
     if (!length) return Err{std::move(length).error()};
-    unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, out);
-    return SaveDigest{hex_upper(out, sizeof out), *length};
+    return SaveDigest{state.final_hex(), *length};
 }
 
-Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
-                           const std::string& name, bool is_directory) {
-    auto digest = hash_save(save, is_directory);
-    if (!digest) return Err{std::move(digest).error()};
-    SaveRef ref{name, digest->hash, is_directory, static_cast<double>(digest->size)};
-    const fs::path entry = saves_store_path(backups_dir, ref);
-    if (exists_no_follow(entry)) return ref;
+namespace {
 
-    const fs::path temporary = entry.string() + ".tmp";
+// Whether the store entry at `entry` still holds the bytes its name promises.
+bool entry_holds(const fs::path& entry, const SaveRef& ref) {
+    auto digest = hash_save(entry, ref.is_directory);
+    return digest && digest->hash == ref.hash && static_cast<double>(digest->size) == ref.size;
+}
+
+}  // namespace
+
+Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
+                           const std::string& name, bool is_directory, bool likely_stored) {
+    SaveRef ref{name, "", is_directory, 0};
+    if (likely_stored) {
+        // Hashed only: most saves of a later backup are in the store already.
+        auto digest = hash_save(save, is_directory);
+        if (!digest) return Err{std::move(digest).error()};
+        ref.hash = digest->hash;
+        ref.size = static_cast<double>(digest->size);
+        const fs::path entry = saves_store_path(backups_dir, ref);
+        if (exists_no_follow(entry) && entry_holds(entry, ref)) return ref;
+    }
+    // Copied while hashed, so a new save is read once; the copy is named by the bytes it holds,
+    // even when the save changed while it was read.
+    const fs::path temporary = backups_dir / kSavesStoreName /
+                               fmt::format("{:016X}{}", std::hash<std::string>{}(name),
+                                           is_directory ? ".dir.tmp" : ".file.tmp");
     std::error_code error;
-    fs::create_directories(entry.parent_path(), error);
-    if (error) return Err{path_io_error(entry.parent_path(), error)};
+    fs::create_directories(temporary.parent_path(), error);
+    if (error) return Err{path_io_error(temporary.parent_path(), error)};
     remove_path(temporary).ok();
     auto copied = hash_save(save, is_directory, &temporary);
     if (!copied) {
         remove_path(temporary).ok();
         return Err{std::move(copied).error()};
     }
-    // Named by what the copy holds, even when the save changed since it was first hashed.
     ref.hash = copied->hash;
     ref.size = static_cast<double>(copied->size);
-    const fs::path final_entry = saves_store_path(backups_dir, ref);
-    if (exists_no_follow(final_entry)) {
+    const fs::path entry = saves_store_path(backups_dir, ref);
+    if (exists_no_follow(entry) && entry_holds(entry, ref)) {
         remove_path(temporary).ok();
         return ref;
     }
-    fs::rename(temporary, final_entry, error);
+    // A damaged entry is replaced by the good copy; older backups naming it are mended with it.
+    remove_path(entry).ok();
+    fs::rename(temporary, entry, error);
     if (error) {
         remove_path(temporary).ok();
-        return Err{path_io_error(final_entry, error)};
+        return Err{path_io_error(entry, error)};
     }
     return ref;
 }

@@ -1,10 +1,12 @@
 // The shared saves store ".saves" of a backups folder: every backed-up world kept once, named by
 // the SHA-256 of what it holds ("{HASH}.file" for a save file, "{HASH}.dir" for a save folder).
 //
-// A save is hashed first; when the store has no entry of that name it is copied into a ".tmp"
-// entry while the copy is hashed again, and the entry takes the name of the bytes it really holds
-// (a save that changed in between is stored under its new hash). Links inside a save folder are
-// neither followed, hashed nor copied. Blocking file work on the calling thread; two writers of
+// A save is read once where that can be known: one that is likely stored already is only hashed,
+// any other is copied into a ".tmp" entry while it is hashed, and the entry takes the name of the
+// bytes it really holds (a save that changed meanwhile is stored under its new hash). An existing
+// entry is reused only when its own bytes still give its hash and size; a damaged one is replaced.
+// Links inside a save folder are neither followed, hashed nor copied. Saves of one backup may be
+// stored in parallel: each uses a temporary name of its own. Blocking file work on the calling thread; two writers of
 // one store must be kept apart by the caller (the operation lock).
 #pragma once
 
@@ -31,10 +33,11 @@ struct SaveDigest {
 Result<SaveDigest> hash_save(const std::filesystem::path& save, bool is_directory,
                              const std::filesystem::path* copy_to = nullptr);
 
-// Puts the save into the store unless an entry of its hash is already there, and returns its
-// reference (`RelativePath` = `name`).
+// Puts the save into the store unless a sound entry of its hash is already there, and returns its
+// reference (`RelativePath` = `name`). `likely_stored` (an earlier backup named a save of this
+// name and size) chooses hashing first over copying while hashing; the result is the same.
 Result<SaveRef> store_save(const std::filesystem::path& backups_dir,
                            const std::filesystem::path& save, const std::string& name,
-                           bool is_directory);
+                           bool is_directory, bool likely_stored = true);
 
 }  // namespace tovrin::backups

@@ -7,6 +7,11 @@ namespace tovrin {
 namespace fs = std::filesystem;
 
 Status copy_folder_tree(const fs::path& source, const fs::path& target) {
+    return copy_folder_tree(source, target, [](const fs::path&) { return false; });
+}
+
+Status copy_folder_tree(const fs::path& source, const fs::path& target,
+                        const std::function<bool(const fs::path&)>& skip) {
     std::error_code error;
     fs::create_directories(target, error);
     if (error) return Err{path_io_error(target, error)};
@@ -19,8 +24,9 @@ Status copy_folder_tree(const fs::path& source, const fs::path& target) {
         const fs::file_status status = entry.symlink_status(error);
         if (error) return Err{path_io_error(source, error)};
         const fs::path destination = target / entry.path().filename();
+        if (skip(destination)) continue;
         if (fs::is_directory(status)) {
-            auto copied = copy_folder_tree(entry.path(), destination);
+            auto copied = copy_folder_tree(entry.path(), destination, skip);
             if (!copied) return copied;
         } else if (fs::is_regular_file(status)) {
             fs::copy_file(entry.path(), destination, fs::copy_options::overwrite_existing, error);

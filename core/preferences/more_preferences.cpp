@@ -30,6 +30,11 @@ std::optional<std::string_view> check_more_preferences(const MorePreferences& pa
     return std::nullopt;
 }
 
+bool holds_nul(const MorePreferences& patch) {
+    return patch.data_backup_location &&
+           patch.data_backup_location->find('\0') != std::string::npos;
+}
+
 void apply_more_preferences(const MorePreferences& patch, Settings& settings) {
     if (patch.theme) settings.theme = *patch.theme;
     if (patch.verbose_logging) settings.verbose_logging = *patch.verbose_logging;

@@ -36,6 +36,10 @@ bool is_known_theme(std::string_view theme);
 // The refusal of `patch`, if any: unknown_theme_text first, then backup_folder_missing_text.
 std::optional<std::string_view> check_more_preferences(const MorePreferences& patch);
 
+// Whether the patch's one path, the backup location, holds a NUL character. The command bridge
+// refuses such a patch as it refuses every path argument (found by argument-dependent lookup).
+bool holds_nul(const MorePreferences& patch);
+
 // Writes the present fields of `patch` into `settings`, in field order.
 void apply_more_preferences(const MorePreferences& patch, Settings& settings);
 

@@ -17,8 +17,11 @@ Result<DetectedEnvironment, AppError> update_more_preferences(AppState& state,
 }
 
 Command update_more_preferences_command() {
+    // The patch carries a path (the backup location), refused like any path holding a NUL.
+    Arg<MorePreferences> patch = arg<MorePreferences>("patch");
+    patch.is_path = true;
     return command("update_more_preferences", "", Runs::task, log::Level::Info, state_param,
-                   arg<MorePreferences>("patch"), &update_more_preferences);
+                   std::move(patch), &update_more_preferences);
 }
 
 }  // namespace tovrin::app

@@ -65,6 +65,11 @@ Result<backups::BackupSummary, AppError> back_up_data_folder(
     return made;
 }
 
+void finish_interrupted_restore(AppState& state) {
+    auto folder = data_folder(state);
+    if (folder) backups::finish_interrupted_restore(folder->data_dir, data_backups_folder(state));
+}
+
 Result<backups::DataBackupList, AppError> list_data_backups(AppState& state) {
     const fs::path folder = data_backups_folder(state);
     auto data = data_folder(state);

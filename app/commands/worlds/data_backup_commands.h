@@ -38,6 +38,10 @@ Result<backups::BackupSummary, AppError> back_up_data_folder(
     std::shared_ptr<const AppHandle> app, AppState& state, const std::atomic<bool>* cancel,
     const std::optional<std::filesystem::path>& protect = std::nullopt);
 
+// The start-up's roll-back of a restore that was killed midway (or the clean-up of one that had
+// finished), in the current data folder; logged, never fails. Runs before any command can.
+void finish_interrupted_restore(AppState& state);
+
 // Never fails; a Result so that the page's binding is a CommandResult, as for every command but
 // the five plain ones.
 Result<backups::DataBackupList, AppError> list_data_backups(AppState& state);

@@ -33,13 +33,27 @@ TEST(BackupNaming, DaySequencesAndFreeNames) {
         EXPECT_EQ(backup_day_sequence(day, c.name), c.sequence) << c.name;
 
     TempDir temp;
-    EXPECT_EQ(next_backup_name(temp.path(), day), "2025-03-07-001");
+    EXPECT_EQ(*next_backup_name(temp.path(), day), "2025-03-07-001");
     temp.write("2025-03-07-007.zip", "");
     temp.write("2025-03-07-003/x", "");
     temp.write("2025-03-06-999.zip", "");
-    EXPECT_EQ(next_backup_name(temp.path(), day), "2025-03-07-008");
+    EXPECT_EQ(*next_backup_name(temp.path(), day), "2025-03-07-008");
     temp.write("2025-03-07-999.zip", "");
-    EXPECT_EQ(next_backup_name(temp.path(), day), "2025-03-07-1000");
+    EXPECT_EQ(*next_backup_name(temp.path(), day), "2025-03-07-1000");
+}
+
+// A backups folder whose text holds a NUL would be cut there by the system, so every name would
+// look taken: it is refused, and the name search itself ends whatever answers.
+TEST(BackupNaming, ABackupsFolderWithANulIsRefusedAndTheNameSearchEnds) {
+    TempDir temp;
+    fs::create_directories(temp / "cut here");
+    const fs::path with_nul((temp / "cut here").string() + std::string("\0after", 6));
+    EXPECT_FALSE(next_backup_name(with_nul, "2025-03-07-").ok());
+    temp.write("data/clientsettings.json", "{}");
+    auto made = write_data_backup({with_nul, temp / "data", std::nullopt, nullptr, {}});
+    ASSERT_FALSE(made.ok());
+    EXPECT_NE(made.error().text().find("a path cannot contain a NUL character"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(temp / "cut here"));
 }
 
 TEST(BackupManifest, ReadsLenientlyButNeverAKeyTwice) {

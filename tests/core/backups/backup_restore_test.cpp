@@ -211,3 +211,86 @@ TEST(BackupRestore, AnInterruptedRestoreBlocksTheNext) {
 
 }  // namespace
 }  // namespace tovrin::backups
+
+namespace tovrin::backups {
+namespace {
+
+namespace fs = std::filesystem;
+using tovrin::testing::TempDir;
+
+// The fixture's data folder (without its link loop) backed up into `backups`, relative to `temp`.
+struct BackedUp {
+    fs::path data;
+    fs::path backups_dir;
+    BackupSummary made;
+    DataBackupManifest manifest;
+};
+BackedUp backed_up(const TempDir& temp, const std::string& backups) {
+    const fs::path data = testing::make_data_folder(temp);
+    fs::remove(data / "Mods" / "loop");
+    auto made = write_data_backup({temp / backups, data, std::nullopt, nullptr, {}});
+    EXPECT_TRUE(made.ok()) << made.error().text();
+    auto manifest = read_backup_manifest(made->path);
+    EXPECT_TRUE(manifest);
+    return {data, temp / backups, *made, *manifest};
+}
+
+// A folder backup is filtered as a zip is: what it holds for the previous-data folder or for the
+// backups folder inside the data folder is never written there.
+TEST(BackupRestore, AFolderBackupNeverWritesIntoTheSetAsideDataOrTheBackupsFolder) {
+    TempDir temp;
+    const auto [data, backups_dir, zip_backup, manifest] = backed_up(temp, "data/Backups");
+    const std::string zip_bytes = tovrin::testing::read_file(zip_backup.path);
+
+    const auto folder_backup = [&](const std::string& name, const std::vector<SaveRef>& saves) {
+        const std::string base = "data/Backups/" + name;
+        temp.write(base + "/data-backup.json",
+                   write_backup_manifest({name, "2024-05-01T10:00:00Z", "/data", "1.21.5", saves}));
+        temp.write(base + "/Data/clientsettings.json", "{}");
+        temp.write(base + "/Data/.tovrin-restore-previous/Saves/world.vcdbs", "junk");
+        temp.write(base + "/Data/Backups/" + zip_backup.id, "junk");
+    };
+    // One restore that fails after its Data part (a save whose size its store entry doesn't
+    // have), one that works.
+    SaveRef damaged = manifest.saves.front();
+    damaged.size += 1;
+    folder_backup("failing", {damaged});
+    folder_backup("working", {});
+    const auto before = testing::tree(data);
+
+    ASSERT_FALSE(replace_data_folder(backups_dir, "failing", data, kNoProgress).ok());
+    EXPECT_EQ(testing::tree(data), before) << "the roll-back found the old data untouched";
+    ASSERT_TRUE(replace_data_folder(backups_dir, "working", data, kNoProgress).ok());
+    EXPECT_EQ(tovrin::testing::read_file(zip_backup.path), zip_bytes);
+    EXPECT_FALSE(fs::exists(data / kPreviousDataName));
+}
+
+// Store entries are trusted by their hash only: a damaged one fails the restore (naming the world)
+// and is stored again by the next backup of the unchanged world.
+TEST(BackupRestore, ADamagedStoreEntryFailsTheRestoreAndTheNextBackupMendsIt) {
+    TempDir temp;
+    const auto [data, backups_dir, made, manifest] = backed_up(temp, "backups");
+    const SaveRef& world = manifest.saves[0].is_directory ? manifest.saves[1] : manifest.saves[0];
+    const fs::path entry = saves_store_path(backups_dir, world);
+    const std::string good = tovrin::testing::read_file(entry);
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x01;
+    temp.write(entry.lexically_relative(temp.path()).string(), flipped);
+
+    temp.write("data/Mods/new.zip", "installed later");
+    const auto before = testing::tree(data);
+    auto restored = replace_data_folder(backups_dir, made.id, data, kNoProgress);
+    ASSERT_FALSE(restored.ok());
+    EXPECT_NE(restored.error().text().find("The save \"world.vcdbs\" is damaged"),
+              std::string::npos)
+        << restored.error().text();
+    EXPECT_EQ(testing::tree(data), before);
+
+    auto again = write_data_backup({backups_dir, data, std::nullopt, nullptr, {}});
+    ASSERT_TRUE(again.ok()) << again.error().text();
+    EXPECT_EQ(tovrin::testing::read_file(entry), good);
+    EXPECT_TRUE(replace_data_folder(backups_dir, made.id, data, kNoProgress).ok());
+}
+
+}  // namespace
+}  // namespace tovrin::backups

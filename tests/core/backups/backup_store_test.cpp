@@ -193,3 +193,32 @@ TEST(BackupStore, ACancelledBackupLeavesNoZipAndNoStoreEntry) {
 
 }  // namespace
 }  // namespace tovrin::backups
+
+namespace tovrin::backups {
+namespace {
+
+// What killed backups left (a zip being written on an earlier day, a store entry being copied,
+// the complete store entries of a backup whose zip never got its name) goes at the next backup.
+TEST(BackupStore, TheNextBackupRemovesWhatKilledBackupsLeft) {
+    TempDir temp;
+    const fs::path data = testing::make_data_folder(temp);
+    const fs::path backups_dir = temp / "backups";
+    const std::string orphan(64, 'A');
+    temp.write("backups/2020-01-01-001.zip.tmp", "half a zip");
+    temp.write("backups/.saves/" + orphan + ".file", "a world of a killed backup");
+    temp.write("backups/.saves/" + orphan + ".dir.tmp/region", "half a copy");
+    temp.write("backups/notes.txt", "not ours");
+    auto made = write_data_backup(request_for(backups_dir, data));
+    ASSERT_TRUE(made.ok()) << made.error().text();
+    EXPECT_FALSE(fs::exists(backups_dir / "2020-01-01-001.zip.tmp"));
+    EXPECT_TRUE(fs::exists(backups_dir / "notes.txt"));
+    const auto manifest = read_backup_manifest(made->path);
+    ASSERT_TRUE(manifest);
+    std::set<std::string> expected;
+    for (const SaveRef& save : manifest->saves)
+        expected.insert(saves_store_path(backups_dir, save).filename().string());
+    EXPECT_EQ(store_entries(backups_dir), expected);
+}
+
+}  // namespace
+}  // namespace tovrin::backups

@@ -67,6 +67,10 @@ TEST(BadInput, IsRefusedWithTheBridgesTextAndChangesNothing) {
          {{"relativePath", std::string("a\0b.json", 8)}, {"text", "{}"}},
          "invalid args `relativePath` for command `save_mod_config`: a path cannot contain a NUL "
          "character"},
+        {"update_more_preferences",
+         {{"patch", {{"dataBackupLocation", std::string("/tmp\0/elsewhere", 15)}}}},
+         "invalid args `patch` for command `update_more_preferences`: a path cannot contain a NUL "
+         "character"},
         {"update_more_preferences", Json::object(),
          "invalid args `patch` for command `update_more_preferences`: command "
          "update_more_preferences missing required key patch"},
