@@ -1,6 +1,7 @@
 // install_mod and update_mods in process against the fake Mod DB: the events of an install, the
 // library and the downloads folder afterwards, cancelling a dripping download, keeping a disabled
 // mod disabled under its new version, hostile names and archives, and the running game.
+#include <algorithm>
 #include <thread>
 
 #include <unistd.h>
@@ -61,11 +62,15 @@ TEST_F(ModDbCommands, ALinkWithABlankInItsFileNameDownloadsWithSteadyProgress) {
     for (const auto& event : sink->events())
         if (event.name == "update-progress" && event.payload["stage"] == "downloading")
             percents.push_back(event.payload["percent"].get<double>());
-    ASSERT_GE(percents.size(), 10u);
     EXPECT_EQ(percents.back(), 100.0);
-    // Steps of 2 with pieces of about a quarter percent; a few pieces may arrive together.
-    for (std::size_t i = 1; i < percents.size(); ++i)
-        EXPECT_LE(percents[i] - percents[i - 1], 4.0) << "after " << percents[i - 1];
+    // Steps of 2 with pieces of about a quarter percent. On a busy machine several pieces can
+    // arrive in one read, so single gaps may be wider; the exact step rule has its own unit test.
+    // Here the typical gap must be a step's, which a download reported every 20 points fails.
+    ASSERT_GE(percents.size(), 25u);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < percents.size(); ++i) gaps.push_back(percents[i] - percents[i - 1]);
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    EXPECT_LE(gaps[gaps.size() / 2], 4.0);
 }
 
 // A library copy that fails the archive check is passed over, and the good download takes its
