@@ -52,14 +52,14 @@ export function AppHeader({
             ) : null}
             {environment?.gameVersion ? (
                 <span
-                    className="app-header__status app-header__text"
+                    className="app-header__status app-header__text app-header__game-version"
                     title={`Vintage Story ${environment.gameVersion}`}
                 >
                     Vintage Story {environment.gameVersion}
                 </span>
             ) : null}
             {appInfo ? (
-                <span className="app-header__status app-header__text" title={`Tovrin ${appInfo.version}`}>
+                <span className="app-header__status app-header__text app-header__app-version" title={`Tovrin ${appInfo.version}`}>
                     Tovrin {appInfo.version}
                 </span>
             ) : null}

@@ -27,6 +27,10 @@ import type { PageKey } from "./pages";
 import { appInfoQuery, environmentQuery, managerUpdateQuery } from "./shellQueries";
 import { Sidebar } from "./Sidebar";
 import { useDocumentTheme } from "./theme";
+// The look of every text box, choice, check box, radio and progress bar, whichever page draws it.
+import "../controls/fields.css";
+import "../controls/checks.css";
+import "../controls/progress.css";
 import "./frame.css";
 
 export interface AppShellProps {

@@ -29,7 +29,7 @@ export function BuilderFooter({ draft, unsaved, saving, onCancel, onSave }: Buil
     const save = saveBlock(draft, unsaved);
     const saveLabel = saving ? "Saving…" : draft.sourceId === null ? "Save modlist" : "Save changes";
     return (
-        <div className="builder-pane__footer">
+        <div className="builder-pane__footer" data-toast-clear="">
             <span>
                 {countText(count)}
                 {unsaved && count > 0 ? " · unsaved changes" : ""}

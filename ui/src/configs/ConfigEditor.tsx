@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import type { ConfigFile } from "../bindings";
 import { CONFIG_EDITOR_ATTRIBUTE } from "../lib/keyboard";
 import { toast } from "../lib/toast";
+import { asSentence } from "../lib/words";
 import { askQuestion } from "../shell/nativeDialogs";
 import { useSaveModConfig } from "./configQueries";
 import { withItemAdded, withoutValueAt, withValueAt } from "./configEdits";
@@ -98,7 +99,7 @@ export function ConfigEditor({ relativePath, file }: ConfigEditorProps) {
                     Save
                 </button>
             </div>
-            {document.parseError ? <p className="config-editor__notice">{document.parseError} Edit it as text.</p> : null}
+            {document.parseError ? <p className="config-editor__notice">{asSentence(document.parseError)} Edit it as text.</p> : null}
             {state.view === "fields" && state.tree !== undefined ? (
                 <FieldsView tree={state.tree} edits={edits} />
             ) : (

@@ -5,9 +5,10 @@
 // frame inert, which would silence it). It draws the window's toast store; the shell mounts it
 // once.
 
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import { toast } from "../lib/toast";
+import { measuredToastBottomOffset, TOAST_EDGE_GAP_PX } from "../lib/toastClearance";
 import type { ToastEntry, ToastStore } from "../lib/toastStore";
 import { ToastItem } from "./ToastItem";
 import "./toasts.css";
@@ -52,12 +53,45 @@ function useAnnouncement(entries: readonly ToastEntry[]): Announcement | null {
     return announcement;
 }
 
+/**
+ * The stack's bottom offset, above any pane footer it would cover. While toasts are shown it is
+ * measured again, at most once a frame, whenever the window is resized or the page changes (a
+ * pane with a footer opening under a toast already shown); with no toast there is nothing to
+ * keep clear.
+ */
+function useBottomOffset(stack: RefObject<HTMLElement | null>, entries: readonly ToastEntry[]): number {
+    const [offset, setOffset] = useState(TOAST_EDGE_GAP_PX);
+    const showing = entries.length > 0;
+    useLayoutEffect(() => {
+        const measure = () => {
+            if (stack.current) setOffset(measuredToastBottomOffset(stack.current));
+        };
+        measure();
+        if (!showing) return;
+        let frame = 0;
+        const soon = () => {
+            if (frame === 0) frame = requestAnimationFrame(() => ((frame = 0), measure()));
+        };
+        const changes = new MutationObserver(soon);
+        changes.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ["class", "style"] });
+        window.addEventListener("resize", soon);
+        return () => {
+            changes.disconnect();
+            window.removeEventListener("resize", soon);
+            cancelAnimationFrame(frame);
+        };
+    }, [stack, entries, showing]);
+    return offset;
+}
+
 export function ToastView({ store = toast }: ToastViewProps) {
     const entries = useSyncExternalStore(store.subscribe, store.getSnapshot);
     const announcement = useAnnouncement(entries);
+    const stack = useRef<HTMLElement | null>(null);
+    const bottom = useBottomOffset(stack, entries);
     return (
         <>
-            <section className="toast-stack" aria-label="Notifications">
+            <section ref={stack} className="toast-stack" aria-label="Notifications" style={{ bottom }}>
                 {entries.map((entry) => (
                     <ToastItem key={entry.serial} entry={entry} store={store} />
                 ))}

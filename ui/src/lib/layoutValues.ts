@@ -67,9 +67,29 @@ export function readLayoutValue<T extends LayoutPrimitive>(
     return parseLayoutValue(stored, fallback, legacy);
 }
 
+/**
+ * Every announcement is numbered and the last one of each key kept, so that a holder that was not
+ * listening for a while (its page hidden, its effects stopped) can take what it missed.
+ */
+let announcements = 0;
+const lastAnnounced = new Map<string, { serial: number; value: LayoutPrimitive }>();
+
+/** The number of the latest announcement in this window (0 before the first). */
+export function latestLayoutAnnouncement(): number {
+    return announcements;
+}
+
+/** The value last announced for `name` after announcement number `serial`, if any. */
+export function layoutValueAnnouncedSince(name: string, serial: number): LayoutPrimitive | undefined {
+    const last = lastAnnounced.get(layoutKey(name));
+    return last && last.serial > serial ? last.value : undefined;
+}
+
 /** Stores the value and tells the other holders of the same name in this window. */
 export function writeLayoutValue(name: string, value: LayoutPrimitive): void {
     const key = layoutKey(name);
+    announcements += 1;
+    lastAnnounced.set(key, { serial: announcements, value });
     try {
         window.localStorage.setItem(key, JSON.stringify(value));
     } catch {

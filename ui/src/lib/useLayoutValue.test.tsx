@@ -1,6 +1,6 @@
-import { act } from "react";
+import { act, Activity } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { render } from "../test/render";
+import { render, rerender } from "../test/render";
 import { useLayoutValue } from "./useLayoutValue";
 
 afterEach(() => window.localStorage.clear());
@@ -26,6 +26,22 @@ describe("useLayoutValue", () => {
         act(() => setFirst(true));
         expect(document.querySelector("[data-testid='two']")?.textContent).toBe("true");
         expect(window.localStorage.getItem("tovrin-layout:sidebar")).toBe("true");
+    });
+
+    it("takes a change announced while its page was hidden once the page is shown", () => {
+        const tree = (mode: "visible" | "hidden") => (
+            <>
+                <Activity mode={mode}>
+                    <Holder label="hidden" />
+                </Activity>
+                <Holder label="one" exposeSetter />
+            </>
+        );
+        const container = render(tree("visible"));
+        rerender(container, tree("hidden"));
+        act(() => setFirst(true));
+        rerender(container, tree("visible"));
+        expect(document.querySelector("[data-testid='hidden']")?.textContent).toBe("true");
     });
 
     it("reads a stored value of the wrong type as the default", () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { countedWord, gameVersionRange } from "./words";
+import { asSentence, countedWord, gameVersionRange } from "./words";
 
 describe("countedWord", () => {
     it.each([
@@ -21,5 +21,18 @@ describe("gameVersionRange", () => {
         [["1.19.8", "1.20.0", "1.20.1", "1.20.3"], "1.19.8 – 1.20.3"],
     ])("%j reads %s", (versions, text) => {
         expect(gameVersionRange(versions)).toBe(text);
+    });
+});
+
+describe("asSentence", () => {
+    it.each([
+        ["Not valid JSON: unexpected end at line 3 column 1", "Not valid JSON: unexpected end at line 3 column 1."],
+        ["Already ends.", "Already ends."],
+        ["Is it? ", "Is it?"],
+        ['He said "stop."', 'He said "stop."'],
+        ["Waiting…", "Waiting…"],
+        ["", ""],
+    ])("%j", (text, sentence) => {
+        expect(asSentence(text)).toBe(sentence);
     });
 });

@@ -12,3 +12,9 @@ export function gameVersionRange(versions: readonly string[]): string {
     }
     return `${versions[0]} – ${versions[versions.length - 1]}`;
 }
+
+/** The text as a finished sentence: a full stop added unless it already ends as one does. */
+export function asSentence(text: string): string {
+    const trimmed = text.trimEnd();
+    return /[.!?…]["')\]]?$/.test(trimmed) || trimmed === "" ? trimmed : `${trimmed}.`;
+}

@@ -4,7 +4,7 @@
 // click or Enter (not while the key repeats) loads, a right click asks for the menu. Every text is
 // drawn as text; the icon and colour ids only pick entries of their tables.
 
-import type { KeyboardEvent, MouseEvent } from "react";
+import { Fragment, type KeyboardEvent, type MouseEvent } from "react";
 import { Icon } from "../controls/Icon";
 import { IconTile } from "../icons/IconTile";
 import type { IconName } from "../lib/iconNames";
@@ -44,7 +44,8 @@ export function followerText(count: number): string {
 
 export function ModlistCard(props: ModlistCardProps) {
     const { title, rows, facts, date, badges, followers, selected } = props;
-    const factLine = [...facts, ...(date ? [date] : [])].join(" · ");
+    const factParts = [...facts, ...(date ? [date] : [])];
+    const factLine = factParts.join(" · ");
     const onKeyDown = (event: KeyboardEvent) => {
         if (event.key === "Enter" && !event.repeat && event.target === event.currentTarget) {
             event.preventDefault();
@@ -79,7 +80,16 @@ export function ModlistCard(props: ModlistCardProps) {
                         {row}
                     </div>
                 ))}
-                {factLine && <div className="modlist-card__facts">{factLine}</div>}
+                {factLine && (
+                    <div className="modlist-card__facts" title={factLine}>
+                        {factParts.map((fact, index) => (
+                            <Fragment key={index}>
+                                {index > 0 ? " " : null}
+                                <span className="modlist-card__fact">{index > 0 ? `· ${fact}` : fact}</span>
+                            </Fragment>
+                        ))}
+                    </div>
+                )}
                 {badges.length > 0 && (
                     <div className="modlist-card__badges">
                         {badges.map((badge) => (

@@ -4,25 +4,78 @@
 // is visible, and every page, in the dark and light themes at 1400 × 900 and 720 × 600, draws its
 // controls in the page's own style (no browser-drawn field, choice, check box, radio or progress
 // bar) with no text running out of its box. The pictures go to test-results/ for review.
-import { mkdirSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import { writeBrowseModDb } from "./browseFixture";
+import { gameLibraryBytes } from "./communityFixture";
 import { writeModlistsHome } from "./modlistsFixture";
 import { startFakeModDbWith, type FakeModDb } from "./modsFixture";
-import { skipsForMissingPrerequisite, startServe, type HomeFolders, type Served } from "./serveHarness";
+import { keepScreenshot, skipsForMissingPrerequisite, startServe, type HomeFolders, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the page layouts");
 
 const WIDE = { width: 1400, height: 900 };
 const NARROW = { width: 720, height: 600 };
 
+/**
+ * The Modlists home with three world saves, two config files (one that doesn't parse) and a game
+ * where detection looks, deep enough that its executable's path is long.
+ */
 function writeLayoutsHome(folders: HomeFolders): void {
     writeModlistsHome(folders);
+    const game = join(folders.home, ".local/share/vintagestory");
+    mkdirSync(game, { recursive: true });
+    writeFileSync(join(game, "VintagestoryAPI.dll"), gameLibraryBytes("1.21.5"));
+    writeFileSync(join(game, "Vintagestory"), "#!/bin/sh\n");
+    chmodSync(join(game, "Vintagestory"), 0o755);
     const saves = join(folders.dataFolder, "Saves");
     mkdirSync(saves, { recursive: true });
     for (const name of ["Fjord", "Tundra", "Old coast"]) writeFileSync(join(saves, `${name}.vcdbs`), `${name} world bytes`);
+    const configs = join(folders.dataFolder, "ModConfig");
+    mkdirSync(configs, { recursive: true });
+    writeFileSync(join(configs, "carts.json"), '{"speed": 1.5, "enabled": true, "name": "carts", "mode": "fast"}\n');
+    writeFileSync(join(configs, "broken.json"), '{"speed": 1.5,\n');
+}
+
+/**
+ * The visible fields, choices, check boxes, radios and progress bars of the page that are drawn
+ * as the browser draws its own: a choice, check box, radio or progress bar that keeps the
+ * browser's appearance, or a text field with the browser's own face and edge. The browser's look
+ * is read from controls in a shadow root, which no page style reaches.
+ */
+function browserDrawnControls(page: Page): Promise<string[]> {
+    return page.evaluate(() => {
+        const host = document.createElement("div");
+        document.body.append(host);
+        const shadow = host.attachShadow({ mode: "open" });
+        const kindOf = (element: Element) =>
+            element instanceof HTMLInputElement ? `input:${element.type}` : element.tagName.toLowerCase();
+        const reference = new Map<string, CSSStyleDeclaration>();
+        for (const kind of ["input:text", "input:search", "input:checkbox", "input:radio", "select", "textarea", "progress"]) {
+            const [tag, type] = kind.split(":") as [string, string | undefined];
+            const element = document.createElement(tag);
+            if (type) element.setAttribute("type", type);
+            shadow.append(element);
+            reference.set(kind, getComputedStyle(element));
+        }
+        const found: string[] = [];
+        for (const element of document.querySelectorAll("input, select, textarea, progress")) {
+            const kind = kindOf(element);
+            const native = reference.get(kind);
+            const box = element.getBoundingClientRect();
+            if (!native || box.width === 0 || box.height === 0) continue;
+            const style = getComputedStyle(element);
+            const drawnByBrowser = /^input:(text|search)$|^textarea$/.test(kind)
+                ? style.backgroundColor === native.backgroundColor && style.borderTopStyle === native.borderTopStyle
+                : style.appearance !== "none";
+            const name = element.getAttribute("aria-label") ?? element.getAttribute("placeholder") ?? element.closest("label")?.textContent ?? "";
+            if (drawnByBrowser) found.push(`${kind} "${name.trim()}"`);
+        }
+        host.remove();
+        return found;
+    });
 }
 
 interface Rect {
@@ -48,7 +101,17 @@ class LayoutsHome {
         this.moddb = await startFakeModDbWith(writeBrowseModDb);
         this.served = await startServe({
             prepare: writeLayoutsHome,
-            settings: { targetGameVersion: "1.21.0" },
+            settings: {
+                targetGameVersion: "1.21.0",
+                profiles: ["Default", "Server world"].map((name) => ({
+                    name,
+                    gameDirectory: null,
+                    dataDirectory: null,
+                    targetGameVersion: null,
+                    customShortcutPath: null,
+                })),
+                activeProfile: "Server world",
+            },
             env: { TOVRIN_MODDB_BASE: this.moddb.base },
         });
         const context = await this.served.browser.newContext({ viewport });
@@ -125,4 +188,82 @@ describe.skipIf(skipped)("the page layouts", () => {
         const [main, pane] = [await rect(part(page, "modlists", "main")), await rect(part(page, "modlists", "pane"))];
         expect(pane.left).toBeGreaterThanOrEqual(main.right - 1);
     });
+
+    it("keeps the toasts clear of the builder's footer, also when the builder appears under one", async () => {
+        const page = await open(WIDE);
+        // Without a cloud the refresh ends in a warning toast, which stays for seconds.
+        await goTo(page, "Modlists");
+        const toasts = page.getByRole("region", { name: "Notifications" });
+        const warning = toasts.locator(".toast:not(.toast--leaving)", { hasText: "Couldn't refresh online modlists" });
+        await warning.waitFor();
+        // The Browse page and its builder are drawn for the first time under that toast.
+        await goTo(page, "Browse the Mod DB");
+        await page.locator(".mod-card").first().waitFor();
+        const builder = page.getByRole("region", { name: "Modlist builder" });
+        if (!(await builder.isVisible())) await page.getByRole("button", { name: "Modlist builder" }).click();
+        const footer = builder.locator(".builder-pane__footer");
+        await footer.waitFor();
+        expect(await warning.isVisible()).toBe(true);
+        await expect.poll(async () => (await rect(toasts)).bottom <= (await rect(footer)).top).toBe(true);
+        await keepScreenshot(page, "layout-toast-over-builder");
+    });
+
+    /** Shows every page (and the dialogs with choices) in `theme`, pictured and checked. */
+    async function pictureEveryPage(page: Page, size: string, theme: string) {
+        await page.evaluate((theme) => document.documentElement.setAttribute("data-theme", theme), theme);
+        const shots: [string, () => Promise<void>][] = [
+            ["installed-mods", async () => {
+                await goTo(page, "Installed mods");
+                await page.getByRole("grid", { name: "Installed mods" }).getByRole("row").filter({ hasText: "Carts" }).first().click();
+            }],
+            ["modlists", async () => {
+                await goTo(page, "Modlists");
+                await page.locator('.modlist-card[aria-label="Survival"]').click();
+            }],
+            ["load-modlist", async () => {
+                await page.locator('.modlist-card[aria-label="Survival"]').dblclick();
+                await page.getByRole("dialog").getByRole("radio").first().waitFor();
+            }],
+            ["worlds", async () => {
+                await page.keyboard.press("Escape");
+                await goTo(page, "Worlds");
+                await page.getByRole("region", { name: "Worlds" }).getByRole("button", { name: "Fjord", exact: true }).click();
+            }],
+            ["browse", async () => {
+                await goTo(page, "Browse the Mod DB");
+                await page.locator(".mod-card").first().waitFor();
+                const builder = page.getByRole("region", { name: "Modlist builder" });
+                if (!(await builder.isVisible())) await page.getByRole("button", { name: "Modlist builder" }).click();
+                await builder.locator(".builder-pane__footer").waitFor();
+            }],
+            ["mod-configs", async () => {
+                await goTo(page, "Mod configs");
+                await page.getByRole("option", { name: /broken\.json/ }).click();
+                await page.getByText("Edit it as text.", { exact: false }).waitFor();
+            }],
+            ["mod-configs-fields", async () => {
+                await page.getByRole("option", { name: /carts\.json/ }).click();
+                await page.getByRole("textbox", { name: "Name", exact: true }).waitFor();
+            }],
+            ["settings", async () => {
+                await goTo(page, "Settings");
+                await page.getByRole("heading", { name: "Game and data folders" }).waitFor();
+            }],
+        ];
+        const drawnByBrowser: string[] = [];
+        for (const [name, show] of shots) {
+            await show();
+            await page.evaluate(() => document.fonts.ready);
+            await keepScreenshot(page, `layout-${name}-${size}-${theme}`);
+            drawnByBrowser.push(...(await browserDrawnControls(page)).map((control) => `${name}: ${control}`));
+        }
+        expect(drawnByBrowser).toEqual([]);
+    }
+
+    for (const [size, viewport] of [["1400x900", WIDE], ["720x600", NARROW]] as const) {
+        it(`draws every page's controls in its own style at ${size}, dark and light`, async () => {
+            const page = await open(viewport);
+            for (const theme of ["dark", "light"]) await pictureEveryPage(page, size, theme);
+        });
+    }
 });

@@ -492,10 +492,19 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
             },
         );
         const header = page.locator(".app-header");
-        await header.getByText("Vintage Story 1.21.6-rc.2").waitFor();
+        await header.getByText("Vintage Story 1.21.6-rc.2").waitFor({ state: "attached" });
         await header.getByText("Offline").waitFor();
         await header.getByRole("button", { name: "Game profile: Weekend server with friends" }).waitFor();
-        await page.locator(".app-header").getByText(/^Tovrin /).waitFor();
+        await page.locator(".app-header").getByText(/^Tovrin /).waitFor({ state: "attached" });
+        // Too narrow for every text: the versions give way whole, the manager's first, and none
+        // that is shown is cut to a few letters.
+        expect(await header.getByText(/^Tovrin /).isVisible()).toBe(false);
+        const cutTexts = await header
+            .locator(".app-header__status")
+            .evaluateAll((texts) =>
+                texts.filter((text) => text.getClientRects().length > 0 && text.scrollWidth > text.clientWidth).map((text) => text.textContent),
+            );
+        expect(cutTexts).toEqual([]);
 
         const launch = (await launchButton(page).boundingBox())!;
         expect(launch.x).toBeGreaterThanOrEqual(0);
