@@ -1,11 +1,13 @@
 // "Mods ({n})" of a list's details: a row-size control and the shared mods table, with the
 // table's row size, sort and columns kept as layout values. The row menu opens a mod's Mod DB
-// page when it is known and copies mod ids.
+// page when it is known and copies mod ids; Enter on a row opens that page too.
 
 import { useMemo } from "react";
 import { commandBindings, unwrapResult, type ModlistModView } from "../bindings";
 import { RowSizeSelector } from "../controls/RowSizeSelector";
 import { copyToClipboard } from "../lib/clipboard";
+import { errorMessage } from "../lib/errorMessage";
+import { toast } from "../lib/toast";
 import { toRowSize } from "../lib/rowSizes";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { ModTable } from "../modtable/ModTable";
@@ -29,6 +31,7 @@ export function ListModsSection({ mods }: { mods: readonly ModlistModView[] }) {
         () => mods.map((mod) => ({ modId: mod.modId, version: mod.version, isActive: mod.isActive ?? true })),
         [mods],
     );
+    const openPage = (pageUrl: string) => unwrapResult(commandBindings.openUrl(pageUrl)).then(() => undefined);
     const onSort = (key: ModTableSortKey) => {
         const direction = sort.key === key && sort.direction === "asc" ? "desc" : "asc";
         setSort(`${key}:${direction}`);
@@ -48,13 +51,16 @@ export function ListModsSection({ mods }: { mods: readonly ModlistModView[] }) {
                 sortDirection={sort.direction}
                 onSort={onSort}
                 resolving={NO_RESOLVING}
+                onOpen={(_row, card) => {
+                    if (card?.pageUrl) void openPage(card.pageUrl).catch((failure) => toast.error(errorMessage(failure)));
+                }}
                 empty={<p className="modlist-details__empty">This list has no mods.</p>}
                 rowMenu={(modIds, _row, card) => [
                     [
                         modIds.length === 1 &&
                             !!card?.pageUrl && {
                                 label: "Open Mod DB page",
-                                run: () => unwrapResult(commandBindings.openUrl(card.pageUrl!)).then(() => undefined),
+                                run: () => openPage(card.pageUrl!),
                             },
                         {
                             label: modIds.length === 1 ? "Copy mod ID" : `Copy ${modIds.length} mod IDs`,
