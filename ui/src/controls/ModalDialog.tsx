@@ -134,7 +134,10 @@ export function ModalDialog(props: ModalDialogProps) {
             ref={backdrop}
             className="modal-backdrop"
             onMouseDown={(event) => {
-                if (event.target === event.currentTarget) onBackdropPress?.();
+                if (event.target !== event.currentTarget || !onBackdropPress) return;
+                // The press would move focus off the element focus went back to on closing.
+                event.preventDefault();
+                onBackdropPress();
             }}
         >
             <div
