@@ -5,21 +5,24 @@
 // offset now points at. Page thread only.
 
 import { useVirtualizer, type Virtualizer } from "@tanstack/react-virtual";
-import { useLayoutEffect, useRef } from "react";
+import { useCallback, useLayoutEffect, useRef } from "react";
 
 const OVERSCAN = 12;
 
 export interface VirtualRowsOptions {
-    count: number;
+    /** The keys of the rows in their order; a new list only when the rows change. */
+    keys: readonly string[];
     scroller: { current: HTMLElement | null };
     rowHeight: number;
     headerHeight: number;
-    keyOf: (index: number) => string;
 }
 
 export type VirtualRows = Virtualizer<HTMLElement, Element>;
 
-export function useVirtualRows({ count, scroller, rowHeight, headerHeight, keyOf }: VirtualRowsOptions): VirtualRows {
+export function useVirtualRows({ keys, scroller, rowHeight, headerHeight }: VirtualRowsOptions): VirtualRows {
+    const count = keys.length;
+    // A new key function makes the virtualiser lay out every row again: it changes with the rows.
+    const keyOf = useCallback((index: number) => keys[index]!, [keys]);
     const virtualizer = useVirtualizer<HTMLElement, Element>({
         count,
         getScrollElement: () => scroller.current,

@@ -5,7 +5,7 @@
 // the row's details, and the menu keys open its menu. The default column widths are fitted to the
 // width the frame leaves.
 
-import { useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import type { InstalledMod, ModDbSummary, Os } from "../bindings";
 import { TableHeader } from "../controls/TableHeader";
 import { useColumnLayout } from "../controls/useColumnLayout";
@@ -56,16 +56,11 @@ export function ModsTable(props: ModsTableProps) {
     const [frame, setFrame] = useState<HTMLDivElement | null>(null);
     const layout = useColumnLayout(INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS, FLEXIBLE_COLUMN, useElementWidth(frame));
     const size = rowSizeInfo(rowSize);
-    const virtualizer = useVirtualRows({
-        count: rows.length,
-        scroller,
-        rowHeight: size.rowHeight,
-        headerHeight: HEADER_HEIGHT,
-        keyOf: (index) => rows[index]!.key,
-    });
+    const keys = useMemo(() => rows.map((mod) => mod.key), [rows]);
+    const virtualizer = useVirtualRows({ keys, scroller, rowHeight: size.rowHeight, headerHeight: HEADER_HEIGHT });
     const byKey = (key: string) => rows.find((mod) => mod.key === key);
     const focus = useRowFocus({
-        keys: rows.map((mod) => mod.key),
+        keys,
         preferred: props.anchor,
         scroller,
         rows: virtualizer,

@@ -13,9 +13,10 @@ export function useElementWidth(element: HTMLElement | null): number | null {
         const measure = () => {
             if (element.clientWidth > 0) setWidth(element.clientWidth);
         };
+        // The observer reports the first size itself, after the next layout and before the
+        // paint: reading it now would force a layout in the middle of a render's commit.
         const observer = new ResizeObserver(measure);
         observer.observe(element);
-        measure();
         return () => observer.disconnect();
     }, [element]);
     return width;

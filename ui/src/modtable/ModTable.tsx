@@ -88,8 +88,12 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
         [rows, cards, props.sortKey, props.sortDirection],
     );
     const shownKeys = useMemo(() => sorted.map((row) => keyOf(row.modId)), [sorted]);
+    const shownSet = useMemo(() => new Set(shownKeys), [shownKeys]);
     // Ids selected earlier whose rows are gone do not count.
-    const selected = useMemo(() => new Set(shownKeys.filter((key) => selection.keys.has(key))), [shownKeys, selection]);
+    const selected = useMemo(
+        () => new Set([...selection.keys].filter((key) => shownSet.has(key))),
+        [shownSet, selection],
+    );
     const dragging = useMemo(() => new Set((props.dragging ?? []).map(keyOf)), [props.dragging]);
     const idsOf = (keys: ReadonlySet<string>) => sorted.filter((row) => keys.has(keyOf(row.modId))).map((row) => row.modId);
     /** The rows an action on `row` reaches: the selection when the row is in it, else the row. */
@@ -103,11 +107,10 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
     };
 
     const virtualizer = useVirtualRows({
-        count: sorted.length,
+        keys: shownKeys,
         scroller,
         rowHeight: size.rowHeight,
         headerHeight: MOD_TABLE_HEADER_HEIGHT,
-        keyOf: (index) => shownKeys[index]!,
     });
     const onOpen = props.onOpen;
     const focus = useRowFocus({

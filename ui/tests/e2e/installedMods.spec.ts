@@ -231,7 +231,7 @@ describe.skipIf(skipped)("the Installed mods page", () => {
 
         // Enter shows one mod's details and takes the keyboard there, as far as "Fix dependencies".
         await table(page).focus();
-        while ((await focusedRow(page)) !== "Wagons") await page.keyboard.press("ArrowDown");
+        for (let step = 0; step < names.length && (await focusedRow(page)) !== "Wagons"; step += 1) await page.keyboard.press("ArrowDown");
         await page.keyboard.press("ContextMenu");
         await page.getByRole("menu", { name: "Actions for Wagons" }).waitFor();
         await page.keyboard.press("Escape");
