@@ -108,141 +108,141 @@ function ModWindowFor(props: ModWindowProps) {
             onBackdropPress={onClose}
             returnFocus={props.returnFocus}
         >
-                <div className="mod-window__hero">
-                    {shot && !failedShots.has(shot.url) ? (
+            <div className="mod-window__hero">
+                {shot && !failedShots.has(shot.url) ? (
+                    <>
+                        <img className="mod-window__hero-blur" src={shot.url} alt="" aria-hidden="true" draggable={false} />
+                        <img
+                            className="mod-window__hero-picture mod-window__hero-picture--screenshot"
+                            src={shot.url}
+                            alt={`Screenshot ${index + 1} of ${count}`}
+                            title="View full size"
+                            draggable={false}
+                            onClick={() => setViewer(index)}
+                            onError={() => shotFailed(shot.url)}
+                        />
+                    </>
+                ) : (
+                    <CardHero picture={picture} name={entry.name} />
+                )}
+                {count > 1 ? (
+                    <div className="mod-window__hero-steps">
+                        <button type="button" className="button" aria-label="Previous screenshot" onClick={() => step(-1)}>
+                            <Icon name="chevronLeft" />
+                        </button>
+                        <span>{`${index + 1} / ${count}`}</span>
+                        <button type="button" className="button" aria-label="Next screenshot" onClick={() => step(1)}>
+                            <Icon name="chevronRight" />
+                        </button>
+                    </div>
+                ) : null}
+                <button type="button" className="button mod-window__close" aria-label="Close" title="Close (Esc)" onClick={onClose}>
+                    <Icon name="close" />
+                </button>
+            </div>
+            <div className="mod-window__head">
+                <h2 className="mod-window__name">{entry.name}</h2>
+                <p className="mod-window__byline">
+                    {entry.author ? (
                         <>
-                            <img className="mod-window__hero-blur" src={shot.url} alt="" aria-hidden="true" draggable={false} />
-                            <img
-                                className="mod-window__hero-picture mod-window__hero-picture--screenshot"
-                                src={shot.url}
-                                alt={`Screenshot ${index + 1} of ${count}`}
-                                title="View full size"
-                                draggable={false}
-                                onClick={() => setViewer(index)}
-                                onError={() => shotFailed(shot.url)}
-                            />
+                            by <b>{entry.author}</b>
                         </>
                     ) : (
-                        <CardHero picture={picture} name={entry.name} />
+                        "Unknown author"
                     )}
-                    {count > 1 ? (
-                        <div className="mod-window__hero-steps">
-                            <button type="button" className="button" aria-label="Previous screenshot" onClick={() => step(-1)}>
-                                <Icon name="chevronLeft" />
-                            </button>
-                            <span>{`${index + 1} / ${count}`}</span>
-                            <button type="button" className="button" aria-label="Next screenshot" onClick={() => step(1)}>
-                                <Icon name="chevronRight" />
-                            </button>
-                        </div>
-                    ) : null}
-                    <button type="button" className="button mod-window__close" aria-label="Close" title="Close (Esc)" onClick={onClose}>
-                        <Icon name="close" />
-                    </button>
+                    {sideText(entry.side) ? ` · ${sideText(entry.side)}` : ""}
+                    {entry.lastReleasedMs ? ` · updated ${formatDate(entry.lastReleasedMs)}` : ""}
+                </p>
+                <div className="mod-window__tags">
+                    {entry.tags.filter(Boolean).map((tag) => (
+                        <span key={tag} className="badge">
+                            {tag}
+                        </span>
+                    ))}
                 </div>
-                <div className="mod-window__head">
-                    <h2 className="mod-window__name">{entry.name}</h2>
-                    <p className="mod-window__byline">
-                        {entry.author ? (
-                            <>
-                                by <b>{entry.author}</b>
-                            </>
-                        ) : (
-                            "Unknown author"
-                        )}
-                        {sideText(entry.side) ? ` · ${sideText(entry.side)}` : ""}
-                        {entry.lastReleasedMs ? ` · updated ${formatDate(entry.lastReleasedMs)}` : ""}
-                    </p>
-                    <div className="mod-window__tags">
-                        {entry.tags.filter(Boolean).map((tag) => (
-                            <span key={tag} className="badge">
-                                {tag}
-                            </span>
-                        ))}
-                    </div>
-                    <div className="mod-window__counts">
-                        <span title={`${entry.downloads.toLocaleString()} downloads`}>
-                            <Icon name="download" size={14} /> {formatCount(entry.downloads)}
-                        </span>
-                        <span title={`${entry.follows.toLocaleString()} follows`}>
-                            <span aria-label="Follows">♥</span> {formatCount(entry.follows)}
-                        </span>
-                        <span title={`${entry.comments.toLocaleString()} comments`}>
-                            <Icon name="comment" size={14} /> {formatCount(entry.comments)}
-                        </span>
-                    </div>
+                <div className="mod-window__counts">
+                    <span title={`${entry.downloads.toLocaleString()} downloads`}>
+                        <Icon name="download" size={14} /> {formatCount(entry.downloads)}
+                    </span>
+                    <span title={`${entry.follows.toLocaleString()} follows`}>
+                        <span aria-label="Follows">♥</span> {formatCount(entry.follows)}
+                    </span>
+                    <span title={`${entry.comments.toLocaleString()} comments`}>
+                        <Icon name="comment" size={14} /> {formatCount(entry.comments)}
+                    </span>
                 </div>
-                <div className="mod-window__actions">
-                    {entry.installed ? (
-                        <span className="badge badge--installed">Installed</span>
-                    ) : (
-                        <>
-                            <button
-                                type="button"
-                                className="button button--primary"
-                                disabled={!target || install.isPending || installed}
-                                title={target && !target.compatible ? "Not tagged for your game version" : undefined}
-                                onClick={() => {
-                                    if (!target) return;
-                                    setProgress(null);
-                                    install.mutate({ modId: entry.modId, version: target.version });
-                                }}
-                            >
-                                {installText}
-                            </button>
-                            {info && info.releases.length > 1 ? (
-                                <label className="mod-window__version">
-                                    <span className="visually-hidden">Version</span>
-                                    <select aria-label="Version" value={chosen} onChange={(event) => setChosen(event.target.value)}>
-                                        <option value="">
-                                            {fallback ? `Newest for your game (${fallback.version})` : "Choose a version"}
+            </div>
+            <div className="mod-window__actions">
+                {entry.installed ? (
+                    <span className="badge badge--installed">Installed</span>
+                ) : (
+                    <>
+                        <button
+                            type="button"
+                            className="button button--primary"
+                            disabled={!target || install.isPending || installed}
+                            title={target && !target.compatible ? "Not tagged for your game version" : undefined}
+                            onClick={() => {
+                                if (!target) return;
+                                setProgress(null);
+                                install.mutate({ modId: entry.modId, version: target.version });
+                            }}
+                        >
+                            {installText}
+                        </button>
+                        {info && info.releases.length > 1 ? (
+                            <label className="mod-window__version">
+                                <span className="visually-hidden">Version</span>
+                                <select aria-label="Version" value={chosen} onChange={(event) => setChosen(event.target.value)}>
+                                    <option value="">
+                                        {fallback ? `Newest for your game (${fallback.version})` : "Choose a version"}
+                                    </option>
+                                    {info.releases.map((release) => (
+                                        <option key={release.version} value={release.version}>
+                                            {release.compatible ? release.version : `${release.version} (other game version)`}
                                         </option>
-                                        {info.releases.map((release) => (
-                                            <option key={release.version} value={release.version}>
-                                                {release.compatible ? release.version : `${release.version} (other game version)`}
-                                            </option>
-                                        ))}
-                                    </select>
-                                </label>
-                            ) : null}
-                        </>
-                    )}
-                    <button
-                        type="button"
-                        className="button"
-                        aria-pressed={entry.favourite}
-                        disabled={favouriteBusy}
-                        onClick={onToggleFavourite}
-                    >
-                        <Icon name="star" filled={entry.favourite} /> Favourite
+                                    ))}
+                                </select>
+                            </label>
+                        ) : null}
+                    </>
+                )}
+                <button
+                    type="button"
+                    className="button"
+                    aria-pressed={entry.favourite}
+                    disabled={favouriteBusy}
+                    onClick={onToggleFavourite}
+                >
+                    <Icon name="star" filled={entry.favourite} /> Favourite
+                </button>
+                {page ? (
+                    <button type="button" className="button" onClick={() => void openLink(page)}>
+                        <Icon name="external" /> Open in web browser
                     </button>
-                    {page ? (
-                        <button type="button" className="button" onClick={() => void openLink(page)}>
-                            <Icon name="external" /> Open in web browser
-                        </button>
-                    ) : null}
-                </div>
-                <div className="mod-window__notes">
-                    {releaseNotes(entry.installed, info, chosen).map((note) => (
-                        <p key={note.text} className={note.warning ? "mod-window__note--warning" : undefined}>
-                            {note.text}
-                        </p>
-                    ))}
-                    {extraLinks(info).map((link) => (
-                        <button key={link.label} type="button" className="link-button" onClick={() => void openLink(link.url)}>
-                            {link.label}
-                        </button>
-                    ))}
-                </div>
-                <div className="mod-window__body">
-                    <Body entry={entry} offlineMode={offlineMode} details={details} />
-                    {target?.changelog ? (
-                        <details className="mod-window__changes">
-                            <summary>{`Changes in ${target.version}`}</summary>
-                            <pre>{target.changelog}</pre>
-                        </details>
-                    ) : null}
-                </div>
+                ) : null}
+            </div>
+            <div className="mod-window__notes">
+                {releaseNotes(entry.installed, info, chosen).map((note) => (
+                    <p key={note.text} className={note.warning ? "mod-window__note--warning" : undefined}>
+                        {note.text}
+                    </p>
+                ))}
+                {extraLinks(info).map((link) => (
+                    <button key={link.label} type="button" className="link-button" onClick={() => void openLink(link.url)}>
+                        {link.label}
+                    </button>
+                ))}
+            </div>
+            <div className="mod-window__body">
+                <Body entry={entry} offlineMode={offlineMode} details={details} />
+                {target?.changelog ? (
+                    <details className="mod-window__changes">
+                        <summary>{`Changes in ${target.version}`}</summary>
+                        <pre>{target.changelog}</pre>
+                    </details>
+                ) : null}
+            </div>
             {viewer !== null && count > 0 ? (
                 <ScreenshotViewer
                     modName={entry.name}

@@ -47,7 +47,7 @@ function drawnRow(scroller: HTMLElement | null, key: string): HTMLElement | null
 }
 
 /** Where a movement key takes the focus from `index` among `count` rows, or null for other keys. */
-export function movedRowIndex(key: string, index: number, count: number): number | null {
+function movedRowIndex(key: string, index: number, count: number): number | null {
     switch (key) {
         case "ArrowDown":
             return Math.min(count - 1, index + 1);
