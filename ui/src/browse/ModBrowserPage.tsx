@@ -63,6 +63,14 @@ function useDebounced(text: string, onSettled: (text: string) => void): string {
     return settled;
 }
 
+/** A card of the list, to give focus back to when its mod window closes. */
+function cardElement(list: HTMLElement | null, modId: string): HTMLElement | null {
+    for (const card of list?.querySelectorAll<HTMLElement>(".mod-card") ?? []) {
+        if (card.dataset.modId === modId) return card;
+    }
+    return null;
+}
+
 /** The heading slot of the frame, found again whenever the page is shown. */
 function useHeadingSlot(): HTMLElement | null {
     const [slot, setSlot] = useState<HTMLElement | null>(null);
@@ -254,6 +262,7 @@ export function ModBrowserPage({ enabled }: ModBrowserPageProps) {
                     favouriteBusy={favourite.isPending}
                     onToggleFavourite={() => toggleFavourite(openEntry)}
                     onClose={() => setOpenId(null)}
+                    returnFocus={() => cardElement(list.current, openEntry.modId)}
                 />
             ) : null}
             {headingSlot

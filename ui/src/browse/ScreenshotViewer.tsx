@@ -1,6 +1,7 @@
 // The full-size screenshot viewer over everything: the picture, a bar with previous and next
 // (with more than one), the counter and "Close". It takes Escape and the arrow keys before
-// anything else and stops them; a click outside the picture and the bar closes it.
+// anything else and stops them; a click outside the picture and the bar closes it. A screenshot
+// that does not load as a picture shows the mod's first letter instead of a broken image.
 
 import { useEffect, useRef } from "react";
 import type { ModDbScreenshot } from "../bindings";
@@ -9,11 +10,14 @@ export interface ScreenshotViewerProps {
     modName: string;
     screenshots: readonly ModDbScreenshot[];
     index: number;
+    /** Addresses that failed to load as pictures. */
+    failed: ReadonlySet<string>;
+    onFailed: (url: string) => void;
     onIndex: (index: number) => void;
     onClose: () => void;
 }
 
-export function ScreenshotViewer({ modName, screenshots, index, onIndex, onClose }: ScreenshotViewerProps) {
+export function ScreenshotViewer({ modName, screenshots, index, failed, onFailed, onIndex, onClose }: ScreenshotViewerProps) {
     const count = screenshots.length;
     const shot = screenshots[index]!;
     const step = (by: number) => onIndex((index + by + count) % count);
@@ -46,12 +50,19 @@ export function ScreenshotViewer({ modName, screenshots, index, onIndex, onClose
                 if (event.target === event.currentTarget) onClose();
             }}
         >
-            <img
-                className="screenshot-viewer__picture"
-                src={shot.url}
-                alt={shot.fileName || `Screenshot ${index + 1}`}
-                draggable={false}
-            />
+            {failed.has(shot.url) ? (
+                <span className="mod-picture mod-picture--letter screenshot-viewer__letter" aria-hidden="true">
+                    {modName.charAt(0).toUpperCase()}
+                </span>
+            ) : (
+                <img
+                    className="screenshot-viewer__picture"
+                    src={shot.url}
+                    alt={shot.fileName || `Screenshot ${index + 1}`}
+                    draggable={false}
+                    onError={() => onFailed(shot.url)}
+                />
+            )}
             <div className="screenshot-viewer__bar">
                 {count > 1 ? (
                     <button type="button" className="button" onClick={() => step(-1)}>

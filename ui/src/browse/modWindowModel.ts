@@ -36,19 +36,28 @@ export function sideText(side: string | null | undefined): string | null {
     return known[side.toLowerCase()] ?? side;
 }
 
+/** A note under the actions: a fact (the mod is installed) or a warning about the release. */
+export interface ReleaseNote {
+    text: string;
+    warning: boolean;
+}
+
 export function releaseNotes(
     installed: boolean,
     info: ModDbInfo | null | undefined,
     chosen: string,
-): string[] {
-    if (installed) return ["Already installed."];
-    const notes: string[] = [];
+): ReleaseNote[] {
+    if (installed) return [{ text: "Already installed.", warning: false }];
+    const notes: ReleaseNote[] = [];
     const target = targetRelease(info, chosen);
     if (target && !target.compatible) {
-        notes.push(`${target.version} is tagged for ${gameVersionRange(target.gameVersions)}, not your target game version.`);
+        notes.push({
+            text: `${target.version} is tagged for ${gameVersionRange(target.gameVersions)}, not your target game version.`,
+            warning: true,
+        });
     }
     if (!defaultRelease(info) && (info?.releases.length ?? 0) > 0 && !chosen) {
-        notes.push("No release for your game version.");
+        notes.push({ text: "No release for your game version.", warning: true });
     }
     return notes;
 }

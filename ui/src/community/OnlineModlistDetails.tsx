@@ -4,6 +4,7 @@
 // an entry no longer listed shows a short line. Other players' texts are drawn as text only.
 
 import { useQuery } from "@tanstack/react-query";
+import { useMemo } from "react";
 import type { OnlineEntry } from "../bindings";
 import { IconTile } from "../icons/IconTile";
 import { formatDateTime } from "../lib/formatDates";
@@ -39,7 +40,8 @@ function EntryDetails({ entry, onDeselect, onShowList, onLoad }: Omit<OnlineModl
         ...(updatedMs ? [["Updated", formatDateTime(updatedMs)] as [string, string]] : []),
         ["Following", String(entry.subscribers)],
     ];
-    const modViews = mods.map((mod) => ({ modId: mod.modId, version: mod.version, isActive: null }));
+    // Kept while the listing stays, so a list of thousands of mods is not sorted again each render.
+    const modViews = useMemo(() => mods.map((mod) => ({ modId: mod.modId, version: mod.version, isActive: null })), [mods]);
     return (
         <div className="modlist-details">
             <div className="modlist-details__heading">

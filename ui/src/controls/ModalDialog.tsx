@@ -2,8 +2,10 @@
 // asks to close (only the topmost dialog, and never while busy); a click on the backdrop does
 // nothing. While it is open everything behind it is inert (no clicks, no focus, not read out)
 // and Tab and Shift+Tab go round the box's own controls; focus moves into the box when it opens
-// and back to where it was when it closes. What is marked `data-stays-live` (the toasts' live
-// region) is left alone.
+// and back to where it was when it closes (or to the element `returnFocus` names then). What is
+// marked `data-stays-live` (the toasts' live region) is left alone. A dialog that draws its own
+// heading (the mod window) gives a `label` instead of a title, and may close on a press on the
+// backdrop itself.
 
 import { useEffect, useId, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
@@ -11,10 +13,19 @@ import { isTopModal, pushModal } from "../lib/overlayState";
 import "./dialogs.css";
 
 export interface ModalDialogProps {
-    title: ReactNode;
+    /** The heading drawn at the top, which labels the dialog; or none, with a `label`. */
+    title?: ReactNode;
+    /** The dialog's accessible name when it draws no title (its content has its own heading). */
+    label?: string;
     busy?: boolean;
     /** Asked for by Escape (and by the dialog's own buttons). */
     onClose: () => void;
+    /** A press of the mouse on the backdrop itself; by default such a press does nothing. */
+    onBackdropPress?: () => void;
+    /** Focus the box itself at first, instead of its first control. */
+    focusBox?: boolean;
+    /** Where focus goes when the dialog closes, found then; by default where it was before. */
+    returnFocus?: () => HTMLElement | null;
     className?: string;
     children: ReactNode;
 }
@@ -66,12 +77,15 @@ function makeInertBehind(own: HTMLElement | null): () => void {
     };
 }
 
-export function ModalDialog({ title, busy = false, onClose, className, children }: ModalDialogProps) {
+export function ModalDialog(props: ModalDialogProps) {
+    const { title, label, busy = false, onClose, onBackdropPress, focusBox = false, className, children } = props;
     const titleId = useId();
     const box = useRef<HTMLDivElement | null>(null);
     const backdrop = useRef<HTMLDivElement | null>(null);
     const closeRequest = useRef(onClose);
     closeRequest.current = onClose;
+    const focusTarget = useRef(props.returnFocus);
+    focusTarget.current = props.returnFocus;
     const isBusy = useRef(busy);
     isBusy.current = busy;
 
@@ -80,9 +94,10 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
         const previouslyFocused = document.activeElement as HTMLElement | null;
         const restoreBehind = makeInertBehind(backdrop.current);
         // A control marked `data-autofocus` (the field the dialog is for) goes before the first one.
-        const first =
-            box.current?.querySelector<HTMLElement>("[data-autofocus]") ??
-            box.current?.querySelector<HTMLElement>(FOCUSABLE);
+        const first = focusBox
+            ? null
+            : (box.current?.querySelector<HTMLElement>("[data-autofocus]") ??
+              box.current?.querySelector<HTMLElement>(FOCUSABLE));
         (first ?? box.current)?.focus();
 
         const onKeyDown = (event: KeyboardEvent) => {
@@ -106,26 +121,40 @@ export function ModalDialog({ title, busy = false, onClose, className, children 
             window.removeEventListener("keydown", onKeyDown);
             modal.release();
             restoreBehind();
-            if (previouslyFocused?.isConnected) {
-                previouslyFocused.focus();
+            const back = focusTarget.current?.() ?? previouslyFocused;
+            if (back?.isConnected) {
+                back.focus();
             }
         };
+        // The first focus is chosen once, when the dialog opens.
     }, []);
 
     return createPortal(
-        <div ref={backdrop} className="modal-backdrop">
+        <div
+            ref={backdrop}
+            className="modal-backdrop"
+            onMouseDown={(event) => {
+                if (event.target !== event.currentTarget || !onBackdropPress) return;
+                // The press would move focus off the element focus went back to on closing.
+                event.preventDefault();
+                onBackdropPress();
+            }}
+        >
             <div
                 ref={box}
                 className={className ? `modal-dialog ${className}` : "modal-dialog"}
                 role="dialog"
                 aria-modal="true"
-                aria-labelledby={titleId}
+                aria-labelledby={label === undefined ? titleId : undefined}
+                aria-label={label}
                 aria-busy={busy || undefined}
                 tabIndex={-1}
             >
-                <h2 id={titleId} className="modal-dialog__title">
-                    {title}
-                </h2>
+                {label === undefined ? (
+                    <h2 id={titleId} className="modal-dialog__title">
+                        {title}
+                    </h2>
+                ) : null}
                 {children}
             </div>
         </div>,

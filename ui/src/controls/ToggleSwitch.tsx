@@ -11,9 +11,11 @@ export interface ToggleSwitchProps {
     onChange: (checked: boolean) => void;
     onClick?: (event: MouseEvent<HTMLButtonElement>) => void;
     className?: string;
+    /** -1 keeps it out of the Tab order (a table row's control while another row has the stop). */
+    tabIndex?: number;
 }
 
-export function ToggleSwitch({ label, checked, disabled, onChange, onClick, className }: ToggleSwitchProps) {
+export function ToggleSwitch({ label, checked, disabled, onChange, onClick, className, tabIndex }: ToggleSwitchProps) {
     return (
         <button
             type="button"
@@ -21,6 +23,7 @@ export function ToggleSwitch({ label, checked, disabled, onChange, onClick, clas
             aria-checked={checked}
             aria-label={label}
             disabled={disabled}
+            tabIndex={tabIndex}
             className={`toggle-switch${checked ? " toggle-switch--on" : ""}${className ? ` ${className}` : ""}`}
             onClick={(event) => {
                 onClick?.(event);

@@ -1,11 +1,14 @@
 // The column layout of one mod table: visible columns and their widths, the grid template, the
 // "Columns" menu of the header and the resizing of a column by its handle. The layout is stored as
 // one layout value under the table's name; a drag is stored once, on release, if it changed the
-// width.
+// width. Given the width the table's frame leaves, the columns the player has not sized are
+// narrowed to fit it (never below their minimums), so the last column is reached without
+// scrolling sideways.
 
 import { useCallback, useMemo, useRef, useState, type MouseEvent, type PointerEvent } from "react";
 import {
     clampColumnWidth,
+    fitColumnWidths,
     gridTemplate,
     parseColumnLayout,
     serializeColumnLayout,
@@ -41,6 +44,8 @@ export function useColumnLayout(
     tableName: string,
     definitions: readonly ColumnDef[],
     flexibleId: string,
+    /** The width the frame leaves the columns; null until it is known. */
+    available: number | null = null,
 ): ColumnLayoutHandle {
     const [storedText, setStoredText] = useLayoutValue<string>(tableName, EMPTY_COLUMN_LAYOUT);
     const [live, setLive] = useState<LiveResize | null>(null);
@@ -52,9 +57,11 @@ export function useColumnLayout(
         () => parseColumnLayout(storedText, definitions),
         [storedText, definitions],
     );
-    const shown = live
-        ? visibleColumns(definitions, { ...stored, widths: { ...stored.widths, [live.id]: live.width } })
-        : visibleColumns(definitions, stored);
+    const current = live ? { ...stored, widths: { ...stored.widths, [live.id]: live.width } } : stored;
+    const shown = fitColumnWidths(visibleColumns(definitions, current), current, available);
+    // A resize starts from the width the column is drawn with, fitted or not.
+    const shownRef = useRef(shown);
+    shownRef.current = shown;
 
     const updateLayout = useCallback(
         (change: (text: string) => string) => setStoredText((current) => change(current)),
@@ -95,7 +102,8 @@ export function useColumnLayout(
             const pointerId = event.pointerId;
             handle.setPointerCapture(pointerId);
             const startX = event.clientX;
-            const startWidth = stored.widths[columnId] ?? column.width;
+            const startWidth =
+                shownRef.current.find((candidate) => candidate.def.id === columnId)?.width ?? column.width;
             let width = startWidth;
             setLive({ id: columnId, width });
 
@@ -126,7 +134,7 @@ export function useColumnLayout(
             handle.addEventListener("pointerup", onEnd);
             handle.addEventListener("pointercancel", onEnd);
         },
-        [stored, updateLayout],
+        [updateLayout],
     );
 
     const resetWidth = useCallback(

@@ -1,5 +1,6 @@
 // The details pane ("Mod details") of the selected mods: empty, several, or one.
 
+import type { Ref } from "react";
 import type { InstalledMod, Os } from "../bindings";
 import { OneModDetails } from "./OneModDetails";
 import type { ModPageActions } from "./pageActions";
@@ -13,11 +14,13 @@ export interface DetailsPaneProps {
     summaries: Summaries;
     progress: ReadonlyMap<string, string>;
     actions: ModPageActions;
+    /** The pane itself, which takes focus when a row's details are opened from the keyboard. */
+    paneRef?: Ref<HTMLElement>;
 }
 
-export function DetailsPane({ os, mods, summaries, progress, actions }: DetailsPaneProps) {
+export function DetailsPane({ os, mods, summaries, progress, actions, paneRef }: DetailsPaneProps) {
     return (
-        <aside className="details-pane" aria-label="Mod details">
+        <aside ref={paneRef} className="details-pane" aria-label="Mod details" tabIndex={-1}>
             {mods.length === 0 ? (
                 <div className="mod-details mod-details--none">
                     <h2>Mod details</h2>

@@ -1,6 +1,6 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { act } from "react";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import type { ModDbStatus, ModList } from "../bindings";
 import { createAppQueryClient } from "../app/queryClient";
 import { ActionMenuProvider } from "../controls/ActionMenu";
@@ -9,20 +9,12 @@ import { testEnvironment } from "../test/environment";
 import { commandError, installFakeShell, pending, type CommandAnswer, type FakeShell } from "../test/fakeShell";
 import { installedMod } from "../test/installedMods";
 import { fire, flushUntil, render } from "../test/render";
+import { giveBoxesAWindowSize } from "../test/windowSizedBoxes";
 import { InstalledModsPage } from "./InstalledModsPage";
 
 let client: QueryClient;
 
-// The document here lays nothing out; the table's scroll box gets the size of a window's.
-beforeAll(() => {
-    Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 800 });
-    Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 1200 });
-});
-afterAll(() => {
-    // The element's own sizes (on Element.prototype) show through again.
-    Reflect.deleteProperty(HTMLElement.prototype, "clientHeight");
-    Reflect.deleteProperty(HTMLElement.prototype, "clientWidth");
-});
+giveBoxesAWindowSize();
 
 afterEach(() => {
     act(() => {

@@ -26,7 +26,7 @@ import { ModsTable } from "./ModsTable";
 import { ModsToolbar } from "./ModsToolbar";
 import type { ModPageActions } from "./pageActions";
 import { rowMenuGroups, rowMenuLabel } from "./rowMenu";
-import { clickSelection, contextSelection, NO_SELECTION, selectAll, type Selection } from "./selection";
+import { clickSelection, contextSelection, NO_SELECTION, selectAll, type ClickModifiers, type Selection } from "./selection";
 import { nextSort, shownMods, summariesByKey, type ModSort, type StatusFilter } from "./shownMods";
 import { StatusTiles } from "./StatusTiles";
 import {
@@ -164,13 +164,21 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
         setFixResult((current) => (current && current.key !== singleKey ? null : current));
     }, [singleKey]);
 
-    const onRowClick = (mod: InstalledMod, event: MouseEvent) =>
+    const onRowClick = (mod: InstalledMod, modifiers: ClickModifiers) =>
+        setSelection((current) => clickSelection(current, mod.key, shownKeys, modifiers));
+    // Enter on a row shows that mod alone and takes the keyboard into its details (its actions,
+    // "Fix dependencies"), once the pane shows it.
+    const detailsPane = useRef<HTMLElement | null>(null);
+    const [detailsOpened, setDetailsOpened] = useState(0);
+    useEffect(() => {
+        if (detailsOpened > 0) detailsPane.current?.focus();
+    }, [detailsOpened]);
+    const onRowOpen = (mod: InstalledMod) => {
         setSelection((current) =>
-            clickSelection(current, mod.key, shownKeys, {
-                toggle: event.ctrlKey || event.metaKey,
-                range: event.shiftKey,
-            }),
+            current.keys.size === 1 && current.keys.has(mod.key) ? current : { keys: new Set([mod.key]), anchor: mod.key },
         );
+        setDetailsOpened((count) => count + 1);
+    };
     const onRowMenu = (mod: InstalledMod, event: MouseEvent) => {
         const next = contextSelection(selection, mod.key);
         setSelection(next);
@@ -236,12 +244,14 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
                     summaries={summaries}
                     progress={progress.labels}
                     selected={selection.keys}
+                    anchor={selection.anchor}
                     rowSize={rowSize}
                     sort={sort}
                     busy={busy}
                     onSort={(key) => setSort((current) => nextSort(current, key))}
                     onRowClick={onRowClick}
                     onRowMenu={onRowMenu}
+                    onRowOpen={onRowOpen}
                     onClearSelection={() => setSelection(NO_SELECTION)}
                     onSelectAll={() => setSelection((current) => selectAll(shownKeys, current.anchor))}
                     onSwitch={(mod, active) => actions.switchMods([mod], active)}
@@ -265,6 +275,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
                         summaries={summaries}
                         progress={progress.labels}
                         actions={actions}
+                        paneRef={detailsPane}
                     />
                 }
             />

@@ -15,13 +15,15 @@ export interface CellContext {
     progress: string | undefined;
     busy: boolean;
     iconSize: number;
+    /** The row holds the table's tab stop, so its controls are in the Tab order. */
+    tabbable: boolean;
     onSwitch: (mod: InstalledMod, active: boolean) => void;
     onUpdate: (mod: InstalledMod) => void;
 }
 
 const stopRowClick = (event: MouseEvent) => event.stopPropagation();
 
-function LatestCell({ summary, progress, busy, mod, onUpdate }: CellContext) {
+function LatestCell({ summary, progress, busy, mod, tabbable, onUpdate }: CellContext) {
     if (progress) return <span className="mod-cell__progress">{progress}</span>;
     const offer = summary?.update;
     if (offer) {
@@ -31,6 +33,7 @@ function LatestCell({ summary, progress, busy, mod, onUpdate }: CellContext) {
                 className={`mod-update-button${offer.compatible ? "" : " mod-update-button--warning"}`}
                 title={`${offer.message}. Click to update.`}
                 disabled={busy}
+                tabIndex={tabbable ? undefined : -1}
                 onClick={(event) => {
                     event.stopPropagation();
                     onUpdate(mod);
@@ -72,6 +75,7 @@ export function modCell(id: string, context: CellContext): ReactNode {
                     checked={mod.isActive}
                     disabled={context.busy || !isManageable(mod)}
                     onClick={stopRowClick}
+                    tabIndex={context.tabbable ? undefined : -1}
                     onChange={(active) => context.onSwitch(mod, active)}
                 />
             );

@@ -1,22 +1,27 @@
 // The installed mods table: a grid with one header row and virtualised rows (only the visible
 // rows plus 12 on each side are drawn). Clicks select, a right-click opens the row menu, Escape
-// clears the selection and Ctrl or Cmd+A selects every shown row.
+// clears the selection and Ctrl or Cmd+A selects every shown row. One row at a time holds the
+// table's tab stop: the arrows, Home and End move it, Space selects as a click does, Enter opens
+// the row's details, and the menu keys open its menu. The default column widths are fitted to the
+// width the frame leaves.
 
-import { useVirtualizer } from "@tanstack/react-virtual";
-import { useEffect, useRef, type KeyboardEvent, type MouseEvent } from "react";
+import { useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import type { InstalledMod, ModDbSummary, Os } from "../bindings";
 import { TableHeader } from "../controls/TableHeader";
 import { useColumnLayout } from "../controls/useColumnLayout";
+import { useRowFocus } from "../controls/useRowFocus";
+import { useVirtualRows } from "../controls/useVirtualRows";
 import { isSelectAllKey } from "../lib/keyboard";
 import type { RowSize } from "../lib/rowSizes";
 import { rowSizeInfo } from "../lib/rowSizes";
+import { useElementWidth } from "../lib/useElementWidth";
 import { modCell } from "./ModCells";
 import { FLEXIBLE_COLUMN, INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS } from "./modColumns";
 import { modStatus } from "./modStatus";
+import type { ClickModifiers } from "./selection";
 import type { ModSort, ModSortKey, Summaries } from "./shownMods";
 
 export const HEADER_HEIGHT = 42;
-const OVERSCAN = 12;
 
 export interface ModsTableProps {
     os: Os;
@@ -24,42 +29,53 @@ export interface ModsTableProps {
     summaries: Summaries;
     progress: ReadonlyMap<string, string>;
     selected: ReadonlySet<string>;
+    /** The selection's anchor: the row that holds the tab stop until one has had focus. */
+    anchor: string | null;
     rowSize: RowSize;
     sort: ModSort;
     busy: boolean;
     onSort: (key: ModSortKey) => void;
-    onRowClick: (mod: InstalledMod, event: MouseEvent) => void;
+    onRowClick: (mod: InstalledMod, modifiers: ClickModifiers) => void;
     onRowMenu: (mod: InstalledMod, event: MouseEvent) => void;
+    /** Enter on a row: show that mod's details. */
+    onRowOpen: (mod: InstalledMod) => void;
     onClearSelection: () => void;
     onSelectAll: () => void;
     onSwitch: (mod: InstalledMod, active: boolean) => void;
     onUpdate: (mod: InstalledMod) => void;
 }
 
+const clickModifiers = (event: MouseEvent): ClickModifiers => ({
+    toggle: event.ctrlKey || event.metaKey,
+    range: event.shiftKey,
+});
+
 export function ModsTable(props: ModsTableProps) {
     const { rows, summaries, rowSize } = props;
-    const layout = useColumnLayout(INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS, FLEXIBLE_COLUMN);
     const scroller = useRef<HTMLDivElement | null>(null);
+    const [frame, setFrame] = useState<HTMLDivElement | null>(null);
+    const layout = useColumnLayout(INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS, FLEXIBLE_COLUMN, useElementWidth(frame));
     const size = rowSizeInfo(rowSize);
-    const virtualizer = useVirtualizer({
-        count: rows.length,
-        getScrollElement: () => scroller.current,
-        estimateSize: () => size.rowHeight,
-        overscan: OVERSCAN,
-        scrollMargin: HEADER_HEIGHT,
-        getItemKey: (index) => rows[index]!.key,
+    const keys = useMemo(() => rows.map((mod) => mod.key), [rows]);
+    const virtualizer = useVirtualRows({ keys, scroller, rowHeight: size.rowHeight, headerHeight: HEADER_HEIGHT });
+    const byKey = (key: string) => rows.find((mod) => mod.key === key);
+    const focus = useRowFocus({
+        keys,
+        preferred: props.anchor,
+        scroller,
+        rows: virtualizer,
+        onSelect: (key, modifiers) => {
+            const mod = byKey(key);
+            if (mod) props.onRowClick(mod, modifiers);
+        },
+        onOpen: (key) => {
+            const mod = byKey(key);
+            if (mod) props.onRowOpen(mod);
+        },
     });
-    useEffect(() => virtualizer.measure(), [virtualizer, size.rowHeight]);
 
-    // A press on a row focuses the table without scrolling it: a scroll that a focus causes
-    // arrives after the right-click's menu has opened, and menus close on any scroll.
-    const onMouseDown = (event: MouseEvent) => {
-        if ((event.target as Element).closest("button, input, a, [role='separator']")) return;
-        event.preventDefault();
-        scroller.current?.focus({ preventScroll: true });
-    };
-
-    const onKeyDown = (event: KeyboardEvent) => {
+    const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+        if (focus.onKeyDown(event)) return;
         if (event.key === "Escape") {
             event.preventDefault();
             props.onClearSelection();
@@ -71,14 +87,18 @@ export function ModsTable(props: ModsTableProps) {
 
     return (
         <div
-            ref={scroller}
+            ref={(element) => {
+                scroller.current = element;
+                setFrame(element);
+            }}
             className="table-frame mods-table"
             role="grid"
             aria-label="Installed mods"
             aria-rowcount={rows.length + 1}
             aria-multiselectable="true"
-            tabIndex={0}
-            onMouseDown={onMouseDown}
+            tabIndex={focus.frameTabIndex}
+            onFocus={focus.onFrameFocus}
+            onMouseDown={focus.onFrameMouseDown}
             onKeyDown={onKeyDown}
         >
             <TableHeader
@@ -89,7 +109,7 @@ export function ModsTable(props: ModsTableProps) {
                 height={HEADER_HEIGHT}
             />
             <div
-                className="mods-table__body"
+                className="table-rows"
                 role="rowgroup"
                 style={{ height: virtualizer.getTotalSize(), minWidth: layout.minWidth }}
             >
@@ -97,6 +117,7 @@ export function ModsTable(props: ModsTableProps) {
                     const mod = rows[item.index]!;
                     const summary: ModDbSummary | undefined = summaries.get(mod.key);
                     const selected = props.selected.has(mod.key);
+                    const tabbable = mod.key === focus.focusKey;
                     const context = {
                         os: props.os,
                         mod,
@@ -104,6 +125,7 @@ export function ModsTable(props: ModsTableProps) {
                         progress: props.progress.get(mod.key),
                         busy: props.busy,
                         iconSize: size.iconSize,
+                        tabbable,
                         onSwitch: props.onSwitch,
                         onUpdate: props.onUpdate,
                     };
@@ -114,6 +136,8 @@ export function ModsTable(props: ModsTableProps) {
                             role="row"
                             aria-rowindex={item.index + 2}
                             aria-selected={selected}
+                            tabIndex={tabbable ? 0 : -1}
+                            data-row-key={mod.key}
                             data-key={mod.key}
                             data-status={modStatus(mod)}
                             style={{
@@ -121,7 +145,8 @@ export function ModsTable(props: ModsTableProps) {
                                 transform: `translateY(${item.start - HEADER_HEIGHT}px)`,
                                 gridTemplateColumns: layout.gridTemplateColumns,
                             }}
-                            onClick={(event) => props.onRowClick(mod, event)}
+                            onFocus={() => focus.onRowFocus(mod.key)}
+                            onClick={(event) => props.onRowClick(mod, clickModifiers(event))}
                             onContextMenu={(event) => props.onRowMenu(mod, event)}
                         >
                             {layout.columns.map(({ def }) => (

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+    fitColumnWidths,
     gridTemplate,
     parseColumnLayout,
     serializeColumnLayout,
@@ -73,5 +74,28 @@ describe("changing the layout", () => {
         expect(wide.widths).toEqual({ version: 800 });
         expect(withColumnWidth(wide, byId("side"), 200)).toBe(wide);
         expect(withoutColumnWidth(wide, "version").widths).toEqual({});
+    });
+});
+
+describe("fitting the default widths to the frame", () => {
+    const widths = (layout: { widths: Record<string, number>; hidden: string[] }, available: number | null) =>
+        fitColumnWidths(visibleColumns(COLUMNS, layout), layout, available).map((column) => column.width);
+    const noLayout = { widths: {}, hidden: [] };
+
+    it.each([
+        ["not measured yet", null, [70, 260, 110, 90]],
+        ["room enough", 600, [70, 260, 110, 90]],
+        ["narrower: each gives its share of the room above its minimum", 450, [70, 210, 95, 75]],
+        ["narrower than the minimums", 200, [70, 160, 80, 60]],
+    ])("%s", (_case, available, expected) => {
+        expect(widths(noLayout, available)).toEqual(expected);
+        expect(tableMinWidth(fitColumnWidths(visibleColumns(COLUMNS, noLayout), noLayout, available))).toBeLessThanOrEqual(
+            Math.max(available ?? Infinity, 370),
+        );
+    });
+
+    it("keeps a width the player set and narrows only the others", () => {
+        expect(widths({ widths: { name: 300 }, hidden: [] }, 500)).toEqual([70, 300, 80, 60]);
+        expect(widths({ widths: { version: 100 }, hidden: ["side"] }, 400)).toEqual([70, 230, 100]);
     });
 });

@@ -130,3 +130,24 @@ export function withoutColumnWidth(layout: ColumnLayoutState, columnId: string):
     const { [columnId]: _removed, ...widths } = layout.widths;
     return { widths, hidden: layout.hidden };
 }
+
+/**
+ * Narrows the columns that keep their default width, each by its share of the room it has above
+ * its minimum, so that the table fits `available` pixels (the space its frame leaves). Widths the
+ * player set stay as they are; when even the minimums do not fit, the table scrolls sideways.
+ */
+export function fitColumnWidths(
+    visible: readonly VisibleColumn[],
+    layout: ColumnLayoutState,
+    available: number | null,
+): VisibleColumn[] {
+    const excess = available === null ? 0 : tableMinWidth(visible) - available;
+    const room = (column: VisibleColumn) =>
+        Object.hasOwn(layout.widths, column.def.id) ? 0 : Math.max(0, column.width - column.def.min);
+    const total = visible.reduce((sum, column) => sum + room(column), 0);
+    if (excess <= 0 || total <= 0) {
+        return [...visible];
+    }
+    const share = Math.min(1, excess / total);
+    return visible.map((column) => ({ def: column.def, width: column.width - Math.ceil(room(column) * share) }));
+}

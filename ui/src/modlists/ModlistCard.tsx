@@ -1,7 +1,8 @@
 // One modlist card: the icon tile (drawn stacked for groups), the title, up to three text rows,
 // the facts and date on one line, badges, and a corner with the follower count and the following
-// and published marks. A click selects (the handler reads Ctrl/Cmd from the event), a double
-// click or Enter (not while the key repeats) loads, a right click asks for the menu. Every text is
+// and published marks. A click, or Space on the focused card, selects (the handler reads Ctrl/Cmd
+// from the event), a double click or Enter (not while the key repeats) loads, a right click or
+// the menu keys ask for the menu. Every text is
 // drawn as text; the icon and colour ids only pick entries of their tables.
 
 import { Fragment, type KeyboardEvent, type MouseEvent } from "react";
@@ -33,9 +34,15 @@ export interface ModlistCardProps {
     selected: boolean;
     /** Marks the card so a page can find it again (to scroll it into view). */
     cardKey?: string;
-    onSelect?: (event: MouseEvent) => void;
+    onSelect?: (event: SelectPress) => void;
     onLoad?: () => void;
     onContextMenu?: (event: MouseEvent) => void;
+}
+
+/** What selecting reads of the click or key press: Ctrl or Cmd adds to the selection. */
+export interface SelectPress {
+    ctrlKey: boolean;
+    metaKey: boolean;
 }
 
 export function followerText(count: number): string {
@@ -47,9 +54,14 @@ export function ModlistCard(props: ModlistCardProps) {
     const factParts = [...facts, ...(date ? [date] : [])];
     const factLine = factParts.join(" · ");
     const onKeyDown = (event: KeyboardEvent) => {
-        if (event.key === "Enter" && !event.repeat && event.target === event.currentTarget) {
+        if (event.target !== event.currentTarget) return;
+        if (event.key === "Enter" && !event.repeat) {
             event.preventDefault();
             props.onLoad?.();
+        } else if (event.key === " ") {
+            // Space would scroll the list; on a card it selects, as a click does.
+            event.preventDefault();
+            props.onSelect?.(event);
         }
     };
     return (

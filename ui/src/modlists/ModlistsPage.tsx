@@ -29,6 +29,7 @@ import { modlistsQuery } from "./modlistQueries";
 import { ModlistSection } from "./ModlistSection";
 import type { ModlistActions } from "./pageActions";
 import { SeveralSelected } from "./SeveralSelected";
+import type { SelectPress } from "./ModlistCard";
 import { StoredListCard } from "./StoredListCard";
 import { lastSegment, useModlistsPageActions } from "./usePageActions";
 import { quickSwitchSettings, useQuickSwitchPreference } from "./useQuickSwitchSettings";
@@ -103,7 +104,7 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
         return slot ? { revision: slot.info.revision, followers: slot.subscribers } : null;
     };
 
-    const onSelect = (list: ModlistSummary, event: MouseEvent) =>
+    const onSelect = (list: ModlistSummary, event: SelectPress) =>
         setSelection((current) => {
             if (!(event.ctrlKey || event.metaKey)) return { local: new Set([list.id]), online: null };
             const local = new Set(current.local);

@@ -4,14 +4,14 @@ import type { MouseEvent } from "react";
 import type { ModlistSummary } from "../bindings";
 import { formatAgo } from "../lib/formatDates";
 import { cardBadges, cardFacts, cardRows, KIND_ICONS, type SlotFacts } from "./cardContent";
-import { ModlistCard } from "./ModlistCard";
+import { ModlistCard, type SelectPress } from "./ModlistCard";
 
 export interface StoredListCardProps {
     list: ModlistSummary;
     slot: SlotFacts | null;
     now: number;
     selected: boolean;
-    onSelect?: (event: MouseEvent) => void;
+    onSelect?: (event: SelectPress) => void;
     onLoad?: () => void;
     onContextMenu?: (event: MouseEvent) => void;
 }

@@ -7,11 +7,13 @@ import { createAppQueryClient } from "../app/queryClient";
 import { ActionMenuProvider } from "../controls/ActionMenu";
 import { installFakeShell } from "../test/fakeShell";
 import { fire, flushUntil, render } from "../test/render";
+import { giveBoxesAWindowSize } from "../test/windowSizedBoxes";
 import { ModTable, type ModTableProps } from "./ModTable";
 import { modCard } from "./modTableFixture";
 import type { ModTableRow } from "./modTableRow";
 
 let client: QueryClient;
+giveBoxesAWindowSize();
 afterEach(() => {
     client?.clear();
     localStorage.clear();

@@ -1,20 +1,26 @@
 // The mods table that the modlist builder and the Modlists page share: a grid with one header
-// row (sorting, column layout, resizing) and every row drawn, each as high as its row size.
-// Rows show their mod's picture, name and id, version, library state, author and side, filling
-// what a row lacks from the mod's card. The table owns its selection (by mod id, limited to the
-// shown rows): click, Ctrl or Cmd to toggle, Shift for a range from the anchor; Delete or
-// Backspace asks to delete the selection, Escape clears it, Ctrl or Cmd+A selects all. A
-// right-click opens the row menu the caller builds; a press can start a pointer drag the caller
-// runs. Page thread only.
+// row (sorting, column layout, resizing) and virtualised rows (the rows in view and 12 on each
+// side are drawn, so a community list of thousands of mods opens at once), each as high as its
+// row size. Rows show their mod's picture, name and id, version, library state, author and side,
+// filling what a row lacks from the mod's card. The table owns its selection (by mod id, limited
+// to the shown rows): click, Ctrl or Cmd to toggle, Shift for a range from the anchor; Delete or
+// Backspace asks to delete the selection, Escape clears it, Ctrl or Cmd+A selects all. One row at a
+// time holds the tab stop: the arrows, Home and End move it, Space selects as a click does, Enter
+// runs the caller's primary action, and the menu keys open the row menu. A right-click opens the
+// row menu the caller builds; a press can start a pointer drag the caller runs. The default column
+// widths are fitted to the width the frame leaves. Page thread only.
 
 import { useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent, type ReactNode, type Ref } from "react";
 import { useActionMenu } from "../controls/ActionMenu";
 import { TableHeader } from "../controls/TableHeader";
 import { useColumnLayout } from "../controls/useColumnLayout";
-import { clickSelection, contextSelection, NO_SELECTION, selectAll, type Selection } from "../installed/selection";
+import { useRowFocus } from "../controls/useRowFocus";
+import { useVirtualRows } from "../controls/useVirtualRows";
+import { clickSelection, contextSelection, NO_SELECTION, selectAll, type ClickModifiers, type Selection } from "../installed/selection";
 import { isSelectAllKey } from "../lib/keyboard";
 import type { MenuGroupInput } from "../lib/menuModel";
 import { rowSizeInfo, toRowSize } from "../lib/rowSizes";
+import { useElementWidth } from "../lib/useElementWidth";
 import { ModTableCells } from "./ModTableCells";
 import { useModTableCards } from "./modTableCards";
 import {
@@ -45,6 +51,8 @@ export interface ModTableProps<R extends ModTableRow> {
     onSort: (key: ModTableSortKey) => void;
     /** The groups of the row menu, for the acted-on mod ids, the row and its card. */
     rowMenu: (modIds: string[], row: R, card: ModTableCard | undefined) => ReadonlyArray<MenuGroupInput>;
+    /** Enter on a row: its primary action; absent when the rows have none. */
+    onOpen?: (row: R, card: ModTableCard | undefined) => void;
     /** Lower-cased mod ids whose versions are being looked up. */
     resolving: ReadonlySet<string>;
     onDelete?: (modIds: string[]) => void;
@@ -67,11 +75,12 @@ function setRef<T>(ref: Ref<T> | undefined, value: T | null): void {
 
 export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
     const { rows, onDelete, onDragStart, endedDrag } = props;
-    const layout = useColumnLayout(props.layoutName, MOD_TABLE_COLUMNS, MOD_TABLE_FLEXIBLE_COLUMN);
+    const scroller = useRef<HTMLDivElement | null>(null);
+    const [frame, setFrame] = useState<HTMLDivElement | null>(null);
+    const layout = useColumnLayout(props.layoutName, MOD_TABLE_COLUMNS, MOD_TABLE_FLEXIBLE_COLUMN, useElementWidth(frame));
     const size = rowSizeInfo(toRowSize(props.rowSize, "small"));
     const { cards, loading } = useModTableCards(rows);
     const menu = useActionMenu();
-    const scroller = useRef<HTMLDivElement | null>(null);
     const [selection, setSelection] = useState<Selection>(NO_SELECTION);
 
     const sorted = useMemo(
@@ -79,22 +88,44 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
         [rows, cards, props.sortKey, props.sortDirection],
     );
     const shownKeys = useMemo(() => sorted.map((row) => keyOf(row.modId)), [sorted]);
+    const shownSet = useMemo(() => new Set(shownKeys), [shownKeys]);
     // Ids selected earlier whose rows are gone do not count.
-    const selected = useMemo(() => new Set(shownKeys.filter((key) => selection.keys.has(key))), [shownKeys, selection]);
+    const selected = useMemo(
+        () => new Set([...selection.keys].filter((key) => shownSet.has(key))),
+        [shownSet, selection],
+    );
     const dragging = useMemo(() => new Set((props.dragging ?? []).map(keyOf)), [props.dragging]);
     const idsOf = (keys: ReadonlySet<string>) => sorted.filter((row) => keys.has(keyOf(row.modId))).map((row) => row.modId);
     /** The rows an action on `row` reaches: the selection when the row is in it, else the row. */
     const actedOn = (row: R) => (selected.has(keyOf(row.modId)) ? idsOf(selected) : [row.modId]);
 
+    const select = (key: string, modifiers: ClickModifiers) =>
+        setSelection(clickSelection({ keys: selected, anchor: selection.anchor }, key, shownKeys, modifiers));
     const onRowClick = (row: R, event: MouseEvent) => {
         if (endedDrag?.()) return;
-        setSelection(
-            clickSelection({ keys: selected, anchor: selection.anchor }, keyOf(row.modId), shownKeys, {
-                toggle: event.ctrlKey || event.metaKey,
-                range: event.shiftKey,
-            }),
-        );
+        select(keyOf(row.modId), { toggle: event.ctrlKey || event.metaKey, range: event.shiftKey });
     };
+
+    const virtualizer = useVirtualRows({
+        keys: shownKeys,
+        scroller,
+        rowHeight: size.rowHeight,
+        headerHeight: MOD_TABLE_HEADER_HEIGHT,
+    });
+    const onOpen = props.onOpen;
+    const focus = useRowFocus({
+        keys: shownKeys,
+        preferred: selection.anchor,
+        scroller,
+        rows: virtualizer,
+        onSelect: select,
+        onOpen: onOpen
+            ? (key) => {
+                  const row = sorted.find((candidate) => keyOf(candidate.modId) === key);
+                  if (row) onOpen(row, cardOf(cards, row.modId));
+              }
+            : undefined,
+    });
 
     const onRowMenu = (row: R, event: MouseEvent<HTMLElement>) => {
         event.preventDefault();
@@ -112,15 +143,8 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
         onDragStart(event, modIds, label);
     };
 
-    // A press on a row focuses the table without scrolling it: a scroll caused by focusing arrives
-    // after a right-click's menu has opened, and menus close on any scroll.
-    const onMouseDown = (event: MouseEvent) => {
-        if ((event.target as Element).closest("button, input, a, [role='separator']")) return;
-        event.preventDefault();
-        scroller.current?.focus({ preventScroll: true });
-    };
-
-    const onKeyDown = (event: KeyboardEvent) => {
+    const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+        if (focus.onKeyDown(event)) return;
         if ((event.key === "Delete" || event.key === "Backspace") && onDelete && selected.size > 0) {
             event.preventDefault();
             onDelete(idsOf(selected));
@@ -137,6 +161,7 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
         <div
             ref={(element) => {
                 scroller.current = element;
+                setFrame(element);
                 setRef(props.scrollRef, element);
             }}
             className={`table-frame mod-table${props.className ? ` ${props.className}` : ""}`}
@@ -144,8 +169,9 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
             aria-label={props.label}
             aria-rowcount={rows.length + 1}
             aria-multiselectable="true"
-            tabIndex={0}
-            onMouseDown={onMouseDown}
+            tabIndex={focus.frameTabIndex}
+            onFocus={focus.onFrameFocus}
+            onMouseDown={focus.onFrameMouseDown}
             onKeyDown={onKeyDown}
         >
             <TableHeader
@@ -158,9 +184,14 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
             {sorted.length === 0 ? (
                 <div className="mod-table__empty">{props.empty}</div>
             ) : (
-                <div className="mod-table__body" role="rowgroup" style={{ minWidth: layout.minWidth }}>
-                    {sorted.map((row, index) => {
-                        const key = keyOf(row.modId);
+                <div
+                    className="table-rows"
+                    role="rowgroup"
+                    style={{ height: virtualizer.getTotalSize(), minWidth: layout.minWidth }}
+                >
+                    {virtualizer.getVirtualItems().map((item) => {
+                        const row = sorted[item.index]!;
+                        const key = shownKeys[item.index]!;
                         const isSelected = selected.has(key);
                         const classes = [
                             "table-row mod-table__row",
@@ -170,13 +201,20 @@ export function ModTable<R extends ModTableRow>(props: ModTableProps<R>) {
                         ].filter(Boolean);
                         return (
                             <div
-                                key={key}
+                                key={item.key}
                                 className={classes.join(" ")}
                                 role="row"
-                                aria-rowindex={index + 2}
+                                aria-rowindex={item.index + 2}
                                 aria-selected={isSelected}
+                                tabIndex={key === focus.focusKey ? 0 : -1}
+                                data-row-key={key}
                                 data-mod-id={row.modId}
-                                style={{ height: size.rowHeight, gridTemplateColumns: layout.gridTemplateColumns }}
+                                style={{
+                                    height: size.rowHeight,
+                                    transform: `translateY(${item.start - MOD_TABLE_HEADER_HEIGHT}px)`,
+                                    gridTemplateColumns: layout.gridTemplateColumns,
+                                }}
+                                onFocus={() => focus.onRowFocus(key)}
                                 onClick={(event) => onRowClick(row, event)}
                                 onContextMenu={(event) => onRowMenu(row, event)}
                                 onPointerDown={(event) => onRowPress(row, event)}

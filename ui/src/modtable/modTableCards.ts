@@ -13,10 +13,17 @@ export function cardLookupIds(modIds: readonly string[]): string[] {
     return [...new Set(modIds.map((id) => id.toLowerCase()))].sort();
 }
 
+/**
+ * The key holds only texts in lists, whose hash is their JSON text: written at once, instead of
+ * through the general hash, which visits each of a long list's ids on every render.
+ */
+const hashTextKey = (key: readonly unknown[]) => JSON.stringify(key);
+
 export const modlistModCardsQuery = (modIds: readonly string[]) => {
     const ids = cardLookupIds(modIds);
     return queryOptions({
         queryKey: cacheKeys.modlistModCards(ids),
+        queryKeyHashFn: hashTextKey,
         queryFn: () => unwrapResult(commandBindings.modlistModCards(ids, true)),
         enabled: cacheConditions.modlistModCards(ids),
         ...cacheSettings.modlistModCards,
@@ -34,8 +41,8 @@ export interface ModTableCards {
 }
 
 export function useModTableCards(rows: readonly ModTableRow[]): ModTableCards {
-    const ids = useMemo(() => rows.map((row) => row.modId), [rows]);
-    const query = useQuery(modlistModCardsQuery(ids));
+    const options = useMemo(() => modlistModCardsQuery(rows.map((row) => row.modId)), [rows]);
+    const query = useQuery(options);
     const cards = useMemo(() => cardsById(query.data), [query.data]);
     return { cards, loading: query.isLoading };
 }

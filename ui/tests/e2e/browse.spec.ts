@@ -1,12 +1,14 @@
 // The Mod DB browser and the mod window in chromium against `tovrin-devtool serve` and the fake
 // Mod DB of browseFixture.ts: one query for quick typing, "Show more" and a sort change, the
 // query kept over a reload, the letter for a null thumbnail, the sanitised description with links
-// that never navigate, and an install with its progress. Calls are read from serve's command log.
+// that never navigate, and an install with its progress; the mod window as a modal dialog (focus
+// kept inside, the page inert, focus back to the card) and a screenshot that is not a picture.
+// Calls are read from serve's command log.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
-import { DESCRIPTION, FEATURED, NO_THUMBNAIL, writeBrowseModDb } from "./browseFixture";
+import { DESCRIPTION, FEATURED, NO_THUMBNAIL, writeBrowseModDb, ZIP_SCREENSHOT } from "./browseFixture";
 import { startFakeModDbWith, type FakeModDb } from "./modsFixture";
 import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
 
@@ -147,6 +149,66 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         await page.keyboard.press("Escape");
         await expect.poll(() => window.count()).toBe(0);
         await expect.poll(() => card(page, FEATURED).locator(".badge--installed").count()).toBe(1);
+        // Installed is a fact, drawn as text, not in the warning colour of the release notes.
+        await card(page, FEATURED).click();
+        const fact = window.getByText("Already installed.");
+        await fact.waitFor();
+        const colour = (css: string) => fact.evaluate((element, value) => {
+            const probe = document.createElement("span");
+            probe.style.color = value;
+            element.append(probe);
+            const shown = getComputedStyle(probe).color;
+            probe.remove();
+            return shown;
+        }, css);
+        expect(await fact.evaluate((element) => getComputedStyle(element).color)).toBe(await colour("var(--palette-text-primary)"));
+    });
+
+    it("opens the mod window as a modal dialog that keeps focus, leaves the page inert and gives focus back to the card", async () => {
+        const { page } = await openBrowser();
+        await card(page, "mod5").focus();
+        await page.keyboard.press("Enter");
+        const window = page.getByRole("dialog", { name: "Mod number 5" });
+        await window.waitFor();
+        expect(await page.evaluate(() => document.getElementById("root")!.inert)).toBe(true);
+        // Tab and Shift+Tab go round the window's own controls, never into the sidebar behind.
+        for (const key of [...Array(12).fill("Tab"), ...Array(12).fill("Shift+Tab")]) {
+            await page.keyboard.press(key);
+            expect(await window.evaluate((box) => box.contains(document.activeElement))).toBe(true);
+        }
+        await page.keyboard.press("Escape");
+        await expect.poll(() => window.count()).toBe(0);
+        expect(await page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.modId)).toBe("mod5");
+        expect(await page.evaluate(() => document.getElementById("root")!.inert)).toBe(false);
+
+        // A press on the backdrop closes it too, and focus goes back to the card that opened it.
+        await card(page, FEATURED).click();
+        await page.getByRole("dialog", { name: "Wagon works" }).waitFor();
+        await page.mouse.click(4, 4);
+        await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+        expect(await page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.modId)).toBe(FEATURED);
+    });
+
+    it("shows the card's picture, not a broken image, for a screenshot that is not a picture", async () => {
+        const { page } = await openBrowser();
+        await card(page, ZIP_SCREENSHOT).click();
+        const window = page.getByRole("dialog", { name: "Zip shots" });
+        const hero = window.locator(".mod-window__hero");
+        await window.getByText("1 / 2").waitFor();
+        await expect.poll(() => hero.locator(".mod-picture--letter, .mod-window__hero-letter").textContent()).toBe("Z");
+        const broken = () => hero.locator("img").evaluateAll((images: HTMLImageElement[]) => images.filter((img) => img.complete && img.naturalWidth === 0).length);
+        expect(await broken()).toBe(0);
+        // The next screenshot is a picture, and shows.
+        await window.getByRole("button", { name: "Next screenshot" }).click();
+        const shot = window.getByRole("img", { name: "Screenshot 2 of 2" });
+        await expect.poll(() => shot.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(4);
+        // In the full-size viewer the zip one is the letter too.
+        await shot.click();
+        await page.keyboard.press("ArrowLeft");
+        const viewer = page.getByRole("dialog", { name: "Zip shots screenshot 1 of 2" });
+        await expect.poll(() => viewer.locator(".screenshot-viewer__letter").textContent()).toBe("Z");
+        expect(await viewer.locator("img").count()).toBe(0);
+        await keepScreenshot(page, "browse-mod-window-zip-screenshot");
     });
 
     async function openBuilder(page: Page) {

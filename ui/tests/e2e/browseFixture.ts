@@ -2,7 +2,8 @@
 // capacity" to search for), one mod ("wagonworks") with two screenshots, a logo and releases
 // for two game versions, a description full of what the sanitiser must remove, and pictures the
 // fake serves itself. "lampshade" has a catalogue logo but a record without a picture, so its
-// thumbnail lookup answers null.
+// thumbnail lookup answers null. "zipshots" lists a screenshot that is a zip file, as the real
+// Mod DB does for some mods, beside a picture.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pngBytes } from "./modsFixture";
@@ -10,6 +11,7 @@ import { zipBytes } from "./zipWriter";
 
 export const FEATURED = "wagonworks";
 export const NO_THUMBNAIL = "lampshade";
+export const ZIP_SCREENSHOT = "zipshots";
 export const CATALOGUE_SIZE = 120;
 
 export const DESCRIPTION = [
@@ -72,6 +74,8 @@ export function writeBrowseModDb(root: string): void {
             mods.push(listEntry(index, FEATURED, "Wagon works", { logo: "/pics/logo.png", downloads: 900_000 }));
         } else if (index === 2) {
             mods.push(listEntry(index, NO_THUMBNAIL, "Lampshade", { logo: "/pics/logo.png", downloads: 800_000 }));
+        } else if (index === 4) {
+            mods.push(listEntry(index, ZIP_SCREENSHOT, "Zip shots"));
         } else if (index === 3) {
             mods.push(listEntry(index, "carrycapacity", "Carry capacity", { downloads: 700_000 }));
         } else {
@@ -118,6 +122,23 @@ export function writeBrowseModDb(root: string): void {
                 { fileid: 12, mainfile: "/pics/shot2.png", filename: "shot2.png" },
             ],
             releases: [release("1.3.0", ["1.20.12"]), release("1.2.0", ["1.21.0"])],
+        },
+    });
+    writeFileSync(join(root, "files/zipshots-pack.zip"), zipBytes({ "readme.txt": "not a picture" }));
+    record({
+        root,
+        id: ZIP_SCREENSHOT,
+        body: {
+            modid: 4,
+            assetid: 5004,
+            name: "Zip shots",
+            text: "<p>Shots.</p>",
+            logofiledb: null,
+            releases: [],
+            screenshots: [
+                { fileid: 41, mainfile: "/files/zipshots-pack.zip", filename: "zipshots-pack.zip" },
+                { fileid: 42, mainfile: "/pics/shot1.png", filename: "shot1.png" },
+            ],
         },
     });
     record({

@@ -1,7 +1,8 @@
 // The community screens of the Modlists page in chromium against `tovrin-devtool serve` and the
 // fake cloud: publishing up to the five-slot limit (the sixth is refused without a call), one
 // new-followers toast for two lists whose closing acknowledges both, following a community list
-// and getting its update, and offline mode, where no cloud command runs. Calls are checked in
+// and getting its update, offline mode, where no cloud command runs, and the details of a list of
+// 9,999 mods (the most a list may publish) opening without a long task. Calls are checked in
 // serve's command log lines; pictures go to test-results/.
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
@@ -158,5 +159,33 @@ describe.skipIf(skipped)("the community screens", () => {
         await card(page, "Solo").click();
         expect(await pane(page).getByRole("button", { name: "Publish", exact: true }).getAttribute("title")).toBe("Turn off offline mode to publish.");
         for (const command of CLOUD_COMMANDS) expect(calls(served, command)).toEqual([]);
+    });
+
+    it("opens the details of a community list of 9,999 mods without a long task", async () => {
+        const mods = Array.from({ length: 9999 }, (_, index) => `bigmod${String(index).padStart(4, "0")}`);
+        const { page } = await open({ registry: { bbbb: registryRecord("Huge pack", 1, mods) } });
+        const online = card(page, "Huge pack");
+        await online.waitFor();
+        await page.evaluate(() => {
+            const seen: number[] = [];
+            (window as unknown as { longTasks: number[] }).longTasks = seen;
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) seen.push(Math.round(entry.duration));
+            }).observe({ type: "longtask" });
+        });
+        await online.click();
+        const table = pane(page).getByRole("grid", { name: "Mods in this modlist" });
+        await table.getByRole("row").nth(1).waitFor();
+        expect(await table.getAttribute("aria-rowcount")).toBe("10000");
+        // Only the rows in view and a margin are drawn; the cards' lookup answers and is drawn too.
+        expect(await table.locator("[data-row-key]").count()).toBeLessThan(100);
+        await expect.poll(() => table.locator(".mod-table__cell--library").first().textContent(), { timeout: 60_000 }).not.toBe("…");
+        // The keyboard reaches the last of them.
+        await table.focus();
+        await page.keyboard.press("End");
+        await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.rowKey)).toBe("bigmod9998");
+        await page.waitForTimeout(500);
+        expect(await page.evaluate(() => (window as unknown as { longTasks: number[] }).longTasks)).toEqual([]);
+        await keepScreenshot(page, "community-huge-list");
     });
 });

@@ -2,7 +2,9 @@
 // fixture home of modsFixture.ts: the statuses and icons, a switch that changes only the game's
 // disabled mods, deleting a selection that a filter hides in part, the update dialog with its
 // progress labels and report, an install that ends while another page is shown, fixing a missing
-// dependency, and a mod copied in while another page is shown. Pictures go to test-results/.
+// dependency, a mod copied in while another page is shown, the table used from the keyboard, and
+// its columns and rows at 1400x900 (Status reached without scrolling sideways, the first row kept in
+// view when the row size changes). Pictures go to test-results/.
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
@@ -17,8 +19,8 @@ describe.skipIf(skipped)("the Installed mods page", () => {
     const session = new ModsHomeSession();
     afterEach((context) => session.stop(context.task.result?.state === "fail"));
 
-    const openMods = (options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number } = {}) =>
-        session.open({ ...options, viewport: { width: options.width ?? 1500, height: 950 } });
+    const openMods = (options: { dialogs?: unknown[]; downloadDelayMs?: number; width?: number; height?: number } = {}) =>
+        session.open({ ...options, viewport: { width: options.width ?? 1500, height: options.height ?? 950 } });
 
     const table = (page: Page) => page.getByRole("grid", { name: "Installed mods" });
     const row = (page: Page, name: string) =>
@@ -166,5 +168,111 @@ describe.skipIf(skipped)("the Installed mods page", () => {
         await page.waitForTimeout(1500);
         await navigation.getByRole("button", { name: "Installed mods" }).click();
         await row(page, "Saddles").waitFor();
+    });
+
+    /** The focused element's row key and name, or nulls when focus is elsewhere. */
+    const focusedRow = (page: Page) =>
+        page.evaluate(() => {
+            const active = document.activeElement as HTMLElement | null;
+            const row = active?.closest<HTMLElement>("[data-row-key]");
+            return row && row === active ? row.querySelector(".mod-cell__title")?.textContent ?? null : null;
+        });
+    const rowNames = (page: Page) => table(page).locator(".mod-cell__title").allTextContents();
+
+    it("is used from the keyboard: one row takes focus, moves, selects, opens its details and its menu", async () => {
+        const { page } = await openMods();
+        const details = page.getByRole("complementary", { name: "Mod details" });
+        const names = await rowNames(page);
+        // Focusing the table hands focus to its first row; the arrows, Home and End move it.
+        await table(page).focus();
+        expect(await focusedRow(page)).toBe(names[0]);
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("ArrowDown");
+        expect(await focusedRow(page)).toBe(names[2]);
+        await page.keyboard.press("End");
+        expect(await focusedRow(page)).toBe(names.at(-1));
+        await page.keyboard.press("Home");
+        expect(await focusedRow(page)).toBe(names[0]);
+        await page.keyboard.press("ArrowUp");
+        expect(await focusedRow(page)).toBe(names[0]);
+        // Only the focused row is a tab stop of the table.
+        expect(await table(page).locator('[role="row"][tabindex="0"]').count()).toBe(1);
+
+        // Space selects as a click does: alone, Shift for a range, Ctrl to toggle.
+        await page.keyboard.press("Space");
+        await expect.poll(() => details.getByRole("heading").first().textContent()).toBe(names[0]);
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Shift+Space");
+        await expect.poll(() => details.getByRole("heading").first().textContent()).toBe("3 mods selected");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Control+Space");
+        await expect.poll(() => details.getByRole("heading").first().textContent()).toBe("4 mods selected");
+        await page.keyboard.press("Control+Space");
+        await expect.poll(() => details.getByRole("heading").first().textContent()).toBe("3 mods selected");
+        expect(await page.evaluate(() => window.scrollY)).toBe(0);
+
+        // The menu keys open the focused row's menu; Escape gives focus back to the row.
+        await page.keyboard.press("ArrowUp");
+        await page.keyboard.press("Shift+F10");
+        const menu = page.getByRole("menu", { name: "Selected mod actions" });
+        await menu.waitFor();
+        await page.keyboard.press("Escape");
+        await menu.waitFor({ state: "detached" });
+        expect(await focusedRow(page)).toBe(names[2]);
+
+        // Tab reaches the focused row's own controls, then leaves the table.
+        await page.keyboard.press("Tab");
+        expect(await page.evaluate(() => document.activeElement?.closest("[data-row-key]")?.querySelector(".mod-cell__title")?.textContent)).toBe(names[2]);
+        for (let step = 0; step < 3 && (await page.evaluate(() => !!document.activeElement?.closest('[role="grid"]'))); step += 1) {
+            await page.keyboard.press("Tab");
+        }
+        expect(await page.evaluate(() => !!document.activeElement?.closest('[role="grid"]'))).toBe(false);
+
+        // Enter shows one mod's details and takes the keyboard there, as far as "Fix dependencies".
+        await table(page).focus();
+        for (let step = 0; step < names.length && (await focusedRow(page)) !== "Wagons"; step += 1) await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("ContextMenu");
+        await page.getByRole("menu", { name: "Actions for Wagons" }).waitFor();
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("Enter");
+        await expect.poll(() => details.getByRole("heading").first().textContent()).toBe("Wagons");
+        expect(await page.evaluate(() => !!document.activeElement?.closest('[aria-label="Mod details"]'))).toBe(true);
+        const fix = details.getByRole("button", { name: "Fix dependencies" });
+        for (let step = 0; step < 12 && !(await fix.evaluate((button) => button === document.activeElement)); step += 1) {
+            await page.keyboard.press("Tab");
+        }
+        expect(await fix.evaluate((button) => button === document.activeElement)).toBe(true);
+        await keepScreenshot(page, "installed-mods-keyboard");
+    });
+
+    it("fits its default columns to the pane 1400 pixels wide, and keeps the first row in view when the row size changes", async () => {
+        const { page } = await openMods({ width: 1400, height: 650 });
+        const frame = table(page);
+        // Status, where problems show, is in view without scrolling sideways.
+        expect(await frame.evaluate((element) => element.scrollWidth <= element.clientWidth)).toBe(true);
+        const status = frame.getByRole("columnheader").filter({ hasText: "Status" });
+        const [frameBox, statusBox] = [(await frame.boundingBox())!, (await status.boundingBox())!];
+        expect(statusBox.x + statusBox.width).toBeLessThanOrEqual(frameBox.x + frameBox.width);
+
+        await page.getByRole("button", { name: "Large rows" }).click();
+        const names = await rowNames(page);
+        // The third row first in view, just under the sticky header.
+        await frame.evaluate((element) => element.scrollTo(0, 2 * 88));
+        const firstInView = () =>
+            frame.evaluate((element) => {
+                const header = element.querySelector(".table-header")!.getBoundingClientRect();
+                const rows = [...element.querySelectorAll<HTMLElement>("[data-row-key]")];
+                const first = rows
+                    .filter((row) => row.getBoundingClientRect().bottom > header.bottom + 1)
+                    .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)[0]!;
+                return { name: first.querySelector(".mod-cell__title")!.textContent, below: first.getBoundingClientRect().top - header.bottom };
+            });
+        await expect.poll(firstInView).toEqual({ name: names[2], below: expect.closeTo(0, 0) });
+        for (const size of ["Small rows", "Medium rows"]) {
+            await page.getByRole("button", { name: size }).click();
+            await expect.poll(firstInView).toEqual({ name: names[2], below: expect.closeTo(0, 0) });
+        }
+        await keepScreenshot(page, "installed-mods-1400");
     });
 });

@@ -3,8 +3,9 @@
 // a list of the same name, export and import, switching to a list and showing the backup it made,
 // Quick switch on a group with an open conflict, the Library column and the switch offer after a
 // Quick switch, a dropped file, server commands without the hostile entry, deleting two lists,
-// and an icon change that outlasts a reload. Dialog answers are scripted; calls are checked in
-// serve's command log lines. Pictures go to test-results/.
+// an icon change that outlasts a reload, and the cards and a list's mods table used from the
+// keyboard. Dialog answers are scripted; calls are checked in serve's command log lines.
+// Pictures go to test-results/.
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -281,5 +282,45 @@ describe.skipIf(skipped)("the Modlists page", () => {
         expect(served.serverLog()).toContain("Move 2 items to the Trash?");
         const trash = readdirSync(join(served.folders.home, ".local/share/Trash/files")).sort();
         expect(trash).toEqual(["Survival.json", "a_b_c.json"]);
+    });
+
+    it("selects a focused card with Space, and uses a list's mods table from the keyboard", async () => {
+        const { page } = await open();
+        await toModlists(page);
+        const pane = page.getByRole("complementary", { name: "Modlist details" });
+        await card(page, "Survival").focus();
+        await page.keyboard.press("Space");
+        await expect.poll(() => card(page, "Survival").getAttribute("aria-pressed")).toBe("true");
+        await pane.getByRole("heading", { name: "Survival" }).waitFor();
+        await card(page, "Shared by Bo").focus();
+        await page.keyboard.press("Control+Space");
+        await pane.getByText("2 selected").waitFor();
+        await page.keyboard.press("Space");
+        await pane.getByRole("heading", { name: "Shared by Bo" }).waitFor();
+        expect(await card(page, "Survival").getAttribute("aria-pressed")).toBe("false");
+
+        const table = pane.getByRole("grid", { name: "Mods in this modlist" });
+        await table.getByRole("row").nth(1).waitFor();
+        await table.focus();
+        const focused = () => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.modId ?? null);
+        const order = await table.locator("[data-row-key]").evaluateAll((rows) => rows.map((row) => (row as HTMLElement).dataset.modId));
+        expect(await focused()).toBe(order[0]);
+        await page.keyboard.press("Space");
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Shift+Space");
+        await expect.poll(() => table.locator('[aria-selected="true"]').count()).toBe(2);
+        await page.keyboard.press("Shift+F10");
+        const menu = page.getByRole("menu", { name: /^Actions for / });
+        await menu.getByRole("menuitem", { name: "Copy 2 mod IDs" }).waitFor();
+        await page.keyboard.press("Escape");
+        expect(await focused()).toBe(order[1]);
+        // Enter opens the focused mod's Mod DB page: serve, which has no window to open it from,
+        // refuses, and the page shows that.
+        await page.keyboard.press("Home");
+        for (let step = 0; step < order.length && (await focused()) !== "carts"; step += 1) await page.keyboard.press("ArrowDown");
+        expect(await focused()).toBe("carts");
+        await expect.poll(() => table.locator(".mod-table__cell--library").first().textContent()).not.toBe("…");
+        await page.keyboard.press("Enter");
+        await toasts(page).filter({ hasText: "nothing can be opened without the manager's window" }).waitFor();
     });
 });
