@@ -14,6 +14,7 @@
 #include "core/backups/save_store.h"
 #include "core/backups/zip_writer.h"
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/version.h"
 
 namespace tovrin::backups {
@@ -129,7 +130,7 @@ Result<BackupSummary> write_data_backup(const BackupRequest& request) {
     ::localtime_r(&now, &local);
     const std::string name = next_backup_name(request.backups_dir, backup_day_prefix(local));
     const fs::path zip_path = request.backups_dir / (name + ".zip");
-    const fs::path temporary = request.backups_dir / (name + ".zip.tmp");
+    const fs::path temporary = unique_temporary_path(zip_path);
 
     auto sources = collect_backup_sources(request.data_dir, request.backups_dir);
     if (!sources) return Err{std::move(sources).error()};

@@ -192,7 +192,7 @@ Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
     const fs::path entry = saves_store_path(backups_dir, ref);
     if (exists_no_follow(entry)) return ref;
 
-    const fs::path temporary = entry.string() + ".tmp";
+    const fs::path temporary = unique_temporary_path(entry);
     std::error_code error;
     fs::create_directories(entry.parent_path(), error);
     if (error) return Err{path_io_error(entry.parent_path(), error)};

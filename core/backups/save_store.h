@@ -1,11 +1,11 @@
 // The shared saves store ".saves" of a backups folder: every backed-up world kept once, named by
 // the SHA-256 of what it holds ("{HASH}.file" for a save file, "{HASH}.dir" for a save folder).
 //
-// A save is hashed first; when the store has no entry of that name it is copied into a ".tmp"
-// entry while the copy is hashed again, and the entry takes the name of the bytes it really holds
-// (a save that changed in between is stored under its new hash). Links inside a save folder are
-// neither followed, hashed nor copied. Blocking file work on the calling thread; two writers of
-// one store must be kept apart by the caller (the operation lock).
+// A save is hashed first; when the store has no entry of that name it is copied into a temporary
+// entry (unique_temporary_path) while the copy is hashed again, and the entry takes the name of the
+// bytes it really holds (a save that changed in between is stored under its new hash). Links inside
+// a save folder are neither followed, hashed nor copied. Blocking file work on the calling thread;
+// two writers of one store must be kept apart by the caller (the operation lock).
 #pragma once
 
 #include <atomic>
