@@ -19,6 +19,7 @@
 #include "core/mods/install/install_archive.h"
 #include "core/mods/install/library_store.h"
 #include "core/mods/install/mod_library.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -106,7 +107,8 @@ Result<FetchedRelease, std::string> fetch_release(
     auto [info, error] = moddb::lookup_info(client, context.environment, mod_id);
     if (!info) {
         if (error) return Err{*error};
-        return Err{fmt::format("{} isn't on the Mod DB, or it hasn't been looked up yet.", mod_id)};
+        return Err{fmt::format("{} isn't on the Mod DB, or it hasn't been looked up yet.",
+                               echoed(mod_id))};
     }
     const moddb::ModDbRelease* release =
         moddb::choose_release(*info, installed_version, requested_version);

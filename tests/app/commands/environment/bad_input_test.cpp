@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bridge/bridge_test_support.h"
 #include "app/state/state_fixture.h"
 
 namespace tovrin::app::testing {
@@ -141,6 +142,40 @@ TEST(BadInput, FoldersAreTakenOnlyAsFullPaths) {
     expect_refusals(home, cases);
     EXPECT_FALSE(fs::exists(home.manager_dir())) << "nothing was saved or moved";
     EXPECT_FALSE(fs::exists("moved"));
+}
+
+// An argument of any length is repeated in the answer and the log cut to a readable length.
+TEST(BadInput, AnArgumentOfAnyLengthIsEchoedCut) {
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        std::string command;
+        Json args;
+        std::string starts, ends;
+    };
+    const std::vector<Case> cases = {
+        {huge, Json::object(), "Command xxx", "x... (1048576 characters) not found"},
+        {"set_close_after_launch",
+         {{"enabled", huge}},
+         "invalid args `enabled` for command `set_close_after_launch`: invalid type: string \"xxx",
+         "x... (1048619 characters)"},
+        {"move_manager_folder",
+         {{"parent", huge}},
+         "The folder wasn't moved: I/O error at xxx",
+         "x... (1048583 characters): That folder isn't a full path."},
+    };
+    TempHome home;
+    auto state = home.state();
+    LogCapture log;
+    for (const Case& c : cases) {
+        const Reply reply = call(state, c.command, c.args);
+        EXPECT_FALSE(reply.ok);
+        const std::string text = reply.value.is_object() ? reply.value["message"] : reply.value;
+        EXPECT_LT(text.size(), 1000u);
+        EXPECT_TRUE(text.starts_with(c.starts)) << text;
+        EXPECT_TRUE(text.ends_with(c.ends)) << text;
+    }
+    for (const std::string& line : log.lines())
+        EXPECT_LT(line.size(), 2000u) << line.substr(0, 300);
 }
 
 // Numbers written with a point or an exponent are not whole numbers on the wire.
