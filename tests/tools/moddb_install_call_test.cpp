@@ -124,6 +124,21 @@ TEST_F(ModDbInstallCall, InstallModReportsProgressAndFilesTheReleaseInTheLibrary
     EXPECT_TRUE(fs::is_empty(temp_cache() / "tovrin3 Downloads"));
 }
 
+// The generated catalogue links its releases as the real Mod DB does ("?dl=" and a file name
+// with a blank); each of them installs.
+TEST_F(ModDbInstallCall, AModOfTheGeneratedCatalogueInstalls) {
+    fakes::generate_catalogue(fake.root(), 4, fake.base());
+    std::ifstream in(fake.root() / "api/mods.json");
+    const Json catalogue = Json::parse(in);
+    for (const std::size_t i : {0u, 3u}) {  // a tagged release, and one the Mod DB marks 0.0.0
+        const std::string id = catalogue["mods"][i]["modidstrs"][0];
+        const Run run = call({"install_mod", Json({{"modId", id}, {"version", nullptr}}).dump()});
+        ASSERT_EQ(run.exit_code, 0) << run.answer().dump();
+        EXPECT_TRUE(fs::is_regular_file(mods_dir() / (id + "_1.0.0.zip"))) << id;
+        EXPECT_EQ(run.progress("install:" + id).back(), "done");
+    }
+}
+
 TEST_F(ModDbInstallCall, StatusAfterListingOffersUpdatesAndSortsTheRest) {
     add_zip_mod("examplemod.zip", "examplemod", "1.0.0");
     add_zip_mod("notfound.zip", "notfound", "1.0.0");
