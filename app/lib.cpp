@@ -19,6 +19,7 @@
 #include "app/commands/registry.h"
 #include "app/commands/worlds/data_backup_commands.h"
 #include "app/shell/exit_request.h"
+#include "app/crash_leftovers.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
 #include "app/logging/startup_logging.h"
@@ -153,6 +154,7 @@ int start(const StartupTestHooks* hooks) {
         context->app->mount_event_table(std::move(*events));
         // The first call fills the cache (and logs the summary); the summary is logged again.
         log_environment_summary(current_environment(*context->state));
+        start_crash_leftover_cleanup(context->state);
     });
     if (hooks) shell.set_test_hooks(hooks->shell);
 

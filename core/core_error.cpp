@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text/echo.h"
 #include "core/text/utf8.h"
 
 namespace tovrin {
@@ -74,10 +75,10 @@ std::string path_text(const std::filesystem::path& path) { return valid_utf8(pat
 std::string display_core_error(const CoreError& error) {
     struct Visitor {
         std::string operator()(const CoreError::Io& e) const {
-            return fmt::format("I/O error at {}: {}", path_text(e.path), e.source.text);
+            return fmt::format("I/O error at {}: {}", echoed(path_text(e.path)), e.source.text);
         }
         std::string operator()(const CoreError::Parse& e) const {
-            return fmt::format("Could not parse {}: {}", path_text(e.path), e.message);
+            return fmt::format("Could not parse {}: {}", echoed(path_text(e.path)), e.message);
         }
         std::string operator()(const CoreError::VersionResource& e) const {
             return fmt::format("Not a Windows PE file or it has no version resource: {}",

@@ -52,6 +52,16 @@ Status rename_with_retry(const std::filesystem::path& from, const std::filesyste
 // Fails with Io at `path` when a link cannot be read or the chain holds more than 40 links.
 Result<std::filesystem::path> write_target_of(const std::filesystem::path& path);
 
+// A path beside `target` for a temporary file that no concurrent writer picks, named as
+// temporary_name.h says (the process id, a counter and random bits). atomic_write uses it;
+// creating the file with O_EXCL settles any remaining clash.
+std::filesystem::path unique_temporary_path(const std::filesystem::path& target);
+
+// The same name form with counter and random bits zero: one fixed temporary path per target and
+// process, for writers whose callers never let two writes of one target overlap in a process (a
+// test can name it). A leftover of an earlier process with the same id is replaced.
+std::filesystem::path process_temporary_path(const std::filesystem::path& target);
+
 // The atomic update every writer of a manager-owned or edited file uses: writes `bytes` to a new
 // temporary file beside the write target of `target` (write_target_of: a link is written
 // through) whose name no other writer (in this or another process) can share, syncs it, gives it
@@ -69,6 +79,17 @@ Status atomic_write(const std::filesystem::path& target, std::string_view bytes,
 // be listed, or a file that cannot be removed, is passed over.
 std::vector<std::filesystem::path> remove_leftover_temporaries(
     const std::filesystem::path& folder, const std::vector<std::string>& file_names);
+
+// The writing process named by a file name, when the name is exactly one a writer gives its
+// temporary files.
+using WriterOfName = std::function<std::optional<long>(std::string_view file_name)>;
+
+// The rule of remove_leftover_temporaries for any name form: removes the regular files of
+// `folder` whose name `writer_of` recognises and whose writer no longer runs here (or which are
+// older than an hour); with `folders_too`, also real folders (never links) of such a name whose
+// writer is gone, with all they hold (remove_path).
+std::vector<std::filesystem::path> remove_leftovers_of_gone_writers(
+    const std::filesystem::path& folder, const WriterOfName& writer_of, bool folders_too = false);
 
 // Renames `from` to `to` only when nothing (not even a dangling link) is at `to`; EEXIST when
 // something is. The check and the rename are one step where the file system supports it.

@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "core/text/echo.h"
+
 namespace tovrin::app {
 
 std::string invalid_args_text(std::string_view key, std::string_view command,
                               std::string_view reason) {
-    return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
+    // The reason may quote the value received, which can be of any length.
+    return fmt::format("invalid args `{}` for command `{}`: {}", echoed(key), echoed(command),
+                       echoed(reason));
 }
 
 std::string missing_key_reason(std::string_view command, std::string_view key) {

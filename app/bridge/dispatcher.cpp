@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "core/text/echo.h"
+
 namespace tovrin::app {
 
 Dispatcher::Dispatcher(std::vector<Command> commands, WorkerPool& tasks) : tasks_(tasks) {
@@ -36,7 +38,7 @@ std::optional<log::Level> Dispatcher::log_level_of(std::string_view name) const 
 }
 
 std::string unknown_command_text(std::string_view name) {
-    return fmt::format("Command {} not found", name);
+    return fmt::format("Command {} not found", echoed(name));
 }
 
 void reject_unknown_command(CommandCall& call) {

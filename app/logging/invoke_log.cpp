@@ -28,22 +28,8 @@ constexpr std::array<std::string_view, 4> free_text_keys{"text", "notes", "descr
 
 bool is_plugin_call(std::string_view command) { return command.substr(0, 7) == "plugin:"; }
 
-// The number of Unicode scalar values of well-formed UTF-8 text.
-std::size_t char_count(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string cut_to_kept_chars(std::string text) {
-    const std::size_t count = char_count(text);
-    if (count <= invoke_argument_chars_kept) return text;
-    return fmt::format("{}... ({} characters)", take_chars(text, invoke_argument_chars_kept),
-                       count);
-}
-
 void write_invoke_line(Level level, std::string_view command, std::string_view argument_text) {
-    write(level, logging_target, fmt::format("Command {} {}", command, argument_text));
+    write(level, logging_target, fmt::format("Command {} {}", echoed(command), argument_text));
 }
 
 }  // namespace
@@ -77,7 +63,7 @@ std::string invoke_argument_text(const nlohmann::ordered_json& args) {
     redact_text_fields(copy);
     const auto compact =
         copy.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    return cut_to_kept_chars(redact_secrets(compact));
+    return echoed(redact_secrets(compact));
 }
 
 std::string invoke_raw_argument_text(std::size_t byte_count) {
@@ -85,7 +71,7 @@ std::string invoke_raw_argument_text(std::size_t byte_count) {
 }
 
 std::string log_invoke_line(std::string_view command, const nlohmann::ordered_json& args) {
-    return fmt::format("Command {} {}", command, invoke_argument_text(args));
+    return fmt::format("Command {} {}", echoed(command), invoke_argument_text(args));
 }
 
 void log_invoke(std::string_view command, const nlohmann::ordered_json& args) {

@@ -4,9 +4,10 @@
 // The argument text is the compact JSON of the arguments (keys in the order received) with the
 // free texts the player types replaced by their length: the string value of every member named
 // "text", "notes", "description" or "comment" becomes "<N characters>" (a non-string value of
-// such a member is left whole, not looked into). Secrets are masked (secret_redaction.h). A text
-// longer than 600 characters is cut to its first 600 followed by "... (N characters)". Raw
-// byte arguments appear as "<N bytes>". Characters are Unicode scalar values throughout.
+// such a member is left whole, not looked into). Secrets are masked (secret_redaction.h). An
+// argument text, and a command name, longer than 600 characters is cut as core/text/echo.h cuts
+// an echoed text: its first 600 followed by "... (N characters)". Raw byte arguments appear as
+// "<N bytes>". Characters are Unicode scalar values throughout.
 //
 // Calls of commands whose names begin with "plugin:" (the shell's own services) are not logged.
 // The 32 frequent read-only commands log at DEBUG, every other name at INFO.
@@ -20,10 +21,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/logging/level.h"
+#include "core/text/echo.h"
 
 namespace tovrin::log {
 
-inline constexpr std::size_t invoke_argument_chars_kept = 600;
+inline constexpr std::size_t invoke_argument_chars_kept = kEchoedChars;
 
 // DEBUG for the 32 frequent read-only commands, INFO for every other name.
 Level invoke_log_level(std::string_view command);

@@ -10,6 +10,7 @@
 #include "core/backups/backup_manifest.h"
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/fsutil/temporary_name.h"
 #include "core/mods/unicode_case.h"
 #include "core/version.h"
 
@@ -80,6 +81,7 @@ void remove_backup_leftovers(const fs::path& backups_dir) {
                 found.push_back(entries->path());
         for (const fs::path& path : found) remove_path(path).ok();
     };
+    // The names of earlier versions carry no writer; no writer of today uses them.
     remove_matching(backups_dir, [](const std::string& name, const fs::directory_entry& entry) {
         std::error_code error;
         return name.ends_with(".zip.tmp") && entry.is_regular_file(error) &&
@@ -89,6 +91,12 @@ void remove_backup_leftovers(const fs::path& backups_dir) {
                     [](const std::string& name, const fs::directory_entry&) {
                         return name.ends_with(".file.tmp") || name.ends_with(".dir.tmp");
                     });
+    // Today's temporaries name their writer: only those of a writer that is gone are left over.
+    const WriterOfName any_temporary = [](std::string_view name) {
+        return writer_of_any_temporary(name);
+    };
+    remove_leftovers_of_gone_writers(backups_dir, any_temporary);
+    remove_leftovers_of_gone_writers(backups_dir / kSavesStoreName, any_temporary, true);
     prune_saves_store(backups_dir);
 }
 

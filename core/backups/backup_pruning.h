@@ -23,9 +23,10 @@ namespace tovrin::backups {
 void prune_saves_store(const std::filesystem::path& backups_dir);
 
 // What killed backups left behind, removed at the start of the next one (the caller holds the
-// operation lock, so no backup of this process is being written): every "{name}.zip.tmp" file of
-// the backups folder, every "{hash}.file.tmp" or "{hash}.dir.tmp" entry of the store, and then,
-// through the prune, the store entries of backups that never got their zip.
+// operation lock, so no backup of this process is being written): the temporary zips and store
+// copies whose writer (the process named in the temporary name) is gone, those of earlier
+// versions ("{name}.zip.tmp", "{hash}.file.tmp", "{hash}.dir.tmp", which no writer uses now), and
+// then, through the prune, the store entries of backups that never got their zip.
 void remove_backup_leftovers(const std::filesystem::path& backups_dir);
 
 // Deletes the backup `id` for good (a folder with its content, a file or a link on its own), then

@@ -20,6 +20,7 @@
 #include "core/backups/save_store.h"
 #include "core/backups/zip_writer.h"
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/version.h"
 
 namespace tovrin::backups {
@@ -179,7 +180,7 @@ Result<BackupSummary> write_data_backup(const BackupRequest& request) {
     if (!named) return Err{std::move(named).error()};
     const std::string name = std::move(named).value();
     const fs::path zip_path = request.backups_dir / (name + ".zip");
-    const fs::path temporary = request.backups_dir / (name + ".zip.tmp");
+    const fs::path temporary = unique_temporary_path(zip_path);
 
     auto sources = collect_backup_sources(request.data_dir, request.backups_dir);
     if (!sources) return Err{std::move(sources).error()};

@@ -1,7 +1,7 @@
-// Making a data backup: the zip "{name}.zip" (written as "{name}.zip.tmp" and renamed when
-// complete) with the data files, the "Data/Saves/" entry and the manifest last; the worlds go to
-// the shared saves store. `make_data_backup` then applies the retention of `maxDataBackups`.
-// A failed or cancelled run removes its temporary file and prunes the store.
+// Making a data backup: the zip "{name}.zip" (written as a unique_temporary_path beside it
+// and renamed when complete) with the data files, the "Data/Saves/" entry and the manifest last;
+// the worlds go to the shared saves store. `make_data_backup` then applies the retention of
+// `maxDataBackups`. A failed or cancelled run removes its temporary file and prunes the store.
 // Blocking; runs on the blocking-task pool (and oneTBB's workers for the deflate). The caller
 // holds the operation lock.
 #pragma once

@@ -223,9 +223,9 @@ Result<SaveRef> store_save(const fs::path& backups_dir, const fs::path& save,
     }
     // Copied while hashed, so a new save is read once; the copy is named by the bytes it holds,
     // even when the save changed while it was read.
-    const fs::path temporary = backups_dir / kSavesStoreName /
-                               fmt::format("{:016X}{}", std::hash<std::string>{}(name),
-                                           is_directory ? ".dir.tmp" : ".file.tmp");
+    const fs::path temporary = unique_temporary_path(
+        backups_dir / kSavesStoreName /
+        fmt::format("{:016X}{}", std::hash<std::string>{}(name), is_directory ? ".dir" : ".file"));
     std::error_code error;
     fs::create_directories(temporary.parent_path(), error);
     if (error) return Err{path_io_error(temporary.parent_path(), error)};

@@ -2,12 +2,13 @@
 // the SHA-256 of what it holds ("{HASH}.file" for a save file, "{HASH}.dir" for a save folder).
 //
 // A save is read once where that can be known: one that is likely stored already is only hashed,
-// any other is copied into a ".tmp" entry while it is hashed, and the entry takes the name of the
-// bytes it really holds (a save that changed meanwhile is stored under its new hash). An existing
-// entry is reused only when its own bytes still give its hash and size; a damaged one is replaced.
-// Links inside a save folder are neither followed, hashed nor copied. Saves of one backup may be
-// stored in parallel: each uses a temporary name of its own. Blocking file work on the calling thread; two writers of
-// one store must be kept apart by the caller (the operation lock).
+// any other is copied into a temporary entry (unique_temporary_path) while it is hashed, and the
+// entry takes the name of the bytes it really holds (a save that changed meanwhile is stored under
+// its new hash). An existing entry is reused only when its own bytes still give its hash and size;
+// a damaged one is replaced. Links inside a save folder are neither followed, hashed nor copied.
+// Saves of one backup may be stored in parallel: each uses a temporary name of its own. Blocking
+// file work on the calling thread; two writers of one store must be kept apart by the caller (the
+// operation lock).
 #pragma once
 
 #include <atomic>

@@ -60,21 +60,6 @@ Result<mode_t> mode_for_update(const std::filesystem::path& target,
     return kNewFileMode;
 }
 
-// A name for a temporary file beside `target` that no concurrent writer picks: the process id
-// keeps processes apart, the counter keeps threads apart, and random bits keep apart processes of
-// other machines writing into a shared folder. Creation with O_EXCL settles any remaining clash.
-std::filesystem::path temporary_name_beside(const std::filesystem::path& target) {
-    static std::atomic<std::uint64_t> counter{0};
-    std::uint32_t random_bits = 0;
-    if (::getrandom(&random_bits, sizeof random_bits, GRND_NONBLOCK) != sizeof random_bits)
-        random_bits =
-            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    // A short prefix of the target's name tells a person whose leftover it is, while the whole
-    // name stays well inside the system's limit for one component.
-    return target.parent_path() / temporary_name(target.filename().native(), ::getpid(),
-                                                 counter.fetch_add(1), random_bits);
-}
-
 // The folder that holds `path`; "." for a bare name.
 std::filesystem::path folder_of(const std::filesystem::path& path) {
     const std::filesystem::path parent = path.parent_path();
@@ -88,7 +73,7 @@ struct TemporaryFile {
 
 Result<TemporaryFile> create_temporary_beside(const std::filesystem::path& target) {
     for (;;) {
-        auto path = temporary_name_beside(target);
+        auto path = unique_temporary_path(target);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return TemporaryFile{fd, std::move(path)};
         if (errno == EINTR || errno == EEXIST) continue;
@@ -114,6 +99,24 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes,
 }
 
 }  // namespace
+
+// The process id keeps processes apart, the counter keeps threads apart, and random bits keep
+// apart processes of other machines writing into a shared folder.
+std::filesystem::path unique_temporary_path(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint32_t random_bits = 0;
+    if (::getrandom(&random_bits, sizeof random_bits, GRND_NONBLOCK) != sizeof random_bits)
+        random_bits =
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // A short prefix of the target's name tells a person whose leftover it is, while the whole
+    // name stays well inside the system's limit for one component.
+    return target.parent_path() / temporary_name(target.filename().native(), ::getpid(),
+                                                 counter.fetch_add(1), random_bits);
+}
+
+std::filesystem::path process_temporary_path(const std::filesystem::path& target) {
+    return target.parent_path() / temporary_name(target.filename().native(), ::getpid(), 0, 0);
+}
 
 std::error_code sync_folder_entries(const std::filesystem::path& folder) {
     int fd;

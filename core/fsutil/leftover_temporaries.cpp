@@ -32,30 +32,57 @@ bool is_old(const fs::path& path) {
     return std::chrono::system_clock::now() - modified > kAbandonedAfter;
 }
 
-bool is_plain_file(const fs::path& path) {
+enum class EntryKind { File, Folder, Other };
+
+EntryKind kind_of(const fs::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0) return EntryKind::Other;
+    if (S_ISREG(info.st_mode)) return EntryKind::File;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+// A folder's own time says nothing about the files being written deep inside it, so a folder
+// goes only when its writer is gone.
+bool is_abandoned(const fs::path& entry, EntryKind kind, long writer) {
+    if (!process_is_running(writer)) return true;
+    return kind == EntryKind::File && is_old(entry);
 }
 
 }  // namespace
 
-std::vector<fs::path> remove_leftover_temporaries(const fs::path& folder,
-                                                  const std::vector<std::string>& file_names) {
-    std::vector<fs::path> removed;
+std::vector<fs::path> remove_leftovers_of_gone_writers(const fs::path& folder,
+                                                       const WriterOfName& writer_of,
+                                                       bool folders_too) {
+    // The names are read first, so that removals cannot disturb the listing.
+    std::vector<fs::path> entries;
     std::error_code error;
     fs::directory_iterator listing(folder, error);
-    for (; !error && listing != fs::directory_iterator(); listing.increment(error)) {
-        const fs::path entry = listing->path();
-        std::optional<long> writer;
-        for (const std::string& name : file_names) {
-            writer = writer_of_temporary(entry.filename().native(), name);
-            if (writer) break;
-        }
-        if (!writer || !is_plain_file(entry)) continue;
-        if (process_is_running(*writer) && !is_old(entry)) continue;
-        if (::unlink(entry.c_str()) == 0) removed.push_back(entry);
+    for (; !error && listing != fs::directory_iterator(); listing.increment(error))
+        entries.push_back(listing->path());
+
+    std::vector<fs::path> removed;
+    for (const fs::path& entry : entries) {
+        const std::optional<long> writer = writer_of(entry.filename().native());
+        if (!writer) continue;
+        const EntryKind kind = kind_of(entry);
+        if (kind == EntryKind::Other || (kind == EntryKind::Folder && !folders_too)) continue;
+        if (!is_abandoned(entry, kind, *writer)) continue;
+        const bool gone =
+            kind == EntryKind::File ? ::unlink(entry.c_str()) == 0 : remove_path(entry).ok();
+        if (gone) removed.push_back(entry);
     }
     return removed;
+}
+
+std::vector<fs::path> remove_leftover_temporaries(const fs::path& folder,
+                                                  const std::vector<std::string>& file_names) {
+    return remove_leftovers_of_gone_writers(
+        folder, [&](std::string_view name) -> std::optional<long> {
+            for (const std::string& target : file_names) {
+                if (auto writer = writer_of_temporary(name, target)) return writer;
+            }
+            return std::nullopt;
+        });
 }
 
 }  // namespace tovrin

@@ -27,6 +27,18 @@ bool take(std::string_view& text, std::string_view part) {
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
+// The process id of the tail "." + pid + "-" + counter + "-" + eight hex digits + ".tmp".
+std::optional<long> writer_of_tail(std::string_view tail) {
+    if (!take(tail, ".")) return std::nullopt;
+    const auto pid = take_number(tail);
+    if (!pid || !take(tail, "-") || !take_number(tail) || !take(tail, "-")) return std::nullopt;
+    if (tail.size() != 8 + 4 || !tail.ends_with(".tmp")) return std::nullopt;
+    for (char c : tail.substr(0, 8)) {
+        if (!is_hex(c)) return std::nullopt;
+    }
+    return pid;
+}
+
 }  // namespace
 
 std::string temporary_name(std::string_view target_name, long pid, std::uint64_t counter,
@@ -36,15 +48,22 @@ std::string temporary_name(std::string_view target_name, long pid, std::uint64_t
 }
 
 std::optional<long> writer_of_temporary(std::string_view name, std::string_view target_name) {
-    if (!take(name, ".") || !take(name, take_chars(target_name, 64)) || !take(name, "."))
-        return std::nullopt;
-    const auto pid = take_number(name);
-    if (!pid || !take(name, "-") || !take_number(name) || !take(name, "-")) return std::nullopt;
-    if (name.size() != 8 + 4 || !name.ends_with(".tmp")) return std::nullopt;
-    for (char c : name.substr(0, 8)) {
-        if (!is_hex(c)) return std::nullopt;
+    if (!take(name, ".") || !take(name, take_chars(target_name, 64))) return std::nullopt;
+    return writer_of_tail(name);
+}
+
+std::optional<long> writer_of_any_temporary(std::string_view name) {
+    // The target's part may hold dots itself: the tail starts at the dot before the process id,
+    // the second dot from the end.
+    if (!take(name, ".")) return std::nullopt;
+    std::size_t at = name.size();
+    for (int dots = 0; dots < 2; ++dots) {
+        if (at == 0) return std::nullopt;
+        at = name.rfind('.', at - 1);
+        if (at == std::string_view::npos) return std::nullopt;
     }
-    return pid;
+    if (at == 0) return std::nullopt;
+    return writer_of_tail(name.substr(at));
 }
 
 }  // namespace tovrin

@@ -16,4 +16,7 @@ std::string temporary_name(std::string_view target_name, long pid, std::uint64_t
 // The process id in `name` when it is the name of a temporary file for `target_name`.
 std::optional<long> writer_of_temporary(std::string_view name, std::string_view target_name);
 
+// The process id in `name` when it has the form of a temporary file's name for any target.
+std::optional<long> writer_of_any_temporary(std::string_view name);
+
 }  // namespace tovrin

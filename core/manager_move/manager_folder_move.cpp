@@ -4,6 +4,7 @@
 
 #include "core/fsutil.h"
 #include "core/platform/manager_dir.h"
+#include "core/settings/full_path.h"
 #include "core/text/white_space.h"
 
 namespace tovrin {
@@ -42,6 +43,8 @@ bool inside_even_through_links(const fs::path& new_folder, const fs::path& old_f
 
 std::optional<CoreError> refusal_of(const fs::path& old_folder, const fs::path& new_folder,
                                     const PlatformFolders& folders) {
+    // The pointer file must mean this folder whatever the working directory of a later start.
+    if (!new_folder.is_absolute()) return refusal(new_folder, not_full_path_text);
     if (names_same_place(old_folder, new_folder, folders.os)) {
         return refusal(new_folder, already_manager_folder_text);
     }

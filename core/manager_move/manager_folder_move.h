@@ -5,7 +5,8 @@
 // pointer file.
 //
 // move_manager_folder_task, in order:
-//   refusals, which change nothing on disk: the new folder is the old one; the new folder lies
+//   refusals, which change nothing on disk: the new folder is no full path (not_full_path_text
+//   of core/settings/full_path.h); the new folder is the old one; the new folder lies
 //   inside the old one, compared on the paths as given and again on both paths with links
 //   resolved up to their deepest existing folder (a copy into its own source would never end);
 //   the old folder lies inside the new one (paths as given); the pointer file's place is unknown;

@@ -1,6 +1,5 @@
 #include "core/moddb/cache.h"
 
-#include <atomic>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -19,14 +18,6 @@ std::string cleaned_segment(std::string_view name, std::string_view fallback) {
     std::string cleaned = sanitize_file_name(name, fallback);
     if (cleaned == "." || cleaned == "..") return std::string(fallback);
     return cleaned;
-}
-
-std::filesystem::path temporary_path(const std::filesystem::path& target) {
-    static std::atomic<std::uint64_t> counter{0};
-    std::filesystem::path temporary = target;
-    temporary.replace_extension(
-        fmt::format(".{}-{}.tmp", static_cast<long>(::getpid()), counter.fetch_add(1) + 1));
-    return temporary;
 }
 
 // The object and its `fetchedMs`, or nothing when the file is not a usable stamped value.
@@ -67,7 +58,11 @@ std::filesystem::path keyed_cache_path(const std::filesystem::path& folder, std:
 }
 
 std::filesystem::path mod_record_path(const std::filesystem::path& folder, std::string_view mod_id) {
-    return folder / "mods" / (cleaned_segment(ascii_lowercase(mod_id), "mod") + ".json");
+    return mod_records_folder(folder) / (cleaned_segment(ascii_lowercase(mod_id), "mod") + ".json");
+}
+
+std::filesystem::path mod_records_folder(const std::filesystem::path& folder) {
+    return folder / "mods";
 }
 
 Status write_stamped(const std::filesystem::path& target, const json::Json& data,
@@ -80,7 +75,7 @@ Status write_stamped(const std::filesystem::path& target, const json::Json& data
     json::Json stamped = json::Json::object();
     stamped["fetchedMs"] = fetched_ms;
     stamped["data"] = data;
-    const auto temporary = temporary_path(target);
+    const auto temporary = unique_temporary_path(target);
     if (auto written = write_file_synced(temporary, json::write_compact(stamped)); !written) {
         std::filesystem::remove(temporary, error);
         return written;

@@ -3,8 +3,8 @@
 // subfolder "mods". Every file holds one value with the time it was fetched, the `Stamped` form
 // {"fetchedMs":…,"data":…} in compact JSON.
 //
-// Writing goes through a temporary file of its own beside the target (the process id and a
-// counter of the process, ending in ".tmp"), which then replaces the target, so readers see the
+// Writing goes through a temporary file of its own beside the target (unique_temporary_path: the
+// process id, a counter and random bits), which then replaces the target, so readers see the
 // old file or the new one and overlapping writes of one key never share a temporary file.
 // Reading is strict: one JSON object, a member given twice, a byte-order mark, trailing text or a
 // stored record of the wrong shape make the whole file unusable, which reads as nothing, like a
@@ -41,6 +41,8 @@ std::string game_version_catalogue_key(std::string_view game_version_id);
 std::filesystem::path keyed_cache_path(const std::filesystem::path& folder, std::string_view key);
 // The mod record: "mods/" and the ASCII-lower-cased id as a cleaned file name (fallback "mod").
 std::filesystem::path mod_record_path(const std::filesystem::path& folder, std::string_view mod_id);
+// The subfolder of `folder` that holds the mod records.
+std::filesystem::path mod_records_folder(const std::filesystem::path& folder);
 
 // Writes {"fetchedMs":…,"data":…} to `target`; an Io error at the parent folder, the temporary
 // file or the target.

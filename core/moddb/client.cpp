@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/http/address_policy.h"
+#include "core/moddb/download_files.h"
 #include "core/moddb/member_rules.h"
 #include "core/moddb/records.h"
 #include "core/moddb/reply_text.h"
@@ -111,9 +112,9 @@ Result<std::shared_ptr<ModDbClient>, ModDbError> ModDbClient::create(ModDbClient
 ModDbClient::ModDbClient(ModDbClientSetup setup, http::HttpClient http)
     : base_address_(std::move(setup.base_address)),
       http_(std::move(http)),
-      cache_folder_(setup.manager_dir / "Temp Cache" / "tovrin3 Mod Database"),
-      library_folder_(setup.manager_dir / "Temp Cache" / "Cached Mods"),
-      downloads_folder_(setup.manager_dir / "Temp Cache" / "tovrin3 Downloads"),
+      cache_folder_(moddb_cache_folder(setup.manager_dir)),
+      library_folder_(mod_library_folder(setup.manager_dir)),
+      downloads_folder_(moddb::downloads_folder(setup.manager_dir)),
       clock_(setup.clock ? std::move(setup.clock) : Clock(system_now_ms)),
       offline_(setup.offline) {}
 

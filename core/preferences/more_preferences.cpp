@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/settings/full_path.h"
 #include "core/settings/settings_edit.h"
 
 namespace tovrin {
@@ -24,6 +25,7 @@ bool is_known_theme(std::string_view theme) {
 std::optional<std::string_view> check_more_preferences(const MorePreferences& patch) {
     if (patch.theme && !is_known_theme(*patch.theme)) return unknown_theme_text;
     if (const auto location = trimmed_optional_text(patch.data_backup_location)) {
+        if (!is_full_path(*location)) return not_full_path_text;
         std::error_code error;
         if (!std::filesystem::is_directory(*location, error)) return backup_folder_missing_text;
     }

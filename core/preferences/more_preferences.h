@@ -33,7 +33,9 @@ inline constexpr std::string_view backup_folder_missing_text = "That folder does
 // Whether `theme` is one of "darkVs", "dark", "light", "custom".
 bool is_known_theme(std::string_view theme);
 
-// The refusal of `patch`, if any: unknown_theme_text first, then backup_folder_missing_text.
+// The refusal of `patch`, if any: unknown_theme_text first, then not_full_path_text
+// (core/settings/full_path.h) for a backup location that is not a full path, then
+// backup_folder_missing_text.
 std::optional<std::string_view> check_more_preferences(const MorePreferences& patch);
 
 // Whether the patch's one path, the backup location, holds a NUL character. The command bridge

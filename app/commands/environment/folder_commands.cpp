@@ -9,6 +9,7 @@
 #include "app/bridge/command_declaration.h"
 #include "app/state/commit_settings.h"
 #include "core/environment/game_executable.h"
+#include "core/settings/full_path.h"
 #include "core/text/white_space.h"
 
 namespace tovrin::app {
@@ -35,6 +36,7 @@ std::string no_game_in_folder_text(Os os) {
 Result<DetectedEnvironment, AppError> set_game_directory(AppState& state,
                                                          std::optional<std::string> path) {
     const Os os = state.platform_folders.os;
+    if (path && !is_full_path(*path)) return Err{AppError(std::string(not_full_path_text))};
     if (path && !find_game_executable(os, *path)) return Err{AppError(no_game_in_folder_text(os))};
     return emptying_mods_cache(
         state, commit_settings(state, [&](Settings& settings) { settings.game_directory = path; }));
@@ -42,6 +44,7 @@ Result<DetectedEnvironment, AppError> set_game_directory(AppState& state,
 
 Result<DetectedEnvironment, AppError> set_data_directory(AppState& state,
                                                          std::optional<std::string> path) {
+    if (path && !is_full_path(*path)) return Err{AppError(std::string(not_full_path_text))};
     std::error_code error;
     if (path && !fs::is_directory(*path, error)) {
         return Err{AppError(std::string(data_folder_missing_text))};

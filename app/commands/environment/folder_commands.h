@@ -3,7 +3,8 @@
 // first (before any lock; a refusal changes nothing), then saves through commit_settings, which
 // patches the cached environment or detects again, and answers the environment.
 //
-// The folder texts are stored exactly as received; the shortcut is stored trimmed, and a blank
+// The folder texts are stored exactly as received, and refused first (not_full_path_text) when
+// they are not full paths; the shortcut is stored trimmed, and a blank
 // one clears it without looking at the disk. Only the top-level (live) values of the active
 // profile change; its entry in `profiles` catches up at the next switch or rename. A saved game
 // or data folder empties the installed-mods cache, as a profile change does. None of them asks

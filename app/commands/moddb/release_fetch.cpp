@@ -11,6 +11,7 @@
 #include "app/state/environment_cache.h"
 #include "core/clientsettings/client_settings.h"
 #include "core/fsutil.h"
+#include "core/moddb/download_files.h"
 #include "core/moddb/info_lookup.h"
 #include "core/moddb/release_choice.h"
 #include "core/moddb/release_download.h"
@@ -18,6 +19,7 @@
 #include "core/mods/install/install_archive.h"
 #include "core/mods/install/library_store.h"
 #include "core/mods/install/mod_library.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -54,9 +56,8 @@ Result<FetchedRelease, std::string> download(const FetchContext& context, const 
     if (error)
         return fail({moddb::ModDbErrorKind::Save, error.message(), client.downloads_folder()});
     const fs::path file =
-        client.downloads_folder() / fmt::format("{}-{}-{}.zip", static_cast<long>(::getpid()),
-                                                sanitize_file_name(mod_id, "mod"),
-                                                client.take_download_number());
+        client.downloads_folder() /
+        moddb::download_file_name(::getpid(), mod_id, client.take_download_number());
 
     const auto rule = moddb::moddb_redirect_rule(client.base_address());
     auto address = moddb::checked_download_address(release.downloadUrl, rule.allow_loopback_http);
@@ -106,7 +107,8 @@ Result<FetchedRelease, std::string> fetch_release(
     auto [info, error] = moddb::lookup_info(client, context.environment, mod_id);
     if (!info) {
         if (error) return Err{*error};
-        return Err{fmt::format("{} isn't on the Mod DB, or it hasn't been looked up yet.", mod_id)};
+        return Err{fmt::format("{} isn't on the Mod DB, or it hasn't been looked up yet.",
+                               echoed(mod_id))};
     }
     const moddb::ModDbRelease* release =
         moddb::choose_release(*info, installed_version, requested_version);

@@ -22,8 +22,7 @@ std::error_code last_os_error() { return std::error_code(errno, std::generic_cat
 
 Status move_file(const fs::path& source, const fs::path& target) {
     if (auto created = create_parent_of(target); !created) return created;
-    fs::path temporary = target;
-    temporary += ".tmp";
+    const fs::path temporary = process_temporary_path(target);
     if (auto error = copy_into_new_file(source, temporary, CopyFlush::Sync))
         return Err{path_io_error(temporary, error)};
     auto renamed = rename_with_retry(temporary, target);

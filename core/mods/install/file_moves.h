@@ -17,8 +17,8 @@
 namespace tovrin::mods {
 
 // Puts a copy of `source` at `target` and leaves the source alone: creates the target's parent
-// folders (error at the parent), copies the source to the target's path followed by ".tmp" and
-// syncs it (error at that temporary path; a partial temporary file then stays), and renames it
+// folders (error at the parent), copies the source to the target's process_temporary_path
+// and syncs it (error at that temporary path; a partial temporary file then stays), and renames it
 // over `target` with rename_with_retry (its error at `target`; the temporary file is removed). A
 // link at the temporary path is replaced, never written through.
 Status move_file(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -35,12 +35,6 @@ std::error_code flush_file(const fs::path& path) {
     return error;
 }
 
-fs::path temporary_for(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    return temporary;
-}
-
 // Syncs each folder once and fails every outcome in a folder whose sync failed.
 void sync_folders(std::vector<StagedCopies::Outcome>& outcomes) {
     std::vector<fs::path> folders;
@@ -73,7 +67,7 @@ Status StagedCopies::stage(const fs::path& source, const fs::path& target) {
     if (stages(target) || something_exists_at(target))
         return Err{path_io_error(target, std::make_error_code(std::errc::file_exists))};
     if (auto created = create_parent_of(target); !created) return created;
-    const fs::path temporary = temporary_for(target);
+    const fs::path temporary = process_temporary_path(target);
     if (auto error = copy_into_new_file(source, temporary, CopyFlush::StartWriteback)) {
         ::unlink(temporary.c_str());
         return Err{path_io_error(temporary, error)};

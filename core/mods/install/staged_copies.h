@@ -1,8 +1,8 @@
 // A batch of file copies that become durable together, for work that puts many files in place
-// at once (a modlist apply installs hundreds): each copy is written to "<target>.tmp" beside its
-// target without waiting for the disk, and commit() then flushes every copy, renames each onto
-// its target and syncs each folder it touched once. The writes go out while later copies are
-// still being made, the flushes of the commit run side by side (on oneTBB's threads, so the
+// at once (a modlist apply installs hundreds): each copy is written to its process_temporary_path
+// beside its target without waiting for the disk, and commit() then flushes every copy, renames
+// each onto its target and syncs each folder it touched once. The writes go out while later copies
+// are still being made, the flushes of the commit run side by side (on oneTBB's threads, so the
 // disk's cache flushes overlap), and one sync per folder replaces the sync of the folder after
 // every file. Each copy gets its own fsync rather than one syncfs of the file system: syncfs
 // would also wait for every other program's unsaved data there (measured slower on a busy
@@ -10,7 +10,8 @@
 //
 // Durability contract, the same as a single move_file's:
 //   - a file is under its target name only after its bytes were fsynced, so a crash at any
-//     moment never leaves a partial file under a final name (at worst a "<target>.tmp" leftover);
+//     moment never leaves a partial file under a final name (at worst a temporary
+//     leftover, whose name carries the process id so that the next start removes it);
 //   - once commit() reports a copy done, its bytes and its name are on the disk;
 //   - a copy that fails (when staged, flushed or renamed) leaves nothing behind, and an existing
 //     file at a target is never replaced;
@@ -42,8 +43,8 @@ public:
     // Whether a copy waits to be put at `target` (same path text).
     bool stages(const std::filesystem::path& target) const;
 
-    // Copies `source` (left alone) to "<target>.tmp": creates the target's parent folders (error
-    // at the parent); refuses a target that something is at or that is staged already (Io of
+    // Copies `source` (left alone) to the temporary path: creates the target's parent folders
+    // (error at the parent); refuses a target that something is at or that is staged already (Io of
     // kind AlreadyExists at the target); a failed copy is Io at the temporary path and removes
     // it.
     Status stage(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -49,16 +49,23 @@ bool listed_windows(const WindowScenario& scenario) {
         }                                                                               \
     } while (false)
 
-// The first start shows the page; a second start brings that window forward and ends without a
-// window of its own; closing leaves the window state behind.
+// The first start shows the page and removes what a killed run left behind; a second start brings
+// that window forward and ends without a window of its own; closing leaves the window state behind.
 TEST(WindowSmokeTest, PageOpensAndASecondStartFocusesTheFirst) {
     SKIP_WITHOUT_DISPLAY(true);
     const auto manager = manager_executable();
     ASSERT_TRUE(manager) << "the manager's executable was not built beside " << TOVRIN_DEVTOOL;
     WindowScenario scenario;
+    const fs::path mods = scenario.config_dir() / "VintagestoryData" / "Mods";
+    const fs::path leftover = mods / ".carryon.zip.999999999-0-0badf00d.tmp";
+    const fs::path players = mods / "carryon.zip.tmp";
+    fs::create_directories(mods);
+    std::ofstream(leftover) << "part";
+    std::ofstream(players) << "the player's";
     const std::string body = "M=" + WindowScenario::quoted(manager->string()) + R"sh(
 "$M" > "$OUT/first.out" 2>&1 & first=$!
 wait_for "$(log_files)" "Page loaded: tovrin://localhost/index.html"
+wait_for "$(log_files)" "Removed the leftover"
 sleep 1
 command -v import >/dev/null && import -window root "$OUT/shot.png"
 command -v xwininfo >/dev/null && xwininfo -root -tree > "$OUT/windows-before"
@@ -81,6 +88,9 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     const std::size_t second_start = log.rfind("===== Tovrin 3.0.2 starting");
     EXPECT_NE(log.find("Environment: profile"), std::string::npos) << log;
     EXPECT_EQ(log.find("Environment: profile", second_start), std::string::npos) << log;
+    EXPECT_EQ(count_of(log, "Removed the leftover " + leftover.string()), 1u) << log;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(players));
 
     if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-before")), 1u);

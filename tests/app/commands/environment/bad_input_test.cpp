@@ -2,9 +2,11 @@
 // range, an unknown variant), each with its exact text and without touching the disk.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/bridge/bridge_test_support.h"
 #include "app/state/state_fixture.h"
 
 namespace tovrin::app::testing {
@@ -12,13 +14,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct Refusal {
+    const char* command;
+    Json args;
+    std::string text;
+};
+
+// Runs each call in a fresh manager state of `home` and expects its refusal with the exact text
+// (the bridge's own text, or the command's error message).
+void expect_refusals(const TempHome& home, const std::vector<Refusal>& cases) {
+    auto state = home.state();
+    for (const Refusal& c : cases) {
+        const Reply reply = call(state, c.command, c.args);
+        EXPECT_FALSE(reply.ok);
+        const Json text = reply.value.is_object() ? reply.value["message"] : reply.value;
+        EXPECT_EQ(text, c.text) << c.command << " " << c.args.dump();
+    }
+}
+
 TEST(BadInput, IsRefusedWithTheBridgesTextAndChangesNothing) {
-    struct Case {
-        const char* command;
-        Json args;
-        std::string text;
-    };
-    const Case cases[] = {
+    const std::vector<Refusal> cases = {
         {"set_close_after_launch", Json::object(),
          "invalid args `enabled` for command `set_close_after_launch`: command "
          "set_close_after_launch missing required key enabled"},
@@ -106,13 +121,65 @@ TEST(BadInput, IsRefusedWithTheBridgesTextAndChangesNothing) {
          "string"},
     };
     TempHome home;
+    expect_refusals(home, cases);
+    EXPECT_FALSE(fs::exists(home.manager_dir())) << "no call reached the disk";
+}
+
+// A folder given by a relative path would mean another folder from every working directory the
+// manager starts in ("." exists here, so only the check refuses it).
+TEST(BadInput, FoldersAreTakenOnlyAsFullPaths) {
+    const std::vector<Refusal> cases = {
+        {"set_data_directory", {{"path", "."}}, "That folder isn't a full path."},
+        {"set_data_directory", {{"path", "data"}}, "That folder isn't a full path."},
+        {"set_game_directory", {{"path", "."}}, "That folder isn't a full path."},
+        {"update_more_preferences",
+         {{"patch", {{"dataBackupLocation", " . "}}}},
+         "That folder isn't a full path."},
+        {"move_manager_folder",
+         {{"parent", "moved"}},
+         "The folder wasn't moved: I/O error at moved/tovrin: That folder isn't a full path."},
+        {"move_manager_folder",
+         {{"parent", "~/moved"}},
+         "The folder wasn't moved: I/O error at ~/moved/tovrin: That folder isn't a full path."},
+    };
+    TempHome home;
+    expect_refusals(home, cases);
+    EXPECT_FALSE(fs::exists(home.manager_dir())) << "nothing was saved or moved";
+    EXPECT_FALSE(fs::exists("moved"));
+}
+
+// An argument of any length is repeated in the answer and the log cut to a readable length.
+TEST(BadInput, AnArgumentOfAnyLengthIsEchoedCut) {
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        std::string command;
+        Json args;
+        std::string starts, ends;
+    };
+    const std::vector<Case> cases = {
+        {huge, Json::object(), "Command xxx", "x... (1048576 characters) not found"},
+        {"set_close_after_launch",
+         {{"enabled", huge}},
+         "invalid args `enabled` for command `set_close_after_launch`: invalid type: string \"xxx",
+         "x... (1048619 characters)"},
+        {"move_manager_folder",
+         {{"parent", huge}},
+         "The folder wasn't moved: I/O error at xxx",
+         "x... (1048583 characters): That folder isn't a full path."},
+    };
+    TempHome home;
     auto state = home.state();
+    LogCapture log;
     for (const Case& c : cases) {
         const Reply reply = call(state, c.command, c.args);
         EXPECT_FALSE(reply.ok);
-        EXPECT_EQ(reply.value, c.text) << c.command << " " << c.args.dump();
+        const std::string text = reply.value.is_object() ? reply.value["message"] : reply.value;
+        EXPECT_LT(text.size(), 1000u);
+        EXPECT_TRUE(text.starts_with(c.starts)) << text;
+        EXPECT_TRUE(text.ends_with(c.ends)) << text;
     }
-    EXPECT_FALSE(fs::exists(home.manager_dir())) << "no call reached the disk";
+    for (const std::string& line : log.lines())
+        EXPECT_LT(line.size(), 2000u) << line.substr(0, 300);
 }
 
 // Numbers written with a point or an exponent are not whole numbers on the wire.

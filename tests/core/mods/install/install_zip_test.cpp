@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/mods/install/install_archive.h"
 #include "core/mods/install/zip_fixture.h"
 #include "support/temp_dir.h"
@@ -171,24 +172,27 @@ TEST_F(InstallZip, UpdateWithThatVersionAlreadyInTheLibraryDropsTheOldCopy) {
 TEST_F(InstallZip, AFailedCopyPutsTheOldZipBack) {
     dir.write("Mods/carryon.zip", "old");
     // The temporary copy cannot be made where a folder holds its name.
-    dir.write("Mods/carryon.zip.tmp/keep.txt", "x");
+    const fs::path blocked = process_temporary_path(mods / "carryon.zip");
+    fs::create_directories(blocked / "keep");
     auto failed =
         install_mod_archive(update(mods / "carryon.zip", "carryon.zip"), archive, library);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(read_file(mods / "carryon.zip"), "old");
-    EXPECT_EQ(mods_folder_names(), (std::vector<std::string>{"carryon.zip", "carryon.zip.tmp"}));
+    EXPECT_EQ(mods_folder_names(),
+              (std::vector<std::string>{blocked.filename().native(), "carryon.zip"}));
     EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(InstallZip, AFailedUpdateCopiesTheOldZipBackAndTheLibraryKeepsIt) {
     dir.write("Mods/carryon.zip", "old");
-    dir.write("Mods/carryon-2.0.0.zip.tmp/keep.txt", "x");
+    const fs::path blocked = process_temporary_path(mods / "carryon-2.0.0.zip");
+    fs::create_directories(blocked / "keep");
     auto failed = install_mod_archive(update(mods / "carryon.zip", "carryon-2.0.0.zip", true),
                                       archive, library);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(read_file(mods / "carryon.zip"), "old");
     EXPECT_EQ(mods_folder_names(),
-              (std::vector<std::string>{"carryon-2.0.0.zip.tmp", "carryon.zip"}));
+              (std::vector<std::string>{blocked.filename().native(), "carryon.zip"}));
     EXPECT_EQ(read_file(library / "carryon" / "1.0.0" / "carryon.zip"), "old");
     EXPECT_TRUE(fs::exists(archive));
 }

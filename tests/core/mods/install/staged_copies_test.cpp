@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_error.h"
+#include "core/fsutil.h"
 #include "core/mods/install/install_archive.h"
 #include "core/mods/install/zip_fixture.h"
 #include "support/temp_dir.h"
@@ -98,7 +99,7 @@ TEST_F(StagedCopiesTest, AFailureInTheMiddleLeavesNoTemporaryAndNoPartialFile) {
         ASSERT_TRUE(batch.stage(source("first"), mods / "first.zip"));
         ASSERT_TRUE(batch.stage(source("middle"), mods / "middle.zip"));
         ASSERT_TRUE(batch.stage(source("last"), mods / "last.zip"));
-        failure.between(mods / "middle.zip.tmp", mods / "middle.zip");
+        failure.between(process_temporary_path(mods / "middle.zip"), mods / "middle.zip");
 
         const auto outcomes = batch.commit();
         ASSERT_EQ(outcomes.size(), 3u);
@@ -140,7 +141,10 @@ TEST_F(StagedCopiesTest, ABatchGivenUpMidwayRemovesItsTemporariesAndInstallsNoth
         StagedCopies batch;
         ASSERT_TRUE(batch.stage(source("first"), mods / "first.zip"));
         ASSERT_TRUE(batch.stage(source("second"), mods / "second.zip"));
-        EXPECT_EQ(names_below(mods), (std::vector<std::string>{"first.zip.tmp", "second.zip.tmp"}));
+        // Named so that a start after a crash recognises them and their writer.
+        EXPECT_EQ(names_below(mods),
+                  (std::vector<std::string>{process_temporary_path("first.zip").native(),
+                                            process_temporary_path("second.zip").native()}));
     }
     EXPECT_TRUE(names_below(mods).empty());
 
@@ -172,7 +176,7 @@ TEST_F(StagedCopiesTest, AStagedFreshInstallChecksTheArchiveAndTheNameFirst) {
     const fs::path broken = dir.write("download/broken.zip", "not a zip");
     request.file_name = "other.zip";
     EXPECT_FALSE(stage_fresh_install(request, broken, batch));
-    EXPECT_FALSE(fs::exists(mods / "other.zip.tmp"));
+    EXPECT_FALSE(fs::exists(process_temporary_path(mods / "other.zip")));
 
     const auto outcomes = batch.commit();
     ASSERT_EQ(outcomes.size(), 1u);
