@@ -153,7 +153,7 @@ public:
                 ::read(fd_, piece->input.data() + filled, std::min(kReadSize, want - filled));
             if (got < 0) {
                 if (errno == EINTR) continue;
-                failure = path_io_error(files_[index_].path, os_io_source(errno));
+                failure = path_io_error(fs::path(files_[index_].path), os_io_source(errno));
                 close_file();
                 return nullptr;
             }
@@ -182,7 +182,7 @@ private:
                 failure = io_error_at(data_dir_, "Cancelled.");
                 return false;
             }
-            const fs::path& path = files_[index_].path;
+            const std::string& path = files_[index_].path;
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             if (fd_ >= 0) {
                 fresh_ = true;
@@ -190,7 +190,7 @@ private:
                 return true;
             }
             core_log::line(core_log::Level::Warn, kLogTarget, "Left {} out of the backup: {}",
-                           path_text(path), os_io_source(errno).text);
+                           path_text(fs::path(path)), os_io_source(errno).text);
         }
         return false;
     }

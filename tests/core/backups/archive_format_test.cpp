@@ -147,8 +147,8 @@ namespace {
 TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndAWarningNamesIt) {
     TempDir temp;
     const fs::path kept = temp.write("data/kept.txt", "kept");
-    const std::vector<DataFile> files = {{temp / "data" / "gone.txt", "gone.txt", 4},
-                                         {kept, "kept.txt", 4}};
+    const std::vector<DataFile> files = {{(temp / "data" / "gone.txt").native(), "gone.txt", 4},
+                                         {kept.native(), "kept.txt", 4}};
     std::vector<std::string> warnings;
     const auto previous = core_log::install_sink(
         [&](core_log::Level level, std::string_view, const std::string& text) {
