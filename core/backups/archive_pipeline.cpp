@@ -2,6 +2,7 @@
 
 #include "core/backups/archive_pipeline.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -47,9 +48,16 @@ public:
     Deflater& operator=(const Deflater&) = delete;
 
     // A non-final piece ends with a sync flush (an empty stored block, no final bit), so the
-    // next piece's blocks follow on a byte boundary; the last piece ends the stream.
+    // next piece's blocks follow on a byte boundary; the last piece ends the stream. A piece
+    // that level 1 can't shrink (a mod zip's bytes, mostly) is written as stored blocks, which
+    // is what level 1 ends up emitting for it anyway, without running the match search on it.
     bool deflate_piece(Piece& piece) {
-        if (!ok_ || deflateReset(&stream_) != Z_OK) return false;
+        if (!ok_) return false;
+        if (!compressible(piece.input)) {
+            store_piece(piece);
+            return true;
+        }
+        if (deflateReset(&stream_) != Z_OK) return false;
         piece.output.resize(deflateBound(&stream_, piece.input.size()) + 16);
         stream_.next_in = reinterpret_cast<Bytef*>(piece.input.data());
         stream_.avail_in = static_cast<uInt>(piece.input.size());
@@ -65,8 +73,51 @@ public:
     }
 
 private:
+    // Level 1 on a few samples of the piece: compressible unless every sample stays at
+    // least 98 % of its size. Small pieces are simply deflated.
+    bool compressible(std::string_view input) {
+        if (input.size() < kSampleCount * kSampleSize * 4) return true;
+        const std::size_t stride = input.size() / kSampleCount;
+        for (std::size_t i = 0; i < kSampleCount; ++i) {
+            if (deflateReset(&stream_) != Z_OK) return true;
+            stream_.next_in =
+                reinterpret_cast<Bytef*>(const_cast<char*>(input.data() + i * stride));
+            stream_.avail_in = static_cast<uInt>(kSampleSize);
+            stream_.next_out = sample_.data();
+            stream_.avail_out = static_cast<uInt>(sample_.size());
+            if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END) return true;
+            if ((sample_.size() - stream_.avail_out) * 100 < kSampleSize * 98) return true;
+        }
+        return false;
+    }
+
+    // Stored blocks of at most 65,535 bytes; only the last piece's last block is final (an empty
+    // last piece gets one empty final block).
+    static void store_piece(Piece& piece) {
+        const std::string_view input = piece.input;
+        piece.output.clear();
+        piece.output.reserve(input.size() + (input.size() / kStoredMax + 1) * 5);
+        std::size_t at = 0;
+        do {
+            const std::size_t length = std::min(kStoredMax, input.size() - at);
+            const bool final = piece.last && at + length == input.size();
+            const char header[5] = {
+                static_cast<char>(final ? 1 : 0), static_cast<char>(length & 0xff),
+                static_cast<char>(length >> 8), static_cast<char>(~length & 0xff),
+                static_cast<char>((~length >> 8) & 0xff)};
+            piece.output.append(header, sizeof header);
+            piece.output.append(input.substr(at, length));
+            at += length;
+        } while (at < input.size());
+    }
+
+    static constexpr std::size_t kSampleCount = 3;
+    static constexpr std::size_t kSampleSize = 4096;
+    static constexpr std::size_t kStoredMax = 65535;
+
     z_stream stream_{};
     bool ok_ = false;
+    std::array<Bytef, kSampleSize + 64> sample_{};
 };
 
 Deflater& thread_deflater() {
@@ -102,7 +153,7 @@ public:
                 ::read(fd_, piece->input.data() + filled, std::min(kReadSize, want - filled));
             if (got < 0) {
                 if (errno == EINTR) continue;
-                failure = path_io_error(files_[index_].path, os_io_source(errno));
+                failure = path_io_error(fs::path(files_[index_].path), os_io_source(errno));
                 close_file();
                 return nullptr;
             }
@@ -131,7 +182,7 @@ private:
                 failure = io_error_at(data_dir_, "Cancelled.");
                 return false;
             }
-            const fs::path& path = files_[index_].path;
+            const std::string& path = files_[index_].path;
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             if (fd_ >= 0) {
                 fresh_ = true;
@@ -139,7 +190,7 @@ private:
                 return true;
             }
             core_log::line(core_log::Level::Warn, kLogTarget, "Left {} out of the backup: {}",
-                           path_text(path), os_io_source(errno).text);
+                           path_text(fs::path(path)), os_io_source(errno).text);
         }
         return false;
     }

@@ -29,7 +29,7 @@ void walk(const fs::path& path, const std::string& relative, const fs::file_stat
     if (fs::is_regular_file(own)) {
         std::error_code error;
         const std::uint64_t size = fs::file_size(path, error);
-        files.push_back({path, relative, error ? 0 : size});
+        files.push_back({path.native(), relative, error ? 0 : size});
         return;
     }
     if (!fs::is_directory(own) || is_backups_folder(path, backups)) return;

@@ -18,8 +18,10 @@
 
 namespace tovrin::backups {
 
+// The path is kept as its native text: a `std::filesystem::path` also holds its parsed parts,
+// which at tens of thousands of files was the largest part of a backup's memory.
 struct DataFile {
-    std::filesystem::path path;
+    std::string path;      // native
     std::string relative;  // "/"-separated, below the data folder
     std::uint64_t size = 0;
 };

@@ -190,8 +190,10 @@ Result<BackupSummary> write_data_backup(const BackupRequest& request) {
     const std::vector<bool> likely = likely_stored(request.backups_dir, *sources, sizes);
 
     DataBackupManifest manifest;
-    if (auto written = write_archive(request, *sources, likely, name, temporary, total, manifest);
-        !written) {
+    auto written = write_archive(request, *sources, likely, name, temporary, total, manifest);
+    // The walk's list is the largest thing the backup holds; the listing below needs none of it.
+    *sources = BackupSources{};
+    if (!written) {
         fs::remove(temporary, error);
         prune_saves_store(request.backups_dir);
         return Err{std::move(written).error()};

@@ -102,8 +102,11 @@ TEST(ArchiveFormat, ReadersWeDidNotWriteAcceptTheBackupAndSeeItsLayout) {
 TEST(ArchiveFormat, ManyPiecesOfOneFileJoinIntoOneValidStream) {
     TempDir temp;
     const fs::path data = temp / "data";
-    // Several pieces, compressible and not, and an empty file.
-    std::string mixed = testing::noise(3 * kPieceSize + 17, 9) + std::string(kPieceSize * 2, 'a');
+    // Several pieces, compressible and not (stored blocks), joined both ways, a last piece of
+    // noise (its final block stored), and an empty file.
+    const std::size_t noise_size = 3 * kPieceSize + 17 + kPieceSize * 3 / 2 - 17;
+    std::string mixed = testing::noise(3 * kPieceSize + 17, 9) + std::string(kPieceSize * 2, 'a') +
+                        testing::noise(kPieceSize * 3 / 2 - 17, 10);
     temp.write("data/big.bin", mixed);
     temp.write("data/empty.txt", "");
     auto made = write_data_backup({temp / "backups", data, std::nullopt, nullptr, {}});
@@ -114,6 +117,8 @@ TEST(ArchiveFormat, ManyPiecesOfOneFileJoinIntoOneValidStream) {
     ASSERT_EQ(unzip.exit_code, 0) << unzip.out << unzip.err;
     EXPECT_EQ(tovrin::testing::read_file(temp / "out" / "Data" / "big.bin"), mixed);
     EXPECT_TRUE(fs::exists(temp / "out" / "Data" / "empty.txt"));
+    // The noise is kept at its size and the run of letters is compressed.
+    EXPECT_LT(fs::file_size(made->path), noise_size + noise_size / 500 + 8192);
     const auto manifest = read_backup_manifest(made->path);
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->vintage_story_version, std::nullopt);
@@ -142,8 +147,8 @@ namespace {
 TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndAWarningNamesIt) {
     TempDir temp;
     const fs::path kept = temp.write("data/kept.txt", "kept");
-    const std::vector<DataFile> files = {{temp / "data" / "gone.txt", "gone.txt", 4},
-                                         {kept, "kept.txt", 4}};
+    const std::vector<DataFile> files = {{(temp / "data" / "gone.txt").native(), "gone.txt", 4},
+                                         {kept.native(), "kept.txt", 4}};
     std::vector<std::string> warnings;
     const auto previous = core_log::install_sink(
         [&](core_log::Level level, std::string_view, const std::string& text) {
