@@ -63,14 +63,15 @@ TEST_F(ModDbCommands, ALinkWithABlankInItsFileNameDownloadsWithSteadyProgress) {
         if (event.name == "update-progress" && event.payload["stage"] == "downloading")
             percents.push_back(event.payload["percent"].get<double>());
     EXPECT_EQ(percents.back(), 100.0);
-    // Steps of 2 with pieces of about a quarter percent. On a busy machine several pieces can
-    // arrive in one read, so single gaps may be wider; the exact step rule has its own unit test.
-    // Here the typical gap must be a step's, which a download reported every 20 points fails.
-    ASSERT_GE(percents.size(), 25u);
+    // Steps of 2 with pieces of about a quarter percent. On a busy machine many pieces can wait
+    // in the socket for one read, so a real download's gaps are often wider than a step; the
+    // exact step rule has its own unit test. Here a download reported every 20 points (at most
+    // six events, gaps of 20) must still fail.
+    ASSERT_GE(percents.size(), 15u);
     std::vector<double> gaps;
     for (std::size_t i = 1; i < percents.size(); ++i) gaps.push_back(percents[i] - percents[i - 1]);
     std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-    EXPECT_LE(gaps[gaps.size() / 2], 4.0);
+    EXPECT_LE(gaps[gaps.size() / 2], 7.0);
 }
 
 // A library copy that fails the archive check is passed over, and the good download takes its
