@@ -1,6 +1,7 @@
 // Restores killed midway and finished at the next start, and linked top-level folders (saves kept
 // on another disk) through a backup and a restore.
 #include <csignal>
+#include <functional>
 #include <map>
 
 #include <sys/wait.h>
@@ -49,21 +50,35 @@ TEST(LinkedFolders, ALinkedSavesIsBackedUpAndKeepsItsLinkThroughARestore) {
     EXPECT_FALSE(fs::exists(data / kCommittedDataName));
 }
 
-// A restore in a child process that is killed with SIGKILL when its progress reaches `label`.
-void restore_killed_at(const fs::path& backups_dir, const std::string& id, const fs::path& data,
-                       const std::string& label) {
+// Backups and restores run their copies on the thread pool, and a child forked after the pool
+// started would wait for workers it does not have: so this test's parent never uses the pool,
+// and every backup and restore runs in a child of its own. Tells whether `work` succeeded, or
+// the signal that ended it.
+struct ChildEnd {
+    bool succeeded = false;
+    bool signalled = false;
+};
+
+ChildEnd run_in_child(const std::function<bool()>& work) {
     const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        const BackupProgress die_at = [&](std::uint64_t, std::uint64_t, const std::string& at) {
-            if (at == label) ::kill(::getpid(), SIGKILL);
-        };
-        (void)replace_data_folder(backups_dir, id, data, die_at);
-        ::_exit(0);
-    }
+    if (child == 0) ::_exit(work() ? 0 : 1);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore did not reach " << label;
+    if (child == -1 || ::waitpid(child, &status, 0) != child) return {};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, WIFSIGNALED(status)};
+}
+
+// A restore that is killed with SIGKILL when its progress reaches `label`.
+bool restore_killed_at(const fs::path& backups_dir, const std::string& id, const fs::path& data,
+                       const std::string& label) {
+    return run_in_child([&] {
+               const BackupProgress die_at = [&](std::uint64_t, std::uint64_t,
+                                                 const std::string& at) {
+                   if (at == label) ::kill(::getpid(), SIGKILL);
+               };
+               (void)replace_data_folder(backups_dir, id, data, die_at);
+               return true;
+           })
+        .signalled;
 }
 
 TEST(InterruptedRestore, AStartAfterAKillGivesTheOldFolderBackByteForByte) {
@@ -74,20 +89,29 @@ TEST(InterruptedRestore, AStartAfterAKillGivesTheOldFolderBackByteForByte) {
         TempDir temp;
         const fs::path data = linked_saves_folder(temp);
         const fs::path backups_dir = temp / "backups";
-        auto made = write_data_backup({backups_dir, data, std::nullopt, nullptr, {}});
-        ASSERT_TRUE(made.ok()) << made.error().text();
+        const fs::path id_file = temp / "backup id";
+        ASSERT_TRUE(run_in_child([&] {
+                        auto made = write_data_backup({backups_dir, data, std::nullopt, nullptr, {}});
+                        if (made) temp.write("backup id", made->id);
+                        return made.ok();
+                    }).succeeded);
+        const std::string id = tovrin::testing::read_file(id_file);
+        fs::remove(id_file);
         temp.write("data/Mods/installed since.zip", "new mod");
         temp.write("data/ModConfig/b.json", "changed since");
         temp.write("other disk/Saves/world.vcdbs", "played since");
         const auto data_before = testing::tree(data);
         const auto saves_before = testing::tree(temp / "other disk");
 
-        restore_killed_at(backups_dir, made->id, data, label);
+        ASSERT_TRUE(restore_killed_at(backups_dir, id, data, label))
+            << "the restore did not reach " << label;
         ASSERT_TRUE(fs::exists(data / kPreviousDataName));
         finish_interrupted_restore(data, backups_dir);
         EXPECT_EQ(testing::tree(data), data_before);
         EXPECT_EQ(testing::tree(temp / "other disk"), saves_before);
-        EXPECT_TRUE(replace_data_folder(backups_dir, made->id, data, {}).ok())
+        EXPECT_TRUE(run_in_child([&] {
+                        return replace_data_folder(backups_dir, id, data, {}).ok();
+                    }).succeeded)
             << "nothing blocks the next restore";
     }
 }
