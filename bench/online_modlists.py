@@ -11,8 +11,9 @@ own, with the machine's load before each run:
   - the same call against an empty store: the floor of process start and sign-in ("empty store");
   - a plain Python `json.loads` of the very reply the store sent for the listing ("plain parse",
     the parse alone timed inside the process) and the reply's download with `urllib` ("download").
-Wall time and peak resident memory (from /usr/bin/time) for every run; medians of the
-runs, and the goal's line (under 0.5 s and 100 MB at 10,000 entries).
+Wall time, CPU time and peak resident memory (from /usr/bin/time) for every run; medians of
+the runs, and the goal's line (under 0.5 s and 100 MB at 10,000 entries). The fake keeps the text
+of a read until its tree changes, so the wall time is the manager's, not the fake's writing.
 
 Usage: online_modlists.py [DEVTOOL] [--entries N] [--runs N]
 """
@@ -92,18 +93,18 @@ class Store:
 
 
 def run(command, env, stdout=subprocess.DEVNULL):
-    """(wall seconds, peak resident MB, stdout) of one child process. The peak comes from
-    /usr/bin/time, a small parent: a child forked from this script would count the script's own
-    memory (the generated tree) as its peak."""
-    with tempfile.NamedTemporaryFile("r") as peak_file:
+    """(wall seconds, peak resident MB, CPU seconds, stdout) of one child process. The peak and
+    the CPU time come from /usr/bin/time, a small parent: a child forked from this script would
+    count the script's own memory (the generated tree) as its peak."""
+    with tempfile.NamedTemporaryFile("r") as usage_file:
         started = time.perf_counter()
-        child = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file.name] + command,
+        child = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", usage_file.name] + command,
                                env=env, stdout=stdout)
         wall = time.perf_counter() - started
         if child.returncode != 0:
             sys.exit("failed: %s" % " ".join(command))
-        peak_kib = int(peak_file.read().split()[-1])
-    return wall, peak_kib / 1024, child.stdout
+        peak_kib, user, system = usage_file.read().split()[-3:]
+    return wall, int(peak_kib) / 1024, float(user) + float(system), child.stdout
 
 
 def load():
@@ -120,12 +121,11 @@ def fresh_home(scratch, name, store):
     return env
 
 
-def listing_rows(devtool, env):
-    """(wall, peak MB, number of entries answered) of one `call online_modlists`."""
-    wall, peak, out = run([devtool, "call", "online_modlists", "{}"], env, subprocess.PIPE)
-    answer = json.loads(out.splitlines()[-1])
-    rows = answer.get("result", answer).get("entries")
-    return wall, peak, len(rows) if rows is not None else -1
+def listing(devtool, env):
+    """(wall, peak MB, CPU seconds, number of entries answered) of one `call online_modlists`."""
+    wall, peak, cpu, out = run([devtool, "call", "online_modlists", "{}"], env, subprocess.PIPE)
+    rows = json.loads(out.splitlines()[-1]).get("entries")
+    return wall, peak, cpu, len(rows) if rows is not None else -1
 
 
 PLAIN_PARSE = """
@@ -165,28 +165,31 @@ def main():
               (args.entries, len(body) / 1e6, download * 1000, load()))
 
         figures = {name: [] for name in ("first", "cached", "empty store", "plain parse")}
+        row = "   %-12s %7.0f ms wall %7.0f ms CPU %7.1f MB  (%s)"
         for i in range(args.runs):
             print("-- run %d, load %s" % (i + 1, load()))
             env = fresh_home(scratch, "home", full)
             for name in ("first", "cached"):
-                wall, peak, rows = listing_rows(devtool, env)
-                figures[name].append((wall, peak))
-                print("   %-12s %7.0f ms %7.1f MB  (%d entries)" % (name, wall * 1000, peak, rows))
-            wall, peak, rows = listing_rows(devtool, fresh_home(scratch, "bare", empty))
-            figures["empty store"].append((wall, peak))
-            print("   %-12s %7.0f ms %7.1f MB  (%d entries)" % ("empty store", wall * 1000, peak, rows))
-            wall, peak, out = run([sys.executable, "-c", PLAIN_PARSE, reply_file], None, subprocess.PIPE)
+                wall, peak, cpu, rows = listing(devtool, env)
+                figures[name].append((wall, cpu, peak))
+                print(row % (name, wall * 1000, cpu * 1000, peak, "%d entries" % rows))
+            wall, peak, cpu, rows = listing(devtool, fresh_home(scratch, "bare", empty))
+            figures["empty store"].append((wall, cpu, peak))
+            print(row % ("empty store", wall * 1000, cpu * 1000, peak, "%d entries" % rows))
+            wall, peak, cpu, out = run([sys.executable, "-c", PLAIN_PARSE, reply_file], None,
+                                       subprocess.PIPE)
             parse, count = out.split()
-            figures["plain parse"].append((float(parse), peak))
-            print("   %-12s %7.0f ms %7.1f MB  (parse alone; the process %.0f ms, %s entries)" %
-                  ("plain parse", float(parse) * 1000, peak, wall * 1000, count.decode()))
+            figures["plain parse"].append((float(parse), float(parse), peak))
+            print(row % ("plain parse", float(parse) * 1000, float(parse) * 1000, peak,
+                         "the parse alone; the process %.0f ms, %s entries" % (wall * 1000, count.decode())))
 
         print("== medians of %d runs (load %s)" % (args.runs, load()))
         for name, rows in figures.items():
-            print("   %-12s %7.0f ms %7.1f MB" % (name, statistics.median(r[0] for r in rows) * 1000,
-                                                 statistics.median(r[1] for r in rows)))
+            print("   %-12s %7.0f ms wall %7.0f ms CPU %7.1f MB" %
+                  (name, statistics.median(r[0] for r in rows) * 1000,
+                   statistics.median(r[1] for r in rows) * 1000, statistics.median(r[2] for r in rows)))
         first = figures["first"]
-        met = statistics.median(r[0] for r in first) < 0.5 and max(r[1] for r in first) < 100
+        met = statistics.median(r[0] for r in first) < 0.5 and max(r[2] for r in first) < 100
         print("   goal (first listing under 500 ms and 100 MB at 10,000 entries): %s" %
               ("met" if met else "missed"))
     finally:
