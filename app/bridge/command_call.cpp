@@ -46,10 +46,12 @@ std::string reply_envelope(const Reply& reply) {
     // Written around the value's text, so that a long value is neither copied as a tree nor
     // written twice.
     std::string envelope = reply.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
-    if (reply.ok && !reply.text.empty())
+    if (reply.ok && !reply.text.empty()) {
+        envelope.reserve(envelope.size() + reply.text.size() + 1);
         envelope += reply.text;
-    else
+    } else {
         envelope += json::write_compact(reply.value);
+    }
     envelope += '}';
     return envelope;
 }

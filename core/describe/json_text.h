@@ -79,14 +79,18 @@ void append(std::string& out, const T& value) {
             out += "null";
     } else if constexpr (shape::is_vector_v<T>) {
         out += '[';
+        const std::size_t start = out.size();
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (i > 0) out += ',';
-            const std::size_t before = out.size();
             append(out, value[i]);
-            // A long list is mostly items like its first: room for all of them at once, so the
-            // text is not copied over and over as it grows.
-            if (i == 0 && value.size() >= kReserveAfter)
-                out.reserve(out.size() + (out.size() - before + 1) * (value.size() - 1) * 5 / 4);
+            // A long list is mostly items like its first ones: room for all of them at once, so
+            // the text is not copied over and over as it grows. Guessed from the first item, then
+            // again from the first kReserveAfter (items of very different lengths, like lists of
+            // 1 to 60 mods, make the first alone a poor guess).
+            const std::size_t done = i + 1;
+            if (value.size() >= kReserveAfter && (done == 1 || done == kReserveAfter))
+                out.reserve(out.size() +
+                            (out.size() - start + done) / done * (value.size() - done) * 9 / 8);
         }
         out += ']';
     } else if constexpr (shape::is_string_map_v<T>) {

@@ -18,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,20 @@ inline constexpr std::size_t max_nesting_depth = 512;
 // with "duplicate field `key`". Strings must be UTF-8.
 Result<Json, JsonError> parse_json(std::string_view text,
                                    DuplicateKeys duplicates = DuplicateKeys::KeepLast);
+
+// Takes the values that parse_json_handing_out hands out: the keys of the containers from the
+// root down to the value ("" for an array's element), then the value itself.
+using ValueSink = std::function<void(std::span<const std::string_view> keys, Json&& value)>;
+
+// parse_json for a long document that should never be held as one tree: every value read
+// directly inside a container at nesting `level` (1: the root's members or elements, 2: those
+// of the containers inside the root) goes to `sink` as soon as it is complete, in document order,
+// and stands as null in the result. The text is checked, and fails, exactly as parse_json would;
+// values handed out before a failure are then not part of any result. A repeated key is handed
+// out again with its later value (the value parse_json would keep); with DuplicateKeys::Reject
+// the repeat fails the read instead.
+Result<Json, JsonError> parse_json_handing_out(std::string_view text, DuplicateKeys duplicates,
+                                               std::size_t level, const ValueSink& sink);
 
 // JSON5: comments, trailing commas, single-quoted strings, unquoted keys, hexadecimal numbers,
 // Infinity and NaN (stored as doubles), leading and trailing decimal points, an explicit +, the

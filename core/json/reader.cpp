@@ -4,7 +4,8 @@
 // so hostile nesting costs heap, not stack, and stops at max_nesting_depth. Members are gathered
 // in a plain vector with a hash index once an object grows, and moved into the ordered map when
 // the object closes: ordered_map's own insert searches linearly, and its element type (with a
-// const key) would be copied, not moved, whenever the vector grows.
+// const key) would be copied, not moved, whenever the vector grows. A reader given a sink hands
+// the values of one nesting level out as they complete and keeps null in their place.
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -56,6 +57,11 @@ class Reader {
 public:
     Reader(std::string_view text, Grammar grammar, DuplicateKeys duplicates)
         : text_(text), grammar_(grammar), duplicates_(duplicates) {}
+
+    void hand_out(std::size_t level, const ValueSink& sink) {
+        sink_level_ = level;
+        sink_ = &sink;
+    }
 
     Result<Json, JsonError> read() {
         Json root;
@@ -217,6 +223,7 @@ private:
     }
 
     bool add_to_innermost(Json value) {
+        if (sink_ && stack_.size() == sink_level_) pass_to_sink(value);
         OpenContainer& top = stack_.back();
         if (!top.is_object) {
             top.elements.push_back(std::move(value));
@@ -237,6 +244,15 @@ private:
             top.index.emplace(top.members.back().first, top.members.size() - 1);
         }
         return true;
+    }
+
+    // Hands `value` to the sink with the keys that lead to it, leaving null.
+    void pass_to_sink(Json& value) {
+        path_.clear();
+        for (const auto& open : stack_)
+            path_.push_back(open.is_object ? std::string_view(open.key) : std::string_view());
+        (*sink_)(path_, std::move(value));
+        value = nullptr;
     }
 
     Json close_innermost() {
@@ -522,12 +538,22 @@ private:
     std::size_t pos_ = 0;
     std::vector<OpenContainer> stack_;
     ReadFailure failure_;
+    std::size_t sink_level_ = 0;
+    const ValueSink* sink_ = nullptr;
+    std::vector<std::string_view> path_;
 };
 
 }  // namespace
 
 Result<Json, JsonError> parse_json(std::string_view text, DuplicateKeys duplicates) {
     return Reader(text, Grammar::Strict, duplicates).read();
+}
+
+Result<Json, JsonError> parse_json_handing_out(std::string_view text, DuplicateKeys duplicates,
+                                               std::size_t level, const ValueSink& sink) {
+    Reader reader(text, Grammar::Strict, duplicates);
+    reader.hand_out(level, sink);
+    return reader.read();
 }
 
 Result<Json, JsonError> parse_json5(std::string_view text) {

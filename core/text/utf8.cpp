@@ -1,5 +1,8 @@
 #include "core/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tovrin {
 
 namespace {
@@ -31,10 +34,25 @@ std::size_t sequence_length(std::string_view s, std::size_t pos) {
     return len;
 }
 
+// The first place from `pos` on, in steps of eight bytes, where the next eight are not all ASCII
+// (most text is ASCII, and this is where a check spends its time).
+std::size_t past_ascii_words(std::string_view s, std::size_t pos) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    std::uint64_t word = 0;
+    while (pos + sizeof word <= s.size()) {
+        std::memcpy(&word, s.data() + pos, sizeof word);
+        if ((word & high_bits) != 0) break;
+        pos += sizeof word;
+    }
+    return pos;
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
+        pos = past_ascii_words(bytes, pos);
+        if (pos >= bytes.size()) break;
         const std::size_t len = sequence_length(bytes, pos);
         if (len == 0) return false;
         pos += len;

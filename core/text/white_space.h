@@ -13,6 +13,6 @@ bool is_white_space(char32_t cp);
 std::string_view trim_white_space(std::string_view text);
 
 // Whether `text` is empty or holds only White_Space.
-inline bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+bool is_blank(std::string_view text);
 
 }  // namespace tovrin

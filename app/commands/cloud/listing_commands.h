@@ -75,6 +75,10 @@ inline constexpr auto describe<app::OnlineListing> = desc::record(
     desc::field("error", &app::OnlineListing::error,
                 desc::doc("Shown from the cache because the cloud couldn't be reached.")));
 
+// Thousands of entries with their mods: written as text straight, not through a JSON tree.
+template <>
+inline constexpr bool json_text_preferred<app::OnlineListing> = true;
+
 template <>
 inline constexpr auto describe<app::HideRequest> = desc::record(
     "HideRequest", desc::field("registryId", &app::HideRequest::registryId),

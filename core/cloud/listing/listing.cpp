@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
 #include <system_error>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "core/fsutil.h"
 #include "core/json/json.h"
 #include "core/modlists/format/online_records.h"
+#include "core/text/white_space.h"
 
 namespace tovrin::cloud {
 
@@ -20,17 +23,38 @@ namespace {
 
 constexpr std::string_view listing_context = "Reading online modlists";
 
-std::vector<RegistryEntry> entries_of(const json::Json& value, bool complete) {
+std::optional<RegistryEntry> entry_of(std::string_view id, const json::Json& record,
+                                      bool complete) {
+    // A list past the publishing bounds is damaged: it is left out like a malformed record.
+    if (record.is_object() && record.contains("content") &&
+        !within_online_limits(record["content"]))
+        return std::nullopt;
+    return modlists::modlist_from_online_record(id, record, complete);
+}
+
+// The entries of a listing reply, in the reply's order, read one record at a time: the reply
+// of a large community is never held as one tree (its tree takes several times its text).
+Result<std::vector<RegistryEntry>, CloudError> entries_of_reply(std::string_view body,
+                                                                bool complete) {
+    if (is_blank(body)) return std::vector<RegistryEntry>{};
+    // A repeated id keeps its first place and takes its last record, as a whole parse would.
+    std::vector<std::optional<RegistryEntry>> read;
+    std::unordered_map<std::string, std::size_t> place;
+    const auto take = [&](std::span<const std::string_view> keys, json::Json&& record) {
+        auto entry = entry_of(keys.back(), record, complete);
+        const auto [it, added] = place.try_emplace(std::string(keys.back()), read.size());
+        if (added)
+            read.push_back(std::move(entry));
+        else
+            read[it->second] = std::move(entry);
+    };
+    auto root = json::parse_json_handing_out(body, json::DuplicateKeys::KeepLast, 1, take);
+    if (!root) return Err{CloudError::unexpected(root.error().text())};
     std::vector<RegistryEntry> entries;
-    if (!value.is_object()) return entries;
-    for (const auto& [id, record] : value.items()) {
-        // A list past the publishing bounds is damaged: it is left out like a malformed record.
-        if (record.is_object() && record.contains("content") &&
-            !within_online_limits(record["content"]))
-            continue;
-        if (auto entry = modlists::modlist_from_online_record(id, record, complete))
-            entries.push_back(std::move(*entry));
-    }
+    if (!root->is_object()) return entries;  // what was handed out were an array's elements
+    entries.reserve(read.size());
+    for (auto& entry : read)
+        if (entry) entries.push_back(std::move(*entry));
     return entries;
 }
 
@@ -43,39 +67,44 @@ fs::path cache_file_path(const fs::path& folder, std::string_view cache_name) {
 std::optional<CacheFile> read_cache_file(const fs::path& folder, std::string_view cache_name) {
     auto bytes = read_file_bytes(cache_file_path(folder, cache_name));
     if (!bytes) return std::nullopt;
-    auto parsed = json::parse_json(*bytes, json::DuplicateKeys::Reject);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
+    // The entries are read one at a time as the text goes by, never as one tree.
     CacheFile file;
+    bool damaged = false;
+    const auto take = [&](std::span<const std::string_view> keys, json::Json&& item) {
+        if (damaged || keys.front() != "entries") return;
+        if (auto entry = read_registry_entry_value(item))
+            file.entries.push_back(std::move(entry).value());
+        else
+            damaged = true;
+    };
+    auto parsed = json::parse_json_handing_out(*bytes, json::DuplicateKeys::Reject, 2, take);
+    if (!parsed || !parsed->is_object() || damaged) return std::nullopt;
     if (const auto etag = parsed->find("etag"); etag != parsed->end() && !etag->is_null()) {
         if (!etag->is_string()) return std::nullopt;
         file.etag = etag->get<std::string>();
     }
     const auto entries = parsed->find("entries");
     if (entries == parsed->end() || !entries->is_array()) return std::nullopt;
-    for (const auto& item : *entries) {
-        auto entry = read_registry_entry_value(item);
-        if (!entry) return std::nullopt;
-        file.entries.push_back(std::move(entry).value());
-    }
     return file;
 }
 
 void write_cache_file(const fs::path& folder, std::string_view cache_name, const CacheFile& file) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::ofstream out(cache_file_path(folder, cache_name), std::ios::binary | std::ios::trunc);
+    // Entry by entry into the file: the text of a large listing is never held whole.
     std::string text = "{\"etag\":";
     if (file.etag)
         json::append_compact_string(text, *file.etag);
     else
         text += "null";
     text += ",\"entries\":[";
-    for (std::size_t i = 0; i < file.entries.size(); ++i) {
-        if (i > 0) text += ',';
-        text += write_registry_entry(file.entries[i]);
-    }
-    text += "]}";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::ofstream out(cache_file_path(folder, cache_name), std::ios::binary | std::ios::trunc);
     out << text;
+    for (std::size_t i = 0; i < file.entries.size(); ++i) {
+        if (i > 0) out << ',';
+        out << write_registry_entry(file.entries[i]);
+    }
+    out << "]}";
 }
 
 void sort_newest_first(std::vector<RegistryEntry>& entries) {
@@ -88,19 +117,20 @@ void sort_newest_first(std::vector<RegistryEntry>& entries) {
 
 Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudStore& store,
                                                                    const ListingSource& source) {
-    const auto cache = read_cache_file(store.cache_folder, source.cache_name);
+    auto cache = read_cache_file(store.cache_folder, source.cache_name);
     auto reply = conditional_get(store, {std::string(source.segment)},
                                  cache ? cache->etag : std::nullopt);
     if (!reply) return Err{std::move(reply).error()};
     if (reply->status == 404) return std::vector<RegistryEntry>{};
-    if (reply->status == 304 && cache) return cache->entries;
+    if (reply->status == 304 && cache) return std::move(cache->entries);
     if (auto refused = check_status(*reply, listing_context)) return Err{std::move(*refused)};
-    auto value = parse_reply_json(reply->body);
-    if (!value) return Err{std::move(value).error()};
-    auto entries = entries_of(*value, source.complete);
+    auto read = entries_of_reply(reply->body, source.complete);
+    if (!read) return Err{std::move(read).error()};
+    auto entries = std::move(read).value();
     sort_newest_first(entries);
-    write_cache_file(store.cache_folder, source.cache_name, CacheFile{reply->etag, entries});
-    return entries;
+    CacheFile file{reply->etag, std::move(entries)};  // moved in and out: a listing is long
+    write_cache_file(store.cache_folder, source.cache_name, file);
+    return std::move(file.entries);
 }
 
 Result<std::vector<RegistryEntry>, CloudError> read_listing(const CloudStore& store) {

@@ -1,13 +1,12 @@
 #include "core/cloud/records/registry_entry_text.h"
 
 #include "core/describe/json.h"
+#include "core/describe/json_text.h"
 #include "core/json/json.h"
 
 namespace tovrin::cloud {
 
-std::string write_registry_entry(const RegistryEntry& entry) {
-    return json::write_compact(to_json(entry));
-}
+std::string write_registry_entry(const RegistryEntry& entry) { return to_json_text(entry); }
 
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text) {
     auto value = json::parse_json(text, json::DuplicateKeys::Reject);

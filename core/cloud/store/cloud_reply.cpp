@@ -20,12 +20,14 @@ bool is_header_text(std::string_view value) {
 
 }  // namespace
 
-CloudReply cloud_reply_from(const http::HttpResponse& response, std::string uid) {
+CloudReply cloud_reply_from(http::HttpResponse response, std::string uid) {
     CloudReply reply;
     reply.status = static_cast<std::uint16_t>(response.status);
     if (const auto etag = response.header("ETag"); etag && is_header_text(*etag))
         reply.etag = std::string(*etag);
-    reply.body = valid_utf8(response.body);
+    // Moved when it is well-formed, as it nearly always is: a listing's body is megabytes long.
+    reply.body =
+        is_valid_utf8(response.body) ? std::move(response.body) : valid_utf8(response.body);
     reply.uid = std::move(uid);
     return reply;
 }
@@ -39,7 +41,7 @@ std::optional<CloudError> check_status(const CloudReply& reply, std::string_view
 }
 
 Result<json::Json, CloudError> parse_reply_json(std::string_view body) {
-    if (trim_white_space(body).empty()) return json::Json(nullptr);
+    if (is_blank(body)) return json::Json(nullptr);
     auto parsed = json::parse_json(body);
     if (!parsed) return Err{CloudError::unexpected(parsed.error().text())};
     return std::move(parsed).value();

@@ -24,7 +24,7 @@ struct CloudReply {
 };
 
 // The reply of an HTTP exchange, with the ETag rule and the body read as lossy UTF-8.
-CloudReply cloud_reply_from(const http::HttpResponse& response, std::string uid);
+CloudReply cloud_reply_from(http::HttpResponse response, std::string uid);
 
 // 2xx passes; 401 and 403 give NotAllowed with `context`; any other status Unexpected with
 // "{context}: HTTP {status} {first 200 characters of the body}".

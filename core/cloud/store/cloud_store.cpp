@@ -44,7 +44,8 @@ Result<CloudReply, CloudError> conditional_get(const CloudStore& store, const Se
     auto response = send(store, "GET", db_url(store.config.database_url, segments), headers,
                          std::nullopt);
     if (!response) return Err{std::move(response).error()};
-    return cloud_reply_from(*response, store.auth ? stored_user_id(*store.auth).value_or("") : "");
+    return cloud_reply_from(std::move(*response),
+                            store.auth ? stored_user_id(*store.auth).value_or("") : "");
 }
 
 Result<CloudReply, CloudError> authed_request(const CloudStore& store, std::string_view method,
@@ -75,7 +76,7 @@ Result<CloudReply, CloudError> authed_request(const CloudStore& store, std::stri
             retried = true;
             continue;
         }
-        return cloud_reply_from(*response, session->userId);
+        return cloud_reply_from(std::move(*response), session->userId);
     }
 }
 

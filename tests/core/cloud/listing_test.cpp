@@ -35,16 +35,24 @@ TEST(Listing, CacheFileReadsOnlyWhenWhole) {
 
     const std::string file = "tovrin3-registry-summaries.json";
     struct Case {
-        const char* text;
+        std::string text;
         bool readable;
     };
-    for (const auto& c : std::vector<Case>{{R"({"entries":[]})", true},
-                                           {R"({"etag":null,"entries":[],"other":1})", true},
-                                           {R"({"etag":"x"})", false},
-                                           {R"({"entries":[],"entries":[]})", false},
-                                           {R"({"etag":1,"entries":[]})", false},
-                                           {R"({"entries":[{"registryId":"a"}]})", false},
-                                           {"not json", false}}) {
+    // Entries are read as the text goes by: what lies beside or around them must still count.
+    const std::string a = R"("registryId":"a","mods":[],"revision":1.0,"complete":false)";
+    const std::vector<Case> cases = {{R"({"entries":[]})", true},
+                                     {R"({"etag":null,"entries":[],"other":1})", true},
+                                     {R"({"etag":"x"})", false},
+                                     {R"({"entries":[],"entries":[]})", false},
+                                     {R"({"etag":1,"entries":[]})", false},
+                                     {R"({"entries":[{"registryId":"a"}]})", false},
+                                     {R"({"entries":[{)" + a + "}]}", true},
+                                     {R"({"entries":[],"other":[{"registryId":"a"}]})", true},
+                                     {R"({"entries":{"a":{)" + a + "}}}", false},
+                                     {R"({"etag":["x"],"entries":[]})", false},
+                                     {R"({"entries":[{"registryId":"b",)" + a + "}]}", false},
+                                     {"not json", false}};
+    for (const auto& c : cases) {
         folder.write(file, c.text);
         EXPECT_EQ(read_cache_file(folder.path(), "registry-summaries").has_value(), c.readable)
             << c.text;

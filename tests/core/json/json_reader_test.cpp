@@ -1,4 +1,7 @@
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,56 @@ TEST(JsonReader, StopsAtTheDepthLimit) {
     EXPECT_TRUE(parse_json(allowed).ok());
     EXPECT_EQ(parse_json("[" + allowed + "]").error().message, "recursion limit exceeded");
     EXPECT_EQ(parse_json(std::string(1'000'000, '[')).error().message, "recursion limit exceeded");
+}
+
+// What parse_json_handing_out passed on: the keys down to each value, and the value's text.
+std::vector<std::pair<std::string, std::string>> handed_out(
+    std::string_view text, std::size_t level, std::string& result,
+    DuplicateKeys duplicates = DuplicateKeys::KeepLast) {
+    std::vector<std::pair<std::string, std::string>> seen;
+    const ValueSink sink = [&](std::span<const std::string_view> keys, Json&& value) {
+        std::string path;
+        for (const auto key : keys) path += "/" + std::string(key);
+        seen.emplace_back(path, write_compact(value));
+    };
+    const auto read = parse_json_handing_out(text, duplicates, level, sink);
+    result = read ? write_compact(*read) : "error: " + read.error().text();
+    return seen;
+}
+
+TEST(JsonReader, HandsOutTheValuesOfOneLevelAsTheyComplete) {
+    using Seen = std::vector<std::pair<std::string, std::string>>;
+    std::string result;
+    const std::string text = R"({"b":{"x":[1,{}]},"a":[],"e":{"k":[{"z":1},2]}})";
+    EXPECT_EQ(handed_out(text, 1, result),
+              (Seen{{"/b", R"({"x":[1,{}]})"}, {"/a", "[]"}, {"/e", R"({"k":[{"z":1},2]})"}}));
+    EXPECT_EQ(result, R"({"b":null,"a":null,"e":null})");
+    EXPECT_EQ(handed_out(text, 2, result), (Seen{{"/b/x", "[1,{}]"}, {"/e/k", R"([{"z":1},2])"}}));
+    EXPECT_EQ(result, R"({"b":{"x":null},"a":[],"e":{"k":null}})");
+    EXPECT_EQ(handed_out("[[1,2],3]", 2, result), (Seen{{"//", "1"}, {"//", "2"}}));
+    EXPECT_EQ(result, "[[null,null],3]");
+    EXPECT_EQ(handed_out("7", 1, result), Seen{});
+    EXPECT_EQ(result, "7");
+
+    // A repeated key comes again with its later value; the result keeps its first place.
+    EXPECT_EQ(handed_out(R"({"k":1,"j":2,"k":3})", 1, result),
+              (Seen{{"/k", "1"}, {"/j", "2"}, {"/k", "3"}}));
+    EXPECT_EQ(result, R"({"k":null,"j":null})");
+    handed_out(R"({"k":1,"k":3})", 1, result, DuplicateKeys::Reject);
+    EXPECT_EQ(result, "error: duplicate field `k` at line 1 column 8");
+}
+
+TEST(JsonReader, HandingOutFailsExactlyAsAWholeRead) {
+    std::string deep;
+    for (std::size_t i = 0; i < max_nesting_depth; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(max_nesting_depth, '}');
+    for (const std::string& text :
+         std::vector<std::string>{R"({"a":{"b":1},)", R"({"a":[1,]})", R"({"a":"\x"})",
+                                  R"({"a":1} x)", "{\"a\":\"\xFF\"}", "[" + deep + "]"}) {
+        std::string result;
+        handed_out(text, 1, result);
+        EXPECT_EQ(result, "error: " + parse_json(text).error().text()) << text;
+    }
 }
 
 TEST(JsonOrJson5, StripsOneByteOrderMarkAndFallsBackToJson5) {

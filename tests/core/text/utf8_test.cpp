@@ -27,6 +27,12 @@ TEST(Utf8, ValidationAndRepair) {
         {"a\xFF" "b", false, "a\xEF\xBF\xBD" "b"},
         {"\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
         {"\xE2\x82", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},      // truncated
+        // Past the eight-byte ASCII steps: a fault just after a whole step, in a step's last
+        // byte, and a character split across two steps.
+        {"12345678\xFF", false, "12345678\xEF\xBF\xBD"},
+        {"1234567\xFF" "9", false, "1234567\xEF\xBF\xBD" "9"},
+        {"123456\xC3\xA9" "9abcdefgh", true, "123456\xC3\xA9" "9abcdefgh"},
+        {"1234567\xC3", false, "1234567\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.repaired;

@@ -278,11 +278,24 @@ private:
         return it->second.first.uid;
     }
 
-    static std::string etag_of(const Json& value) {
-        std::string tag = "\"";
-        tag += std::to_string(std::hash<std::string>{}(value.dump()));
-        tag += '"';
-        return tag;
+    struct Served {
+        std::string text;
+        std::string etag;
+    };
+
+    // The text and ETag of a read, kept until the trees change: a community listing of
+    // thousands of lists would otherwise be copied and written out for every read, and the
+    // fake's time would count as the manager's.
+    const Served& served(const std::string& root, const FakeTree& tree, const Path& path) {
+        std::string key = root;
+        for (const auto& part : path) key += "/" + part;
+        auto it = served_.find(key);
+        if (it == served_.end()) {
+            Served read{tree.get(path).dump(), "\""};
+            read.etag += std::to_string(std::hash<std::string>{}(read.text)) + '"';
+            it = served_.emplace(std::move(key), std::move(read)).first;
+        }
+        return it->second;
     }
 
     void database(const httplib::Request& request, httplib::Response& response, Json& entry) {
@@ -297,16 +310,17 @@ private:
         if (refused) return deny();
         if (request.method == "GET") {
             if (!rules_.may_read(tree.root(), path, uid, now_ms())) return deny();
-            const Json value = tree.get(path);
+            const auto& read = served(root, tree, path);
             if (request.get_header_value("X-Firebase-ETag") == "true") {
-                const auto etag = etag_of(value);
-                response.set_header("ETag", etag);
-                if (request.get_header_value("If-None-Match") == etag) {
+                response.set_header("ETag", read.etag);
+                if (request.get_header_value("If-None-Match") == read.etag) {
                     response.status = 304;
                     return;
                 }
             }
-            return reply(response, 200, value);
+            response.status = 200;
+            response.set_content(read.text, "application/json");
+            return;
         }
         entry["body"] = request.body;
         Json body = nullptr;
@@ -337,6 +351,7 @@ private:
         }
         if (!rules_.may_write(tree.root(), next.root(), paths, uid, now)) return deny();
         tree = std::move(next);
+        served_.clear();
         save();
         reply(response, 200, request.method == "DELETE" ? Json(nullptr) : body);
     }
@@ -387,6 +402,7 @@ private:
         const auto body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return reply(response, 400, {{"error", "not an object"}});
         for (const auto& p : projects) trees_[p.root].set_root(body.value(p.root, Json(nullptr)));
+        served_.clear();
         save();
         reply(response, 200, nullptr);
     }
@@ -399,6 +415,7 @@ private:
     DatabaseRules rules_;
     std::mutex mutex_;
     std::map<std::string, FakeTree> trees_;
+    std::map<std::string, Served> served_;  // by root and path
     std::map<std::string, Account> accounts_;                            // by refresh token
     std::map<std::string, std::pair<Account, double>> id_tokens_;        // by id token
     std::vector<Knob> knobs_;
