@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <pthread.h>
 
@@ -159,6 +160,11 @@ int start(const StartupTestHooks* hooks) {
     if (!built && built.error().no_display) return refuse_without_display(built.error().reason);
     if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
+    // Detection reads the settings and looks for the game on a thread of its own while the page
+    // loads, so the first page's environment is ready when it asks. The first call fills the
+    // cache (and logs the summary); the summary is logged again.
+    std::jthread detection(
+        [state = context->state] { log_environment_summary(current_environment(*state)); });
     install_restarter([&services = shell.services()] { services.restart(); });
     install_exit_requester([&services = shell.services()](int code) { services.quit(code); });
     return shell.run();

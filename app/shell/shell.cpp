@@ -214,6 +214,8 @@ Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
         g_application_run(application, 0, nullptr);  // activates the running one, then returns
         return Role::Secondary;
     }
+    // The web process starts and reads the page while the loop starts and the window is built.
+    start_page(state);
     listen_for_second_starts(state);
     g_unix_signal_add(SIGTERM, on_stop_signal, &state);
     g_unix_signal_add(SIGINT, on_stop_signal, &state);
@@ -225,7 +227,12 @@ int Shell::run() {
     if (!state.application) return 1;
     const int status = g_application_run(G_APPLICATION(state.application), 0, nullptr);
     state.answers_open->store(false);
-    if (state.window) gtk_widget_destroy(GTK_WIDGET(state.window));
+    if (state.window) {
+        gtk_widget_destroy(GTK_WIDGET(state.window));
+    } else if (state.view) {
+        g_object_unref(state.view);  // started, but no window ever took it
+        state.view = nullptr;
+    }
     if (!state.restart_requested) return state.quit_code.value_or(status);
 
     log::info(shell_log_target, "Restarting the manager");
