@@ -196,6 +196,10 @@ Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
         }
     }
     const std::string id(state.context.config.identifier);
+    // Unless a running manager already holds the application's name, the web process starts and
+    // reads the page while the registration below asks the bus, the loop starts and the window is
+    // built. (Two starts at the same moment may both begin a page; the second ends at once anyway.)
+    if (!state.single_instance || !bus || !session_bus_name_owned(id)) start_page(state);
     state.application = gtk_application_new(
         id.c_str(), bus ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE);
     GApplication* application = G_APPLICATION(state.application);
@@ -214,8 +218,7 @@ Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
         g_application_run(application, 0, nullptr);  // activates the running one, then returns
         return Role::Secondary;
     }
-    // The web process starts and reads the page while the loop starts and the window is built.
-    start_page(state);
+    start_page(state);  // when a manager that held the name has just ended
     listen_for_second_starts(state);
     g_unix_signal_add(SIGTERM, on_stop_signal, &state);
     g_unix_signal_add(SIGINT, on_stop_signal, &state);
