@@ -31,7 +31,8 @@
 //   any other T              T as JSON; the command cannot fail (kind Value).
 //
 // The wrapper decodes the arguments in declaration order; the first that fails answers the call
-// with its text and the body does not run. Any thread; the wrapper holds no lock of its own.
+// with its text and the body does not run. An exception that escapes answers the call with an
+// error (app/bridge/command_failure.h). Any thread; the wrapper holds no lock of its own.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,7 @@
 #include "app/bridge/command_arguments.h"
 #include "app/bridge/command_call.h"
 #include "app/bridge/command_context.h"
+#include "app/bridge/command_failure.h"
 #include "app/bridge/error.h"
 #include "core/describe/json.h"
 #include "core/describe/json_text.h"
@@ -265,7 +267,8 @@ std::optional<std::string> decode_all(const Params& params, const CommandCall& c
 }
 
 template <class Body, class... Params>
-void run_call(const Body& body, const std::tuple<Params...>& params, CommandCall call) {
+void decode_run_and_answer(const Body& body, const std::tuple<Params...>& params,
+                           CommandCall& call) {
     std::tuple<std::optional<param_value_t<Params>>...> values;
     const auto failure = decode_all(params, call, values, std::index_sequence_for<Params...>{});
     if (failure) {
@@ -276,6 +279,17 @@ void run_call(const Body& body, const std::tuple<Params...>& params, CommandCall
         return std::apply([&](auto&... value) { return std::invoke(body, std::move(*value)...); },
                           values);
     });
+}
+
+// No exception ends the manager: one that escapes the decoding, the body or the answer becomes
+// this call's error answer.
+template <class Body, class... Params>
+void run_call(const Body& body, const std::tuple<Params...>& params, CommandCall call) {
+    try {
+        decode_run_and_answer(body, params, call);
+    } catch (...) {
+        answer_escaped_exception(call);
+    }
 }
 
 template <class Body, class... Params>

@@ -1,8 +1,25 @@
 #include "app/bridge/worker_pool.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "app/logging/log.h"
 
 namespace tovrin::app {
+
+namespace {
+
+void run_guarded(Task& task) noexcept {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        log::error("tovrin_app::bridge", "A background task stopped unexpectedly: {}", e.what());
+    } catch (...) {
+        log::error("tovrin_app::bridge", "A background task stopped unexpectedly");
+    }
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(std::chrono::milliseconds keep_alive) : keep_alive_(keep_alive) {}
 
@@ -50,7 +67,7 @@ void WorkerPool::work_loop() {
             Task task = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            task();
+            run_guarded(task);
             task = Task{};  // what the task owned goes away outside the lock
             lock.lock();
             continue;

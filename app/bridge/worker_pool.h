@@ -4,8 +4,9 @@
 // keep-alive time ends, so a burst of work does not leave its threads behind.
 //
 // Tasks run in the order they were posted as threads become free; the pool promises nothing
-// about their order beyond that. A task must not let an exception escape: one that does ends the
-// process through std::terminate (and the crash hook), like a crash anywhere else.
+// about their order beyond that. A task should not let an exception escape (a command's task
+// answers its call with the failure itself); one that does is logged at ERROR level (target
+// `tovrin_app::bridge`) and the thread goes on with the next task, so it never ends the process.
 //
 // Threads: `post` may be called from any thread, also from a task of the same pool. The
 // destructor lets every posted task run to its end, then joins the threads; it must not be

@@ -14,9 +14,10 @@ AppState::AppState(PlatformFolders folders, cloud::CloudProjectConfig current_cl
 
 std::shared_ptr<AppState> make_app_state(PlatformFolders folders,
                                          cloud::CloudProjectConfig current_cloud_project,
-                                         cloud::CloudProjectConfig previous_cloud_project) {
+                                         cloud::CloudProjectConfig previous_cloud_project,
+                                         GameProcessProbe probe) {
     return std::make_shared<AppState>(std::move(folders), std::move(current_cloud_project),
-                                      std::move(previous_cloud_project));
+                                      std::move(previous_cloud_project), std::move(probe));
 }
 
 std::vector<mods::InstalledMod> mods_snapshot(const AppState& state) {

@@ -85,10 +85,11 @@ struct AppState {
 };
 
 // The shared state over `folders` (start-up passes a new snapshot) and the two cloud projects,
-// with the default game probe.
+// with the default game probe unless another is given.
 std::shared_ptr<AppState> make_app_state(PlatformFolders folders,
                                          cloud::CloudProjectConfig current_cloud_project,
-                                         cloud::CloudProjectConfig previous_cloud_project);
+                                         cloud::CloudProjectConfig previous_cloud_project,
+                                         GameProcessProbe probe = find_running_game);
 
 // A copy of the installed mods of the last scan, taken under the read lock.
 std::vector<mods::InstalledMod> mods_snapshot(const AppState& state);

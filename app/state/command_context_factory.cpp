@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/config/app_identity.h"
 #include "app/bridge/events.h"
+#include "app/config/app_identity.h"
 #include "app/config/cloud_configuration.h"
 #include "app/state/app_state.h"
 #include "core/describe/type_collection.h"
@@ -12,7 +12,8 @@
 
 namespace tovrin::app {
 
-std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<EventSink> events) {
+std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<EventSink> events,
+                                                            GameProcessProbe probe) {
     auto context = std::make_shared<CommandContext>();
     const PackageDescription package;
     context->app =
@@ -21,7 +22,7 @@ std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<Even
     TypeCollection event_types;  // the types matter only to the page's bindings
     context->app->mount_event_table(register_app_events(event_types));
     context->state = make_app_state(snapshot_platform_folders(), cloud_configuration().current,
-                                    cloud_configuration().previous);
+                                    cloud_configuration().previous, std::move(probe));
     return context;
 }
 

@@ -3,8 +3,7 @@
 // opener that opens nothing (every open or reveal fails with its refusal text), and the
 // application state of this process, built as start-up builds it: a snapshot of the platform
 // folders from the usual environment (HOME and the XDG_* folders), every cache and slot empty,
-// the default game probe. The cloud projects' configuration is not part of this build yet, so
-// both are empty.
+// and `probe` as its game check. The cloud projects come from the build's configuration.
 //
 // This is the one place that builds a headless context, so the devtool runs commands exactly as
 // the window would, apart from the sink and the opener. Call it once per run, on the main thread.
@@ -14,9 +13,11 @@
 
 #include "app/bridge/command_context.h"
 #include "app/bridge/events_sink.h"
+#include "core/platform/game_running.h"
 
 namespace tovrin::app {
 
-std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<EventSink> events);
+std::shared_ptr<const CommandContext> make_headless_context(std::shared_ptr<EventSink> events,
+                                                            GameProcessProbe probe);
 
 }  // namespace tovrin::app

@@ -68,9 +68,10 @@ public:
 
 private:
     HttpError file_error(int error_number) const {
+        std::string system_text = os_io_source(error_number).text;
         return HttpError{HttpErrorKind::File,
-                         fmt::format("could not write {}: {}", path_text(file_),
-                                     os_io_source(error_number).text)};
+                         fmt::format("could not write {}: {}", path_text(file_), system_text), 0,
+                         std::move(system_text)};
     }
 
     std::string_view address_;

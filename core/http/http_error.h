@@ -27,6 +27,8 @@ struct HttpError {
     HttpErrorKind kind = HttpErrorKind::Transfer;
     std::string text;
     long status = 0;  // the reply's status for Status errors, else 0
+    // File errors: the system's own description alone, for callers that name the file themselves.
+    std::string system_text{};
 };
 
 // "HTTP status 404 Not Found for http://host/path" (the reason is left out for unusual codes).

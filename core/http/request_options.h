@@ -23,8 +23,10 @@ struct RequestOptions {
     // Limit on the whole exchange, from the start of connecting to the end of the body, redirects
     // included. None: no limit.
     std::optional<std::chrono::milliseconds> total_timeout;
-    // Longest stretch without receiving anything once connected. None: no limit. Whole seconds.
-    std::optional<std::chrono::seconds> read_timeout;
+    // Longest wait for the next data from the server, measured from the start of each request
+    // (and of each followed redirect) and from every piece of the reply's head or body since.
+    // None: no limit. Checked about once a second, so it may run out up to a second late.
+    std::optional<std::chrono::milliseconds> read_timeout;
     // Sent besides the user agent. Names and values must not contain line breaks.
     std::vector<HttpHeader> headers;
     // Followed redirects obey the address policy; off, a redirect reply is the answer itself.

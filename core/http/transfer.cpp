@@ -51,12 +51,32 @@ struct Hop {
     BodySink* sink = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     bool follow_redirects = true;
+    std::optional<std::chrono::milliseconds> read_timeout;
+    std::string_view address;     // this hop's address, for the time-out's message
+    Clock::time_point last_data;  // when this hop started or last received something
     long status = 0;
     std::vector<HttpHeader> headers;
     bool redirecting = false;  // this hop's body is a redirect's and is thrown away
     std::optional<HttpError> error;
 
     bool cancelled() const { return cancel != nullptr && cancel->load(); }
+
+    void start(std::string_view hop_address) {
+        address = hop_address;
+        status = 0;
+        headers.clear();
+        redirecting = false;
+        last_data = Clock::now();
+    }
+
+    // A Timeout error once the server has sent nothing for longer than the read time-out.
+    void check_idle() {
+        if (!read_timeout || error || Clock::now() - last_data <= *read_timeout) return;
+        error = HttpError{HttpErrorKind::Timeout,
+                          fmt::format("request to {} timed out: nothing arrived for {:g} seconds",
+                                      shown_address(address),
+                                      static_cast<double>(read_timeout->count()) / 1000.0)};
+    }
 
     std::optional<std::string_view> header(std::string_view name) const {
         for (const auto& h : headers)
@@ -95,6 +115,7 @@ struct Hop {
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto& hop = *static_cast<Hop*>(user);
+    hop.last_data = Clock::now();
     const std::string_view raw(data, size * count);
     const auto line = trim_line(raw);
     if (raw.rfind("HTTP/", 0) == 0) {
@@ -110,6 +131,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& hop = *static_cast<Hop*>(user);
+    hop.last_data = Clock::now();
     if (hop.cancelled())
         hop.error = HttpError{HttpErrorKind::Cancelled, "the request was cancelled"};
     if (hop.error) return 0;
@@ -118,8 +140,13 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return hop.error ? 0 : size * count;
 }
 
+// libcurl calls this about once a second even while nothing arrives, which is what lets the
+// read time-out measure the time since the last data (its own low-speed limit measures an average
+// rate instead, and fails a slow but steady drip).
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Hop*>(user)->cancelled() ? 1 : 0;
+    auto& hop = *static_cast<Hop*>(user);
+    hop.check_idle();
+    return hop.cancelled() || hop.error ? 1 : 0;
 }
 
 HttpError curl_failure(CURLcode code, const char* detail_buffer, std::string_view address) {
@@ -194,12 +221,6 @@ std::optional<HttpError> set_fixed_options(CURL* h, const RequestOptions& option
         curl_easy_setopt(
             h, CURLOPT_CONNECTTIMEOUT_MS,
             static_cast<long>(std::max<long long>(1, options.connect_timeout.count()))) == CURLE_OK;
-    if (options.read_timeout) {
-        ok &= curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
-                               static_cast<long>(std::max<long long>(
-                                   1, options.read_timeout->count()))) == CURLE_OK;
-    }
     ok &= curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_HEADERDATA, &hop) == CURLE_OK;
     ok &= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body) == CURLE_OK;
@@ -282,6 +303,7 @@ Result<TransferReply, HttpError> run_transfer(std::string_view address,
     hop.sink = &sink;
     hop.cancel = cancel;
     hop.follow_redirects = options.follow_redirects;
+    hop.read_timeout = options.read_timeout;
     char error_buffer[CURL_ERROR_SIZE] = {};
     if (auto e = set_fixed_options(handle.get(), options, hop, header_list.get(), error_buffer,
                                    payload))
@@ -296,9 +318,7 @@ Result<TransferReply, HttpError> run_transfer(std::string_view address,
         if (!timeout) return Err{std::move(timeout).error()};
         curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT_MS, *timeout);
         curl_easy_setopt(handle.get(), CURLOPT_URL, current.c_str());
-        hop.status = 0;
-        hop.headers.clear();
-        hop.redirecting = false;
+        hop.start(current);
         error_buffer[0] = '\0';
 
         const CURLcode code = curl_easy_perform(handle.get());

@@ -156,11 +156,10 @@ Result<std::optional<json::Json>, ModDbError> fetch_mod(const ModDbClient& clien
                                                         std::string_view mod_id) {
     const std::string address =
         fmt::format("{}/api/mod/{}", client.base_address(), encode_url_component(mod_id));
-    auto reply = get_reply(client, address);
-    // The Mod DB answers an unknown mod with 404; every other failing status is a failure, so a
-    // server in trouble never files a mod as unknown.
-    if (reply && reply->status == 404) return std::optional<json::Json>{};
-    auto text = checked_text(std::move(reply), address);
+    // The Mod DB answers an unknown mod with HTTP 200 and its own `statuscode` 404. An HTTP-level
+    // 404 comes from a wrong base address, a moved interface or a proxy: a failure like any other
+    // failing status, so such a server never files a mod as unknown.
+    auto text = send_get(client, address);
     if (!text) return Err{std::move(text).error()};
     auto root = decode_json(*text);
     if (!root) return Err{std::move(root).error()};

@@ -47,7 +47,7 @@ struct ModDbClientSetup {
     std::string user_agent;    // "Tovrin/3.0.2"
     std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
     // Longest wait for the next piece of a reply; there is no limit on a whole request.
-    std::chrono::seconds read_timeout{30};
+    std::chrono::milliseconds read_timeout{std::chrono::seconds(30)};
     Clock clock;               // empty: system_now_ms
     bool offline = false;
 };
@@ -135,8 +135,9 @@ private:
 // invalid sequences replaced); a transport failure or a status from 400 to 599 is Network.
 Result<std::string, ModDbError> send_get(const ModDbClient& client, std::string_view address);
 
-// One mod's `mod` object; nothing when the Mod DB says it does not know the mod (status 404, or
-// a reply without a `mod` object). Any other status than 200 is Unexpected.
+// One mod's `mod` object; nothing when the Mod DB says it does not know the mod (the reply's own
+// `statuscode` 404, or a reply without a `mod` object). Any other `statuscode` than 200 is
+// Unexpected; an HTTP status from 400 to 599 (404 included) is Network.
 Result<std::optional<json::Json>, ModDbError> fetch_mod(const ModDbClient& client,
                                                         std::string_view mod_id);
 

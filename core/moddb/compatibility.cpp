@@ -1,5 +1,7 @@
 #include "core/moddb/compatibility.h"
 
+#include <algorithm>
+
 #include "core/moddb/records.h"
 #include "core/settings/settings_edit.h"
 #include "core/text/ascii.h"
@@ -30,6 +32,15 @@ bool tag_matches(std::string_view tag, std::string_view target, bool exact) {
 }
 
 }  // namespace
+
+std::vector<std::string> release_game_versions(std::vector<std::string> tags) {
+    const bool only_placeholder =
+        !tags.empty() && std::all_of(tags.begin(), tags.end(), [](const std::string& tag) {
+            return tag == untagged_game_version;
+        });
+    if (only_placeholder) tags.clear();
+    return tags;
+}
 
 bool release_supports_version(const std::vector<std::string>& game_versions,
                               const std::optional<std::string>& target, bool exact) {

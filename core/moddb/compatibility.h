@@ -13,6 +13,13 @@
 
 namespace tovrin::moddb {
 
+// The game version the Mod DB writes for "no game version": a release whose tags are only this
+// one is untagged, and it is no game version a player can pick.
+inline constexpr std::string_view untagged_game_version = "0.0.0";
+
+// A release's tags as the manager judges them: empty when they hold only "0.0.0", else as given.
+std::vector<std::string> release_game_versions(std::vector<std::string> tags);
+
 // True when one of the release's game-version tags matches `target`: equal ignoring ASCII case,
 // equal once normalised, a prefix of the target's numbers (tag 1.21, target 1.21.3), or, unless
 // `exact`, the same major and minor version. No target, or a target without digits, matches

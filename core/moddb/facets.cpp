@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/moddb/catalogue.h"
+#include "core/moddb/compatibility.h"
 #include "core/moddb/version_order.h"
 #include "core/mods/unicode_case.h"
 
@@ -29,7 +30,8 @@ std::vector<TagCount> count_tags(const std::vector<ModDbListEntry>& catalogue) {
 std::vector<std::string> stable_game_versions(const std::vector<NamedTag>& versions) {
     std::vector<std::string> names;
     for (const auto& version : versions)
-        if (version.name.find('-') == std::string::npos) names.push_back(version.name);
+        if (version.name.find('-') == std::string::npos && version.name != untagged_game_version)
+            names.push_back(version.name);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return compare_newest_first(a, b) < 0;
     });

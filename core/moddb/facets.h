@@ -30,8 +30,8 @@ struct BrowseFacets {
 // counts by name in byte order. An empty tag is no tag.
 std::vector<TagCount> count_tags(const std::vector<ModDbListEntry>& catalogue);
 
-// The names without "-" (no release candidates or pre-releases), newest first; names of equal
-// rank keep the list's order.
+// The names without "-" (no release candidates or pre-releases) and without the Mod DB's "0.0.0"
+// (no game version), newest first; names of equal rank keep the list's order.
 std::vector<std::string> stable_game_versions(const std::vector<NamedTag>& versions);
 
 // The facets, or the catalogue's error text. Game versions that cannot be had give an empty list.

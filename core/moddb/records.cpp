@@ -16,10 +16,13 @@ std::optional<std::string> first_text(const json::Json& object, std::string_view
     return text ? text : text_member(object, fallback_key);
 }
 
+// The logo member's link. A value ending in "/" names a folder (the older replies' form of "no
+// logo", such as files/asset/3357/): no logo.
 std::optional<std::string> logo_link(const json::Json& object, std::string_view fallback_key,
                                      std::string_view base) {
     const auto text = first_text(object, "logofiledb", fallback_key);
-    return text ? site_link(*text, base) : std::nullopt;
+    if (!text || text->back() == '/') return std::nullopt;
+    return site_link(*text, base);
 }
 
 std::optional<std::uint32_t> nonzero(std::optional<std::uint32_t> value) {
@@ -83,7 +86,7 @@ std::optional<ModDbRelease> read_release(const json::Json& item,
     release.version = std::move(*version);
     release.downloadUrl = std::move(*url);
     release.fileName = text_member(item, "filename");
-    release.gameVersions = text_list_member(item, "tags");
+    release.gameVersions = release_game_versions(text_list_member(item, "tags"));
     release.compatible = release_supports_version(release.gameVersions, target, exact);
     if (const auto changelog = text_member(item, "changelog"))
         release.changelog = html_to_text(*changelog);

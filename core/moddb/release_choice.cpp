@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/http/address_escape.h"
+
 #include "core/moddb/update_offer.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
@@ -60,13 +62,13 @@ Result<std::string, ModDbError> checked_download_address(std::string_view downlo
     const std::string_view address = trim_white_space(download_url);
     constexpr std::string_view https = "https://";
     constexpr std::string_view http = "http://";
-    if (address.starts_with(https)) return std::string(address);
+    if (address.starts_with(https)) return http::escape_address(address);
     if (address.starts_with(http)) {
         const std::string_view rest = address.substr(http.size());
         if (is_loopback_host(rest)) {
-            if (allow_loopback_http) return std::string(address);
+            if (allow_loopback_http) return http::escape_address(address);
         } else {
-            return fmt::format("https://{}", rest);
+            return http::escape_address(fmt::format("https://{}", rest));
         }
     }
     return Err{ModDbError::unexpected(

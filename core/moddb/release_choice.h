@@ -30,7 +30,9 @@ const ModDbRelease* choose_release(const ModDbInfo& info,
 
 // The address to download from: "https://" addresses unchanged; "http://" to a loopback host
 // unchanged only when `allow_loopback_http` (a local fake Mod DB in tests), otherwise upgraded to
-// "https://"; anything else Unexpected "refused to download from an insecure address: {}".
+// "https://"; anything else Unexpected "refused to download from an insecure address: {}". The
+// address given back has the bytes that cannot be sent as they are percent-encoded
+// (http::escape_address): the Mod DB writes file names into its links unencoded.
 Result<std::string, ModDbError> checked_download_address(std::string_view download_url,
                                                          bool allow_loopback_http);
 

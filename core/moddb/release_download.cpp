@@ -9,7 +9,10 @@ std::optional<double> PercentSteps::next(std::uint64_t received,
     if (!total || *total == 0) return std::nullopt;
     const double percent = std::min(
         100.0, static_cast<double>(received) / static_cast<double>(*total) * 100.0);
-    if (percent == 100.0 ? last_ == 100.0 : percent - last_ < 2.0) return std::nullopt;
+    // The rise is compared with a hair of slack: bytes / length × 100 is not exact, and a rise
+    // of 1.9999999999999996 must not hold back a step that a player sees as 2.
+    constexpr double step = 2.0 - 1e-9;
+    if (percent == 100.0 ? last_ == 100.0 : percent - last_ < step) return std::nullopt;
     last_ = percent;
     return percent;
 }
@@ -32,7 +35,8 @@ Result<std::uint64_t, ModDbError> download_release_file(const ModDbClient& clien
             case http::HttpErrorKind::Cancelled:
                 return Err{ModDbError{ModDbErrorKind::Cancelled, {}, {}}};
             case http::HttpErrorKind::File:
-                return Err{ModDbError{ModDbErrorKind::Save, error.text, file}};
+                // The message names the file already; the system's words follow it.
+                return Err{ModDbError{ModDbErrorKind::Save, error.system_text, file}};
             default:
                 return Err{ModDbError::network(error.text)};
         }

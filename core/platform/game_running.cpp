@@ -22,11 +22,11 @@ bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool is_host_stem(std::string_view stem) {
+}  // namespace
+
+bool is_game_host_stem(std::string_view stem) {
     return stem == "mono" || stem == "mono-sgen" || stem == "dotnet";
 }
-
-}  // namespace
 
 std::string process_stem(std::string_view name) {
     std::string stem = lower_text(name);
@@ -52,7 +52,7 @@ NameScan scan_process_names(const std::vector<ProcessInfo>& processes, std::uint
             scan.game = RunningGame{valid_utf8(process.name), process.id};
             return scan;
         }
-        if (is_host_stem(stem)) scan.host_candidates.push_back(process.id);
+        if (is_game_host_stem(stem)) scan.host_candidates.push_back(process.id);
     }
     return scan;
 }
@@ -78,5 +78,52 @@ std::optional<RunningGame> is_game_running() {
 }
 
 std::optional<RunningGame> find_running_game() { return is_game_running(); }
+
+namespace {
+
+bool is_inside(const std::filesystem::path& folder, std::string_view part) {
+    const std::filesystem::path path = std::filesystem::path(part).lexically_normal();
+    auto inner = path.begin();
+    for (const auto& component : folder) {
+        if (component.empty()) continue;  // the trailing "" of a folder written with a final "/"
+        if (inner == path.end() || *inner != component) return false;
+        ++inner;
+    }
+    return inner != path.end();
+}
+
+bool is_game_process(const ProcessInfo& process) {
+    const std::string stem = process_stem(process.name);
+    if (stem == "vintagestory") return true;
+    return is_game_host_stem(stem) &&
+           std::any_of(process.command_line.begin(), process.command_line.end(),
+                       [](const std::string& part) { return names_game_file(part); });
+}
+
+}  // namespace
+
+std::optional<RunningGame> find_game_in_folder(const std::vector<ProcessInfo>& with_command_lines,
+                                               std::uint32_t own_id,
+                                               const std::filesystem::path& folder) {
+    const std::filesystem::path normal = folder.lexically_normal();
+    for (const ProcessInfo& process : with_command_lines) {
+        if (process.id == own_id || !is_game_process(process)) continue;
+        if (std::any_of(process.command_line.begin(), process.command_line.end(),
+                        [&](const std::string& part) { return is_inside(normal, part); }))
+            return RunningGame{valid_utf8(process.name), process.id};
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningGame> is_game_running_in(const std::filesystem::path& folder) {
+    const std::uint32_t own_id = current_process_id();
+    std::vector<std::uint32_t> candidates;
+    for (const ProcessInfo& process : list_processes()) {
+        const std::string stem = process_stem(process.name);
+        if (process.id != own_id && (stem == "vintagestory" || is_game_host_stem(stem)))
+            candidates.push_back(process.id);
+    }
+    return find_game_in_folder(list_processes_with_command_lines(candidates), own_id, folder);
+}
 
 }  // namespace tovrin

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ using GameProcessProbe = std::function<std::optional<RunningGame>()>;
 
 // The lower-cased process name without a final ".exe": "vintagestory" for Vintagestory.exe.
 std::string process_stem(std::string_view name);
+
+// Whether a process stem is one of the hosts that run the game: mono, mono-sgen or dotnet.
+bool is_game_host_stem(std::string_view stem);
 
 // Whether a command-line part names the game's file, vintagestory.dll or vintagestory.exe, in
 // any folder (either slash) and any letter case.
@@ -58,5 +62,16 @@ std::optional<RunningGame> is_game_running();
 
 // The default probe: calls `is_game_running`. Usable wherever a `GameProcessProbe` is wanted.
 std::optional<RunningGame> find_running_game();
+
+// A narrower check for runs that share the machine with games they did not start (the devtool
+// under tests): the first process in `with_command_lines` (other than `own_id`) that is the game,
+// or a host whose command line names the game's file, and whose command line holds a path inside
+// `folder` (compared lexically, after normalising both). The product never narrows its check.
+std::optional<RunningGame> find_game_in_folder(const std::vector<ProcessInfo>& with_command_lines,
+                                               std::uint32_t own_id,
+                                               const std::filesystem::path& folder);
+
+// find_game_in_folder over the live process list.
+std::optional<RunningGame> is_game_running_in(const std::filesystem::path& folder);
 
 }  // namespace tovrin

@@ -46,4 +46,12 @@ std::optional<PendingLaunch> read_pending_launch(const fs::path& records_dir) {
     return std::move(launch).value();
 }
 
+Status retire_pending_launch(const fs::path& records_dir) {
+    const fs::path file = records_dir / kPendingLaunchFileName;
+    std::error_code error;
+    fs::remove(file, error);
+    if (error) return Err{path_io_error(file, error)};
+    return ok_status;
+}
+
 }  // namespace tovrin::worlds

@@ -1,6 +1,7 @@
 // Remembering launches for the Worlds page: a launch into a known world goes into that world's
 // record (newest five kept); a launch without a world is kept in "pending-launch.json" beside the
-// worlds' folders until a listing attributes it to the saves played after it.
+// worlds' folders, where each listing attributes it to the saves played after it, until the next
+// launch without a world replaces it or a data-folder restore retires it.
 // Blocking file work on the calling thread; record changes hold the record lock.
 #pragma once
 
@@ -30,5 +31,10 @@ Status write_pending_launch(const std::filesystem::path& records_dir, const Pend
 
 // The pending launch, or none when the file is missing or not a valid pending launch.
 std::optional<PendingLaunch> read_pending_launch(const std::filesystem::path& records_dir);
+
+// Deletes "pending-launch.json"; a missing file is no failure. A data-folder restore writes every
+// save anew, so their times no longer tell which were played after the launch: once the launch
+// has gone to the saves played so far, the restore retires it.
+Status retire_pending_launch(const std::filesystem::path& records_dir);
 
 }  // namespace tovrin::worlds

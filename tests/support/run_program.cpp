@@ -52,4 +52,8 @@ ProgramRun run_program(const std::vector<std::string>& args,
     return run;
 }
 
+std::string devtool_game_folder(const std::filesystem::path& folder) {
+    return "TOVRIN_DEVTOOL_GAME_FOLDER=" + folder.string();
+}
+
 }  // namespace tovrin::testing

@@ -23,4 +23,8 @@ ProgramRun run_program(const std::vector<std::string>& args,
                        const std::filesystem::path& scratch,
                        const std::optional<std::filesystem::path>& working_folder = std::nullopt);
 
+// The environment entry that narrows the devtool's game check to games started from inside
+// `folder`, so the fake games and games of other runs on this machine do not refuse its changes.
+std::string devtool_game_folder(const std::filesystem::path& folder);
+
 }  // namespace tovrin::testing

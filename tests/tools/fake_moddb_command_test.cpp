@@ -87,10 +87,12 @@ TEST(DevtoolFakeModDb, ServesAGeneratedCatalogueAndLogsEachRequest) {
     EXPECT_EQ(nlohmann::json::parse(record->body)["mod"]["modid"], catalogue["mods"][0]["modid"]);
     fake.line();
 
+    // As the real Mod DB answers an unknown mod: HTTP 200 with its own status 404.
     const auto unknown = client.Get("/api/mod/none");
     ASSERT_TRUE(unknown);
-    EXPECT_EQ(unknown->status, 404);
-    EXPECT_EQ(fake.line(), "/api/mod/none 404 in-flight=1");
+    EXPECT_EQ(unknown->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(unknown->body)["statuscode"], "404");
+    EXPECT_EQ(fake.line(), "/api/mod/none 200 in-flight=1");
 
     EXPECT_EQ(fake.stop(), 0);
 }

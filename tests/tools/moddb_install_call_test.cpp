@@ -66,7 +66,8 @@ protected:
             std::vector<std::string>{"HOME=" + home.path().string(),
                                      "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                     "TOVRIN_MODDB_BASE=" + fake.base(), "PATH=/usr/bin:/bin"},
+                                     "TOVRIN_MODDB_BASE=" + fake.base(), "PATH=/usr/bin:/bin",
+                                     testing::devtool_game_folder(scratch.path())},
             scratch.path());
         Run result{run.exit_code, {}};
         std::istringstream out(run.out);
@@ -118,8 +119,24 @@ TEST_F(ModDbInstallCall, InstallModReportsProgressAndFilesTheReleaseInTheLibrary
     EXPECT_EQ(stages[stages.size() - 2], "installing");
     EXPECT_EQ(stages.back(), "done");
     EXPECT_TRUE(fs::is_regular_file(mods_dir() / "examplemod-1.1.0.zip"));
-    EXPECT_TRUE(fs::is_regular_file(temp_cache() / "Cached Mods/examplemod/1.1.0/examplemod-1.1.0.zip"));
+    EXPECT_TRUE(
+        fs::is_regular_file(temp_cache() / "Cached Mods/examplemod/1.1.0/examplemod-1.1.0.zip"));
     EXPECT_TRUE(fs::is_empty(temp_cache() / "tovrin3 Downloads"));
+}
+
+// The generated catalogue links its releases as the real Mod DB does ("?dl=" and a file name
+// with a blank); each of them installs.
+TEST_F(ModDbInstallCall, AModOfTheGeneratedCatalogueInstalls) {
+    fakes::generate_catalogue(fake.root(), 4, fake.base());
+    std::ifstream in(fake.root() / "api/mods.json");
+    const Json catalogue = Json::parse(in);
+    for (const std::size_t i : {0u, 3u}) {  // a tagged release, and one the Mod DB marks 0.0.0
+        const std::string id = catalogue["mods"][i]["modidstrs"][0];
+        const Run run = call({"install_mod", Json({{"modId", id}, {"version", nullptr}}).dump()});
+        ASSERT_EQ(run.exit_code, 0) << run.answer().dump();
+        EXPECT_TRUE(fs::is_regular_file(mods_dir() / (id + "_1.0.0.zip"))) << id;
+        EXPECT_EQ(run.progress("install:" + id).back(), "done");
+    }
 }
 
 TEST_F(ModDbInstallCall, StatusAfterListingOffersUpdatesAndSortsTheRest) {
@@ -144,8 +161,9 @@ TEST_F(ModDbInstallCall, UpdatingADisabledModNamesItsNewVersionInClientSettings)
         << R"({"stringListSettings":{"disabledMods":["examplemod@1.0.0"]}})";
     serve_mod("examplemod", "1.1.0", 1);
     const std::string key = (mods_dir() / "examplemod.zip").string();
-    const Run run = call({"list_mods", "update_mods",
-                          Json({{"requests", Json::array({{{"key", key}, {"version", nullptr}}})}}).dump()});
+    const Run run =
+        call({"list_mods", "update_mods",
+              Json({{"requests", Json::array({{{"key", key}, {"version", nullptr}}})}}).dump()});
     ASSERT_EQ(run.exit_code, 0) << run.answer().dump();
     EXPECT_EQ(run.answer()["outcomes"][0]["ok"], true) << run.answer()["outcomes"].dump();
     std::ifstream in(data_dir() / "clientsettings.json");
@@ -156,12 +174,13 @@ TEST_F(ModDbInstallCall, UpdatingADisabledModNamesItsNewVersionInClientSettings)
 
 TEST_F(ModDbInstallCall, ALowerLimitTrimsTheLibraryAndClearingEmptiesIt) {
     for (int i = 0; i < 3; ++i) {
-        const fs::path file = temp_cache() / "Cached Mods" / ("mod" + std::to_string(i)) / "1.0" / "m.zip";
+        const fs::path file =
+            temp_cache() / "Cached Mods" / ("mod" + std::to_string(i)) / "1.0" / "m.zip";
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << std::string(700000, 'x');
     }
-    const Run run = call({"update_preferences", R"({"patch":{"modCacheLimitMb":1}})", "mod_cache_stats",
-                          "clear_mod_cache"});
+    const Run run = call({"update_preferences", R"({"patch":{"modCacheLimitMb":1}})",
+                          "mod_cache_stats", "clear_mod_cache"});
     ASSERT_EQ(run.exit_code, 0) << run.answer().dump();
     const Json& stats = run.lines[run.lines.size() - 2];
     EXPECT_LE(stats["bytes"].get<double>(), 1048576.0) << stats.dump();
@@ -171,13 +190,15 @@ TEST_F(ModDbInstallCall, ALowerLimitTrimsTheLibraryAndClearingEmptiesIt) {
 
 TEST_F(ModDbInstallCall, FixDependenciesInstallsAChainOfLibraries) {
     fs::create_directories(mods_dir() / "mymod");
-    std::ofstream(mods_dir() / "mymod/modinfo.json") << manifest("mymod", "1.0.0", R"({"liba":"1.0.0"})");
+    std::ofstream(mods_dir() / "mymod/modinfo.json")
+        << manifest("mymod", "1.0.0", R"({"liba":"1.0.0"})");
     serve_mod("liba", "1.0.0", 2, R"({"libb":""})");
     serve_mod("libb", "1.0.0", 3);
     const std::string key = (mods_dir() / "mymod").string();
     const Run run = call({"list_mods", "fix_dependencies", Json({{"key", key}}).dump()});
     ASSERT_EQ(run.exit_code, 0) << run.answer().dump();
-    EXPECT_EQ(run.answer()["done"], Json::parse(R"(["Installed liba 1.0.0","Installed libb 1.0.0"])"));
+    EXPECT_EQ(run.answer()["done"],
+              Json::parse(R"(["Installed liba 1.0.0","Installed libb 1.0.0"])"));
     EXPECT_EQ(run.progress(key).back(), "done");
 }
 
@@ -190,6 +211,17 @@ TEST_F(ModDbInstallCall, NothingIsFetchedWhileTheGameRuns) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.answer()["message"], "Vintage Story is running. Close the game first.");
     EXPECT_EQ(fake.requests_under("/"), 0);
+}
+
+TEST_F(ModDbInstallCall, AGameStartedOutsideTheRunsGameFolderDoesNotRefuse) {
+    serve_mod("examplemod", "1.1.0", 1);
+    testing::TempDir elsewhere;
+    testing::FakeGameProcess game(elsewhere.path(), "Vintagestory");
+    ASSERT_TRUE(game.running());
+    const Run run = call({"install_mod", R"({"modId":"examplemod","version":null})"});
+    game.stop();
+    EXPECT_EQ(run.exit_code, 0) << run.answer().dump();
+    EXPECT_TRUE(fs::is_regular_file(mods_dir() / "examplemod-1.1.0.zip"));
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 // another list with its progress lines, an install from a fake Mod DB and its backup, exporting
 // a PDF whose text names the mods and importing it back, and deleting a list into the home's
 // trash.
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "core/mods/zip_builder.h"
-#include "core/platform/game_running.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "tools/devtool/fakes/fake_moddb.h"
@@ -45,15 +42,13 @@ protected:
     std::vector<Json> call_all(std::vector<std::string> words,
                                const std::string& moddb_base = "") const {
         words.insert(words.begin(), {TOVRIN_DEVTOOL, "call"});
-        // The apply refuses while a game runs: let the fake games of earlier tests finish first.
-        for (int i = 0; i < 250 && find_running_game(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto run = testing::run_program(
             words,
             std::vector<std::string>{
                 "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
                 "XDG_DATA_HOME=" + (home / ".local/share").string(), "GIO_USE_VFS=local", "TZ=UTC",
-                "PATH=/usr/bin:/bin", "TOVRIN_MODDB_BASE=" + moddb_base},
+                "PATH=/usr/bin:/bin", "TOVRIN_MODDB_BASE=" + moddb_base,
+                testing::devtool_game_folder(home)},
             root.path());
         EXPECT_EQ(run.exit_code, 0) << run.err << run.out;
         std::vector<Json> lines;
@@ -76,9 +71,8 @@ TEST_F(ModlistCall, SavedListsAreListedAndAnotherListIsAppliedStepByStep) {
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1]["saved"]["id"], "Modlists/Both.json");
     EXPECT_TRUE(fs::is_regular_file(manager / "Modlists/Both.json"));
-    root.write(
-        ".local/share/tovrin/Backups/Only alpha.json",
-        R"({"name":"Only alpha","mods":[{"modId":"alpha","version":"1.0.0","isActive":false},
+    root.write(".local/share/tovrin/Backups/Only alpha.json",
+               R"({"name":"Only alpha","mods":[{"modId":"alpha","version":"1.0.0","isActive":false},
                                         {"modId":"delta","version":"1.0.0","isActive":true}]})");
     root.write(
         ".local/share/tovrin/Modlists/G.tovringroup",
@@ -106,10 +100,9 @@ TEST_F(ModlistCall, SavedListsAreListedAndAnotherListIsAppliedStepByStep) {
                      "modversion":"1.0.0","tags":[]}]}})");
 
     const std::string source = R"({"source":{"id":"Backups/Only alpha.json"},"mode":"replace")";
-    const auto applied =
-        call_all({"preview_modlist", source + "}", "apply_modlist",
-                  source + R"(,"importConfigs":true})", "list_modlists", "{}"},
-                 fake.base());
+    const auto applied = call_all({"preview_modlist", source + "}", "apply_modlist",
+                                   source + R"(,"importConfigs":true})", "list_modlists", "{}"},
+                                  fake.base());
     ASSERT_GE(applied.size(), 5u);
     EXPECT_EQ(applied[0]["plan"]["remove"].size(), 1u);
     EXPECT_EQ(applied[0]["toDownload"], 1);
@@ -131,10 +124,9 @@ TEST_F(ModlistCall, SavedListsAreListedAndAnotherListIsAppliedStepByStep) {
                 downloads.push_back(line["payload"]["stage"]);
         }
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"1/4 Putting away Mod beta",
-                                               "2/4 Downloading delta 1.0.0",
-                                               "3/4 Switching mods on and off",
-                                               "4/4 Writing config files"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "1/4 Putting away Mod beta", "2/4 Downloading delta 1.0.0",
+                         "3/4 Switching mods on and off", "4/4 Writing config files"}));
     EXPECT_EQ(downloads, (std::vector<std::string>{"downloading", "installing", "done"}));
     EXPECT_EQ(fake.requests_to("/files/delta-1.0.0.zip"), 1);
     EXPECT_TRUE(fs::is_regular_file(mods / "delta-1.0.0.zip"));
@@ -197,14 +189,16 @@ TEST_F(ModlistCall, TheBuilderAsksTheModDbOnceAndTheCardsReadWhatItCached) {
           {"mainfile":"https://example.org/a2.zip","modversion":"2.0.0","tags":["1.21.0"]},
           {"mainfile":"https://example.org/a1.zip","modversion":"1.0.0","tags":["1.20.0"]}]}})");
 
-    const auto built = call_all(
-        {"builder_versions", R"({"modIds":["ALPHA","nothere","alpha"]})", "save_built_modlist",
-         R"({"request":{"name":"Built","mods":[{"modId":"alpha"},{"modId":"nothere"}]}})"},
-        fake.base());
+    const auto built =
+        call_all({"builder_versions", R"({"modIds":["ALPHA","nothere","alpha"," alpha "]})",
+                  "save_built_modlist",
+                  R"({"request":{"name":"Built","mods":[{"modId":"alpha"},{"modId":"nothere"}]}})"},
+                 fake.base());
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(built[0], Json::parse(R"([{"modId":"ALPHA","version":"2.0.0","compatible":true},
                                         {"modId":"nothere","version":null,"compatible":false},
-                                        {"modId":"alpha","version":"2.0.0","compatible":true}])"));
+                                        {"modId":"alpha","version":"2.0.0","compatible":true},
+                                        {"modId":" alpha ","version":"2.0.0","compatible":true}])"));
     EXPECT_EQ(fake.requests_to("/api/mod/ALPHA"), 1)
         << "one request per mod, in the first spelling";
     EXPECT_EQ(fake.requests_to("/api/mod/alpha"), 0) << "the save reuses the fresh record";

@@ -58,7 +58,7 @@ public:
             std::vector<std::string>{"HOME=" + home.string(),
                                      "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                     "PATH=/usr/bin:/bin"},
+                                     "PATH=/usr/bin:/bin", testing::devtool_game_folder(home)},
             root.path());
         Finished finished;
         finished.exit_code = run.exit_code;

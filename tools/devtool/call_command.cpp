@@ -23,13 +23,14 @@
 
 #include <unistd.h>
 
-#include "app/state/command_context_factory.h"
 #include "app/bridge/command_handler.h"
 #include "app/bridge/events_line_sink.h"
 #include "app/commands/registry.h"
 #include "app/logging/startup_logging.h"
+#include "app/state/command_context_factory.h"
 #include "core/json/json.h"
 #include "core/platform/platform_folders.h"
+#include "tools/devtool/game_probe.h"
 #include "tools/devtool/subcommand.h"
 
 namespace tovrin::devtool {
@@ -109,7 +110,7 @@ int call_command(const std::vector<std::string>& args) {
     app::start_process_logging(snapshot_platform_folders());
 
     auto sink = std::make_shared<app::LineEventSink>(answer_fd);
-    const auto context = app::make_headless_context(sink);
+    const auto context = app::make_headless_context(sink, devtool_game_probe());
     for (auto& planned : *calls) {
         if (!run_call(std::move(planned), context, *sink)) return 1;
     }
@@ -118,8 +119,7 @@ int call_command(const std::vector<std::string>& args) {
 
 const DevtoolSubcommand call_subcommand{
     {"call", "call NAME [JSON] [NAME [JSON] ...]",
-     "runs commands in order as the window would; prints events and answers",
-     call_command}};
+     "runs commands in order as the window would; prints events and answers", call_command}};
 
 }  // namespace
 }  // namespace tovrin::devtool

@@ -29,13 +29,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/commands/registry.h"
+#include "app/config/embedded_files.h"
+#include "app/logging/startup_logging.h"
+#include "app/shell/page_script.h"
 #include "app/state/command_context_factory.h"
 #include "app/state/mods_cache_icons.h"
-#include "app/config/embedded_files.h"
-#include "app/commands/registry.h"
-#include "app/shell/page_script.h"
-#include "app/logging/startup_logging.h"
 #include "core/platform/platform_folders.h"
+#include "tools/devtool/game_probe.h"
 #include "tools/devtool/serve_access.h"
 #include "tools/devtool/serve_bridge.h"
 #include "tools/devtool/serve_dialogs.h"
@@ -149,7 +150,7 @@ int serve(const std::vector<std::string>& args) {
 
     ScriptedDialogs dialogs(std::move(*answers));
     auto events = std::make_shared<ServeEventSink>();
-    const auto context = app::make_headless_context(events);
+    const auto context = app::make_headless_context(events, devtool_game_probe());
     ServeBridge bridge(app::app_dispatcher(), context, events, dialogs);
     const app::IconLookup icons = app::mods_cache_icons(context->state);
     httplib::Server server;

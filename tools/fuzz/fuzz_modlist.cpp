@@ -35,7 +35,7 @@ void check_text_reader(std::string_view text) {
 }
 
 void check_pdf_reader(std::string_view bytes) {
-    const auto list = modlists::read_modlist_pdf(bytes);
+    const auto list = modlists::read_modlist_pdf(bytes, "fuzz.pdf");
     if (!list.ok()) require(!list.error().empty());
 
     if (const auto payload = modlists::decode_pdf_payload(bytes)) {

@@ -18,18 +18,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Result<DetectedEnvironment, AppError> update_preferences_blocking(AppState& state,
-                                                                  const PreferencesPatch& patch) {
-    auto environment = commit_settings(
-        state, [&](Settings& settings) { apply_preferences_patch(patch, settings); });
-    if (!environment) return environment;
-    auto client = moddb_client(state);
-    if (!client) return Err{AppError(std::move(client).error())};
-    if (patch.mod_cache_limit_mb) {
-        // Never beside an install, update, fix or apply: they hold the same lock.
-        std::lock_guard operation(state.operation_lock);
-        enforce_mod_cache_limit(state, *client.value(), *environment);
+// Trims the mod library to the limit, never beside an install, update, fix or apply (they hold
+// the operation lock): at once when none runs, else on the blocking pool as soon as the running
+// one has ended, with the client and the limit in force then. The settings are saved already,
+// so the reply never waits for a running download.
+void trim_library_when_free(const std::shared_ptr<AppState>& state,
+                            const moddb::ModDbClient& client,
+                            const DetectedEnvironment& environment) {
+    if (std::unique_lock operation(state->operation_lock, std::try_to_lock); operation) {
+        enforce_mod_cache_limit(*state, client, environment);
+        return;
     }
+    blocking_pool().post([state] {
+        std::lock_guard operation(state->operation_lock);
+        if (auto later = moddb_client(*state))
+            enforce_mod_cache_limit(*state, *later.value(), current_environment(*state));
+    });
+}
+
+Result<DetectedEnvironment, AppError> update_preferences_blocking(
+    const std::shared_ptr<AppState>& state, const PreferencesPatch& patch) {
+    auto environment = commit_settings(
+        *state, [&](Settings& settings) { apply_preferences_patch(patch, settings); });
+    if (!environment) return environment;
+    auto client = moddb_client(*state);
+    if (!client) return Err{AppError(std::move(client).error())};
+    if (patch.mod_cache_limit_mb) trim_library_when_free(state, *client.value(), *environment);
     return environment;
 }
 
@@ -60,7 +74,7 @@ Result<ModCacheStats, std::string> clear_mod_cache_blocking(AppState& state) {
 Result<DetectedEnvironment, AppError> update_preferences(std::shared_ptr<AppState> state,
                                                          PreferencesPatch patch) {
     return run_blocking([state, patch = std::move(patch)] {
-        return update_preferences_blocking(*state, patch);
+        return update_preferences_blocking(state, patch);
     });
 }
 

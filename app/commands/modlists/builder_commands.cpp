@@ -3,9 +3,9 @@
 
 #include "app/bridge/command_declaration.h"
 #include "app/commands/modlists/builder_entries.h"
-#include "app/commands/modlists/replace_list_mods.h"
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/commands/modlists/modlist_summaries.h"
+#include "app/commands/modlists/replace_list_mods.h"
 #include "app/state/environment_cache.h"
 #include "app/state/moddb_client.h"
 #include "core/moddb/lookup.h"
@@ -25,7 +25,11 @@ Result<std::vector<BuilderVersion>, AppError> offers_for(AppState& state,
                                                          const std::vector<std::string>& mod_ids) {
     auto client = moddb_client(state);
     if (!client) return Err{AppError(std::move(client).error())};
-    const auto lookup = moddb::lookup_mods(*client.value(), mod_ids, false);
+    // Blanks around a typed id are no part of it: looked up untrimmed, the id would be "not on
+    // the Mod DB" and that answer would replace the real mod's cache record.
+    std::vector<std::string> trimmed;
+    for (const auto& id : mod_ids) trimmed.emplace_back(trim_white_space(id));
+    const auto lookup = moddb::lookup_mods(*client.value(), trimmed, false);
     return builder_version_entries(mod_ids, lookup.records, current_environment(state),
                                    client.value()->base_address());
 }

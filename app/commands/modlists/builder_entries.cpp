@@ -14,10 +14,11 @@ namespace {
 BuilderVersion offer_for(const std::string& mod_id, const moddb::RecordMap& records,
                          const DetectedEnvironment& environment, std::string_view base_address) {
     BuilderVersion offer{mod_id, std::nullopt, false};
-    const auto record = records.find(ascii_lowercase(mod_id));
+    const std::string id(trim_white_space(mod_id));
+    const auto record = records.find(ascii_lowercase(id));
     if (record == records.end()) return offer;
     const auto info = moddb::release_for_target_game(record->second.data, record->second.fetchedMs,
-                                                     mod_id, environment, base_address);
+                                                     id, environment, base_address);
     if (!info || info->releases.empty()) return offer;
     if (info->latestCompatibleIndex && *info->latestCompatibleIndex < info->releases.size()) {
         offer.version = info->releases[*info->latestCompatibleIndex].version;

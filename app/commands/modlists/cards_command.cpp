@@ -1,7 +1,9 @@
 #include <utility>
 
 #include "app/bridge/command_declaration.h"
+#include "app/bridge/command_runtime.h"
 #include "app/commands/modlists/modlist_commands.h"
+#include "app/commands/mods/mods_cache_refresh.h"
 #include "app/state/moddb_client.h"
 #include "core/moddb/lookup.h"
 #include "core/moddb/mod_details.h"
@@ -46,6 +48,11 @@ Result<std::vector<ModlistModCard>, AppError> modlist_mod_cards(std::shared_ptr<
     const auto& moddb = *client.value();
     const auto records = refresh ? moddb::lookup_mods(moddb, mod_ids, false).records
                                  : moddb::load_cached_mod_records(moddb.cache_folder(), mod_ids);
+    // The Library column compares with the installed mods; after a folder or profile change the
+    // cache is empty until the next scan, and an empty cache would call every mod not installed.
+    if (mods_snapshot(*state).empty()) {
+        (void)run_blocking([&state] { (void)refresh_mods_cache(*state); });
+    }
     const auto installed = mods_snapshot(*state);
     std::vector<ModlistModCard> cards;
     cards.reserve(mod_ids.size());

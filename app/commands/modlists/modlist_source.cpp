@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "app/bridge/command_arguments.h"
 #include "app/commands/cloud/follow_commands.h"
 #include "app/state/environment_cache.h"
 #include "core/modlists/format/modlist_entries.h"
@@ -39,6 +40,9 @@ Result<LoadedSource, std::string> load_modlist_source(AppState& state,
         return LoadedSource{std::move(stored->list), stored->kind, std::move(stored->conflicts)};
     }
     if (source.file) {
+        // The system would cut the path at a NUL and open another file, as for path arguments.
+        if (source.file->find('\0') != std::string::npos)
+            return Err{fmt::format("Invalid source: {}", nul_in_path_reason)};
         auto path = require_file_extension(*source.file, {"json", "pdf"});
         if (!path) return Err{std::move(path).error()};
         auto list = modlists::load_saved_modlist_file(std::filesystem::path(*path));

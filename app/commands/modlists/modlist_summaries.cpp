@@ -74,7 +74,9 @@ std::vector<modlists::ModlistSummary> modlist_summaries(
     for (auto& summary : summaries) {
         if (summary.subscription) compare_with_listing(*summary.subscription, listing);
         if (summary.error) continue;
-        const auto loaded = modlists::load_stored_list(manager, summary.id);
+        // Planning without config files: the packed config texts stay as stored.
+        const auto loaded =
+            modlists::load_stored_list(manager, summary.id, modlists::PackedContents::keep);
         if (!loaded) continue;
         const auto ids = modlists::distinct_lower_ids(loaded->list);
         if (!ids.empty()) {

@@ -46,7 +46,9 @@ Result<ModlistConfig, std::string> read_config_choice(const fs::path& data_dir,
     const auto normalized = mods::normalize_relative_path(choice.relativePath);
     if (!normalized || !mods::stays_inside_mod_config(data_dir, *normalized))
         return Err{fmt::format("{}: {}", choice.relativePath, mods::kNotInsideModConfig)};
-    auto text = read_text_file(mods::mod_config_folder(data_dir) / *normalized);
+    // The same cap as the config editor's reader: a list carries config files, not archives.
+    auto text =
+        read_text_file(mods::mod_config_folder(data_dir) / *normalized, mods::kMaxConfigFileBytes);
     if (!text) return Err{fmt::format("{}: {}", choice.relativePath, io_words(text.error()))};
     ModlistConfig config;
     config.fileName = path_text(normalized->filename());

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/bridge/command_declaration.h"
+#include "app/bridge/command_runtime.h"
 #include "app/commands/modlists/modlist_commands.h"
 #include "app/state/environment_cache.h"
 #include "app/state/moddb_client.h"
@@ -82,11 +83,9 @@ modlists::PdfExportInput pdf_input(AppState& state, modlists::Modlist list) {
     return input;
 }
 
-}  // namespace
-
-Result<Ok, AppError> export_modlist(std::shared_ptr<AppState> state, std::string id,
-                                    std::string path, ExportFormat format) {
-    auto stored = modlists::load_stored_list(manager_folder_path(*state), id);
+Result<Ok, AppError> export_blocking(AppState& state, const std::string& id,
+                                     const std::string& path, ExportFormat format) {
+    auto stored = modlists::load_stored_list(manager_folder_path(state), id);
     if (!stored) return Err{AppError(stored.error())};
     const bool pdf = format == ExportFormat::Pdf;
     auto target = require_file_extension(path, {pdf ? "pdf" : "json"});
@@ -98,27 +97,42 @@ Result<Ok, AppError> export_modlist(std::shared_ptr<AppState> state, std::string
                 fmt::format("Could not write {}: {}", path, system_words(written.error())))};
         return Ok{};
     }
-    const auto bytes = modlists::render_modlist_pdf(pdf_input(*state, std::move(stored->list)));
+    const auto bytes = modlists::render_modlist_pdf(pdf_input(state, std::move(stored->list)));
     if (auto written = atomic_write(fs::path(path), bytes); !written)
         return Err{AppError(written.error())};
     return Ok{};
 }
 
-Result<modlists::ModlistSummary, AppError> import_modlist(std::shared_ptr<AppState> state,
-                                                          std::string path, bool overwrite) {
+Result<modlists::ModlistSummary, AppError> import_blocking(AppState& state, const std::string& path,
+                                                           bool overwrite) {
     auto source = require_file_extension(path, {"json", "pdf"});
     if (!source) return Err{AppError(std::move(source).error())};
     auto list = modlists::load_saved_modlist_file(fs::path(path));
     if (!list) return Err{AppError(list.error())};
     const auto name =
         modlists::trimmed_text(list->name).value_or(modlists::file_stem_text(fs::path(path)));
-    const auto manager = manager_folder_path(*state);
+    const auto manager = manager_folder_path(state);
     auto saved =
         modlists::save_list_file(manager, modlists::ModlistKind::Modlist, name, *list, overwrite);
     if (!saved) return Err{AppError(saved.error())};
     auto summary = modlists::stored_list_summary(manager, saved.value());
     if (!summary) return Err{AppError(summary.error())};
     return std::move(summary).value();
+}
+
+}  // namespace
+
+Result<Ok, AppError> export_modlist(std::shared_ptr<AppState> state, std::string id,
+                                    std::string path, ExportFormat format) {
+    return run_blocking([state = std::move(state), id = std::move(id), path = std::move(path),
+                         format] { return export_blocking(*state, id, path, format); });
+}
+
+Result<modlists::ModlistSummary, AppError> import_modlist(std::shared_ptr<AppState> state,
+                                                          std::string path, bool overwrite) {
+    return run_blocking([state = std::move(state), path = std::move(path), overwrite] {
+        return import_blocking(*state, path, overwrite);
+    });
 }
 
 Command import_modlist_command() {

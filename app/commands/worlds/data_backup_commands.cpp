@@ -8,6 +8,7 @@
 #include "app/bridge/command_runtime.h"
 #include "app/bridge/progress_reporters.h"
 #include "app/commands/mods/mods_cache_refresh.h"
+#include "app/commands/worlds/world_commands.h"
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "app/state/game_guard.h"
@@ -15,6 +16,8 @@
 #include "core/backups/backup_restore.h"
 #include "core/backups/backup_writer.h"
 #include "core/text/white_space.h"
+#include "core/worlds/launch_memory.h"
+#include "core/worlds/world_listing.h"
 
 namespace tovrin::app {
 
@@ -92,6 +95,10 @@ Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
     auto folder = data_folder(*state);
     if (!folder) return Err{AppError(std::move(folder).error())};
     const fs::path data = folder->data_dir;
+    // The restore writes every save anew, and their times are what tells a listing which worlds
+    // were played after the pending launch: it goes to those now, and retires once restored.
+    const fs::path records = world_backups_folder(*state);
+    if (auto saves = list_saves(*state)) worlds::attribute_pending_launch(records, *saves);
     log::info(m5_commands_target, "Restoring data backup {} into {}", id, path_text(data));
     auto restored = run_blocking([&]() -> Result<Ok, AppError> {
         auto done = backups::replace_data_folder(backups_dir, id, data,
@@ -101,6 +108,9 @@ Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
     });
     if (!restored) return Err{std::move(restored).error()};
     log::info(m5_commands_target, "Restored data backup {}", id);
+    if (auto retired = worlds::retire_pending_launch(records); !retired)
+        log::warn(m5_commands_target, "Could not retire the pending launch: {}",
+                  retired.error().text());
     (void)refresh_mods_cache(*state);
     return safety_backup;
 }

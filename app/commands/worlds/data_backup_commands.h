@@ -6,6 +6,8 @@
 // (deleting too, so that its prune can never take the saves of a backup being written); the
 // launch holds it around its own backup. Listing takes no lock. The file work runs on the
 // blocking pool with "backup-progress" events. Failures are AppErrors with the core's text.
+// A restore rewrites every save, so it first gives the pending launch to the worlds played after
+// it and retires it once the restore is done (the world listing tells play by the saves' times).
 #pragma once
 
 #include <atomic>

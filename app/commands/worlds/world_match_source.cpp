@@ -17,7 +17,8 @@ worlds::MatchSource world_match_source(AppState& state) {
     };
     for (const modlists::ModlistSummary& summary : modlists::list_stored_lists(manager)) {
         if (summary.kind == modlists::ModlistKind::Backup || summary.error) continue;
-        auto loaded = modlists::load_stored_list(manager, summary.id);
+        auto loaded =
+            modlists::load_stored_list(manager, summary.id, modlists::PackedContents::keep);
         if (!loaded) continue;  // a list that does not load takes no part, without a report
         worlds::MatchCandidate candidate{summary.id, summary.name, {}};
         for (const modlists::ModlistMod* entry : modlists::distinct_entries(loaded->list))

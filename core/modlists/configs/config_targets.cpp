@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 std::string generic_text(const fs::path& path) { return path_text(path.generic_string()); }
 
 Status write_config(const fs::path& root, const fs::path& full_path, std::string_view content) {
-    const fs::path parent = full_path.parent_path();
-    if (!resolves_inside(root, parent))
+    // The final path counts, links followed: atomic_write replaces the end of a file link, and
+    // the snapshot before an apply reads the same way, so the two agree on what may change.
+    if (!resolves_inside(root, full_path))
         return Err{io_error_at(full_path, std::string(mods::kNotInsideModConfig))};
+    const fs::path parent = full_path.parent_path();
     std::error_code error;
     fs::create_directories(parent, error);
     if (error) return Err{path_io_error(parent, error)};

@@ -2,9 +2,9 @@
 // reading what they would replace (so the automatic backup before an apply keeps it).
 //
 // Nothing leaves ModConfig: a target is the entry's relativePath made safe
-// (normalize_relative_path), else its plain fileName; and a target whose deepest existing folder
-// resolves (through links) outside ModConfig is refused when writing and skipped when taking the
-// snapshot. Writes are atomic updates with temporary names of their own. No state and no lock;
+// (normalize_relative_path), else its plain fileName; and a target whose final path resolves
+// (through links to folders or to the file itself) outside ModConfig is refused when writing and
+// skipped when taking the snapshot. Writes are atomic updates with temporary names of their own. No state and no lock;
 // blocks on file work.
 #pragma once
 

@@ -10,19 +10,25 @@
 
 #include "core/core_error.h"
 #include "core/modlists/format/modlist.h"
+#include "core/modlists/format/modlist_text.h"
 #include "core/result.h"
 
 namespace tovrin::modlists {
 
-// A PDF larger than this is refused before it is read: a modlist PDF is a few hundred KiB.
-inline constexpr std::uintmax_t kMaxModlistPdfBytes = 64u << 20;
+// A list file larger than this is refused without reading it whole: a modlist PDF is a few hundred
+// KiB, a JSON list with its config files a few MiB at most.
+inline constexpr std::uintmax_t kMaxModlistFileBytes = 64u << 20;
 
 // The list in the file. A JSON list without a (non-blank) name takes the file's stem; a PDF list
-// keeps its name as its payload has it. A PDF over kMaxModlistPdfBytes fails with "The PDF could
-// not be read: {}" (reading stops one byte past the cap).
-Result<Modlist> read_modlist_file(const std::filesystem::path& path);
+// keeps its name as its payload has it. Reading stops one byte past kMaxModlistFileBytes: a PDF
+// then fails with "The PDF could not be read: the file is larger than 64 MiB", a JSON file with
+// the parse error "The file is larger than 64 MiB.". `contents` says whether a JSON list's packed
+// config texts are unpacked (a PDF's always are).
+Result<Modlist> read_modlist_file(const std::filesystem::path& path,
+                                  PackedContents contents = PackedContents::unpack);
 
 // read_modlist_file, then drop_inactive_entries.
-Result<Modlist> load_saved_modlist_file(const std::filesystem::path& path);
+Result<Modlist> load_saved_modlist_file(const std::filesystem::path& path,
+                                        PackedContents contents = PackedContents::unpack);
 
 }  // namespace tovrin::modlists

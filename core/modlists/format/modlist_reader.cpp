@@ -2,6 +2,7 @@
 // the model.
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <unordered_map>
 
@@ -100,10 +101,15 @@ ReadError read_flag(const Json* v, std::optional<bool>& out) {
     return std::nullopt;
 }
 
+// A number the list cannot hold as a finite value (1e999 reads as infinity, JSON5 spells NaN) is
+// refused: it would be written back as null, and the stored list would no longer read.
 ReadError read_revision(const Json* v, double& out) {
     if (v == nullptr) return std::nullopt;
     if (!v->is_number()) return json_detail::invalid_type(*v, "f64");
-    out = v->get<double>();
+    const double value = v->get<double>();
+    if (!std::isfinite(value))
+        return fmt::format("invalid value: floating point `{}`, expected a finite f64", value);
+    out = value;
     return std::nullopt;
 }
 
@@ -228,20 +234,32 @@ Result<Json, std::string> parse_json_value_text(std::string_view text) {
     return normalized_keys(*lenient);
 }
 
-Result<Modlist, std::string> parse_modlist_text(std::string_view text) {
+Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
     auto value = parse_json_value_text(text);
     if (!value) return Err{std::move(value).error()};
     if (!value->is_object()) return Err{std::string("The file is not a modlist.")};
     Modlist list;
     if (auto error = read_modlist(*value, list))
         return Err{fmt::format("The modlist is damaged: {}", *error)};
-    if (list.mods) {
-        for (ModlistMod& mod : *list.mods) {
-            if (mod.configurationContent)
-                mod.configurationContent = decode_br64(*mod.configurationContent);
-        }
+    if (contents == PackedContents::unpack) {
+        if (auto unpacked = unpack_packed_contents(list); !unpacked)
+            return Err{std::move(unpacked).error()};
     }
     return list;
+}
+
+StatusOf<std::string> unpack_packed_contents(Modlist& list) {
+    if (!list.mods) return ok_status;
+    UnpackBudget budget;
+    for (ModlistMod& mod : *list.mods) {
+        if (!mod.configurationContent) continue;
+        mod.configurationContent = decode_br64(*mod.configurationContent, budget);
+        if (budget.exceeded)
+            return Err{fmt::format(
+                "The modlist is damaged: its packed config files unpack to more than {} MiB",
+                kMaxUnpackedListBytes >> 20)};
+    }
+    return ok_status;
 }
 
 Result<std::vector<ModlistConfig>, std::string> read_config_entries(const Json& value) {

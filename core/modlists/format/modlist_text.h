@@ -25,9 +25,20 @@ namespace tovrin::modlists {
 // whose first occurrence comes later wins.
 Result<json::Json, std::string> parse_json_value_text(std::string_view text);
 
+// Whether a reader unpacks the packed configurationContent texts, or keeps them as stored for a
+// caller that only looks at the entries and counts the config files (listing, summaries).
+enum class PackedContents { unpack, keep };
+
 // The whole reader: "The file is not a modlist." for a value that is not an object, "The modlist
-// is damaged: {}" for the first value of a wrong type. Packed configurationContent is unpacked.
-Result<Modlist, std::string> parse_modlist_text(std::string_view text);
+// is damaged: {}" for the first value of a wrong type. Packed configurationContent is unpacked
+// within one UnpackBudget for the list; past it the list is refused as damaged ("The modlist is
+// damaged: its packed config files unpack to more than 32 MiB").
+Result<Modlist, std::string> parse_modlist_text(std::string_view text,
+                                                PackedContents contents = PackedContents::unpack);
+
+// The unpacking step of the reader, for a list read with its packed texts kept: the same budget
+// and the same refusal. A refused list may be left partly unpacked.
+StatusOf<std::string> unpack_packed_contents(Modlist& list);
 
 // The `configurations` entries of a (normalised) JSON value read as the modlist reader reads
 // them; the failure is the description of the first wrong value.

@@ -1,5 +1,6 @@
 #include "core/modlists/format/packed_config.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,8 +23,8 @@ constexpr int kWindowBits = 22;
 constexpr std::size_t kBufferSize = 4096;
 
 // The unpacked bytes of one complete Brotli stream; none when it is damaged, truncated, followed
-// by more bytes, or larger than the cap.
-std::optional<std::string> unpack_brotli(std::string_view packed) {
+// by more bytes, or larger than the cap or than what the budget has left.
+std::optional<std::string> unpack_brotli(std::string_view packed, UnpackBudget& budget) {
     BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
     if (decoder == nullptr) return std::nullopt;
     std::string out;
@@ -37,6 +38,10 @@ std::optional<std::string> unpack_brotli(std::string_view packed) {
         const BrotliDecoderResult step = BrotliDecoderDecompressStream(
             decoder, &available_in, &next_in, &available_out, &next_out, nullptr);
         out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - available_out);
+        if (out.size() > budget.left) {
+            budget.exceeded = true;
+            break;
+        }
         if (out.size() > kMaxUnpackedBytes) break;
         if (step == BROTLI_DECODER_RESULT_SUCCESS) {
             if (available_in == 0) result = std::move(out);
@@ -46,6 +51,7 @@ std::optional<std::string> unpack_brotli(std::string_view packed) {
         break;  // an error, or input that ends before the stream does
     }
     BrotliDecoderDestroyInstance(decoder);
+    budget.left -= std::min(budget.left, result ? result->size() : out.size());
     return result;
 }
 
@@ -62,10 +68,15 @@ std::string pack_brotli(std::string_view plain) {
 }  // namespace
 
 std::string decode_br64(std::string_view text) {
+    UnpackBudget one_text{kMaxUnpackedBytes + 1};
+    return decode_br64(text, one_text);
+}
+
+std::string decode_br64(std::string_view text, UnpackBudget& budget) {
     if (!text.starts_with(kPackedPrefix)) return std::string(text);
     auto bytes = updater::decode_base64_bytes(trim_white_space(text.substr(kPackedPrefix.size())));
     if (!bytes) return std::string(text);
-    auto plain = unpack_brotli(*bytes);
+    auto plain = unpack_brotli(*bytes, budget);
     if (!plain || !is_valid_utf8(*plain)) return std::string(text);
     return std::move(*plain);
 }

@@ -56,7 +56,10 @@ void drop_inactive_entries(Modlist& list) {
     }
 }
 
-std::vector<ModlistConfig> modlist_configs(const Modlist& list) {
+namespace {
+
+// The config files of a list, with the older-shape contents unpacked or as they are.
+std::vector<ModlistConfig> collect_configs(const Modlist& list, bool unpack) {
     std::vector<const ModlistConfig*> with_id;
     std::unordered_set<std::string> config_ids;
     if (list.configurations) {
@@ -76,8 +79,9 @@ std::vector<ModlistConfig> modlist_configs(const Modlist& list) {
     for (const ModlistMod* mod : distinct_entries(list)) {
         const std::string id = *mod_id_of(mod->modId);
         if (config_ids.contains(ascii_lowercase(id)) || !mod->configurationContent) continue;
-        add(ModlistConfig{id, legacy_config_file_name(mod->configurationFileName, id), std::nullopt,
-                          decode_br64(*mod->configurationContent)});
+        add(ModlistConfig{
+            id, legacy_config_file_name(mod->configurationFileName, id), std::nullopt,
+            unpack ? decode_br64(*mod->configurationContent) : *mod->configurationContent});
     }
     for (const ModlistConfig* config : with_id) {
         const std::string id = *mod_id_of(config->modId);
@@ -85,6 +89,16 @@ std::vector<ModlistConfig> modlist_configs(const Modlist& list) {
                           trimmed_text(config->relativePath), config->content.value_or("")});
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<ModlistConfig> modlist_configs(const Modlist& list) {
+    return collect_configs(list, true);
+}
+
+std::size_t count_modlist_configs(const Modlist& list) {
+    return collect_configs(list, false).size();
 }
 
 std::string legacy_config_file_name(const std::optional<std::string>& file_name,

@@ -5,6 +5,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ void drop_inactive_entries(Modlist& list);
 // fileName (legacy_config_file_name) and content present; empty contents and exact repeats are
 // dropped.
 std::vector<ModlistConfig> modlist_configs(const Modlist& list);
+
+// How many files modlist_configs gives, without unpacking anything: a packed older-shape content
+// counts as a file (of a list read with its packed texts kept).
+std::size_t count_modlist_configs(const Modlist& list);
 
 // A safe file name for a mod's config file: the last path component of `file_name`, its stem
 // made a safe file name (else the mod id made one, else "modconfig"), and its extension kept when

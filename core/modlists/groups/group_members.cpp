@@ -47,14 +47,14 @@ std::filesystem::path member_path(const std::filesystem::path& group_file,
 
 GroupMembers load_group_members(const std::filesystem::path& manager_folder,
                                 const std::filesystem::path& group_file,
-                                const std::vector<std::string>& members) {
+                                const std::vector<std::string>& members, PackedContents contents) {
     GroupMembers out;
     for (const std::string& reference : members) {
         const std::filesystem::path path = member_path(group_file, reference);
         GroupMemberView view{reference, list_id_of_path(manager_folder, path), file_stem_text(path),
                              true};
         if (path.extension().native() != ".tovringroup") {
-            auto list = load_saved_modlist_file(path);
+            auto list = load_saved_modlist_file(path, contents);
             if (list) {
                 view.missing = false;
                 if (list->name && !is_blank(*list->name))

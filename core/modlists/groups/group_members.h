@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modlists/format/modlist_text.h"
 #include "core/modlists/groups/group_types.h"
 
 namespace tovrin::modlists {
@@ -26,6 +27,7 @@ std::filesystem::path member_path(const std::filesystem::path& group_file,
 
 GroupMembers load_group_members(const std::filesystem::path& manager_folder,
                                 const std::filesystem::path& group_file,
-                                const std::vector<std::string>& members);
+                                const std::vector<std::string>& members,
+                                PackedContents contents = PackedContents::unpack);
 
 }  // namespace tovrin::modlists

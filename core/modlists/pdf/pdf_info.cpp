@@ -5,6 +5,9 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QUtil.hh>
 
+#include <fmt/format.h>
+
+#include "core/modlists/pdf/pdf_decode_budget.h"
 #include "core/text/utf8.h"
 
 namespace tovrin::modlists {
@@ -43,28 +46,38 @@ std::optional<std::string> text_string(QPDFObjectHandle value) {
     return QUtil::pdf_doc_to_utf8(bytes);
 }
 
-std::string could_not_read(const char* why) {
+std::string could_not_read(const std::string& why) {
     return std::string("The PDF could not be read: ") + why;
 }
 
 }  // namespace
 
-Result<PdfInfoTexts, std::string> read_pdf_info(std::string_view bytes) {
+Result<PdfInfoTexts, std::string> read_pdf_info(std::string_view bytes,
+                                                const std::string& file_name) {
+    PdfDecodeBudget budget;
+    // qpdf goes on past a stream it could not decode (it warns and takes the stream as it is), so
+    // an exceeded budget is looked at whatever the outcome.
+    auto over_budget = [&] {
+        return could_not_read(fmt::format("its compressed data unpacks to more than {} MiB",
+                                          kMaxPdfDecodedBytes >> 20));
+    };
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("modlist.pdf", bytes.data(), bytes.size());
+        pdf.processMemoryFile(file_name.c_str(), bytes.data(), bytes.size());
         PdfInfoTexts texts;
         QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-        if (!info.isDictionary()) return texts;
-        texts.has_info = true;
-        texts.subject = text_string(info.getKey("/Subject"));
-        texts.keywords = text_string(info.getKey("/Keywords"));
+        if (info.isDictionary()) {
+            texts.has_info = true;
+            texts.subject = text_string(info.getKey("/Subject"));
+            texts.keywords = text_string(info.getKey("/Keywords"));
+        }
+        if (budget.exceeded()) return Err{over_budget()};
         return texts;
     } catch (const std::exception& error) {
-        return Err{could_not_read(error.what())};
+        return Err{budget.exceeded() ? over_budget() : could_not_read(error.what())};
     } catch (...) {
-        return Err{could_not_read("unknown error")};
+        return Err{budget.exceeded() ? over_budget() : could_not_read("unknown error")};
     }
 }
 

@@ -21,7 +21,10 @@ struct PdfInfoTexts {
     std::optional<std::string> keywords;
 };
 
-// The texts, or "The PDF could not be read: {}" with qpdf's description.
-Result<PdfInfoTexts, std::string> read_pdf_info(std::string_view bytes);
+// The texts, or "The PDF could not be read: {}" with qpdf's description, which names the file as
+// `file_name`. What qpdf may decode is bounded by a PdfDecodeBudget (pdf_decode_budget.h); past
+// it the description is "its compressed data unpacks to more than 16 MiB".
+Result<PdfInfoTexts, std::string> read_pdf_info(std::string_view bytes,
+                                                const std::string& file_name);
 
 }  // namespace tovrin::modlists

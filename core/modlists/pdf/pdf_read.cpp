@@ -88,8 +88,9 @@ void merge_config_list(Modlist& list, const ConfigList& configs) {
     }
 }
 
-Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes) {
-    auto info = read_pdf_info(bytes);
+Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes,
+                                              const std::string& file_name) {
+    auto info = read_pdf_info(bytes, file_name);
     if (!info) return Err{std::move(info).error()};
     const auto list_text = after_marker(info->subject, kModlistMarker);
     if (!info->has_info || !list_text) return Err{std::string(kNotOurs)};

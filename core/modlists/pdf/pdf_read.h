@@ -22,8 +22,8 @@ struct ConfigList {
 // The list in the PDF's bytes, its Keywords' config files merged in. Failures: "The PDF could not
 // be read: {}", "This PDF wasn't made by Tovrin (it has no modlist data).", "The modlist data in
 // this PDF is damaged.", "The config data in this PDF is damaged.", and the messages of the
-// modlist and config list readers.
-Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes);
+// modlist and config list readers. qpdf's descriptions name the file as `file_name`.
+Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes, const std::string& file_name);
 
 // NULs removed and the text trimmed; raw JSON when it starts with "{" or "[", otherwise Base64
 // without any white space, required to be UTF-8 and not blank. None when that fails.

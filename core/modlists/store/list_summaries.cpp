@@ -5,6 +5,7 @@
 #include "core/modlists/apply/plan_apply.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/format/modlist_file.h"
+#include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/saved_modlist.h"
 #include "core/modlists/store/list_files.h"
 #include "core/modlists/store/stored_list.h"
@@ -24,15 +25,25 @@ struct Loaded {
 Result<Loaded> load_for_summary(const fs::path& manager_folder, const fs::path& path,
                                 ModlistKind kind) {
     if (kind == ModlistKind::Group) {
-        auto group = load_group(manager_folder, path);
+        auto group = load_group(manager_folder, path, PackedContents::keep);
         if (!group) return Err{std::move(group).error()};
         return Loaded{std::move(group->list),
                       GroupView{std::move(group->members), std::move(group->conflicts)}};
     }
-    auto list =
-        kind == ModlistKind::Backup ? read_modlist_file(path) : load_saved_modlist_file(path);
+    // Cards show the entries and count the config files: nothing needs unpacking here.
+    auto list = kind == ModlistKind::Backup ? read_modlist_file(path, PackedContents::keep)
+                                            : load_saved_modlist_file(path, PackedContents::keep);
     if (!list) return Err{std::move(list).error()};
     return Loaded{std::move(*list), std::nullopt};
+}
+
+// Whether the published copy differs from the list now. The fingerprint is taken over the stored
+// text, so the packed texts are unpacked first, within the reader's budget; a list past it is
+// counted as changed.
+bool changed_since_published(const Modlist& list, const std::string& fingerprint) {
+    Modlist unpacked = list;
+    if (!unpack_packed_contents(unpacked)) return true;
+    return modlist_fingerprint(unpacked) != fingerprint;
 }
 
 void fill_from_list(ModlistSummary& summary, const Modlist& list) {
@@ -47,7 +58,7 @@ void fill_from_list(ModlistSummary& summary, const Modlist& list) {
         summary.mods.push_back(ModlistModView{*mod_id_of(entry->modId),
                                               trimmed_text(entry->version), entry->isActive});
     }
-    summary.configCount = static_cast<std::uint32_t>(modlist_configs(list).size());
+    summary.configCount = static_cast<std::uint32_t>(count_modlist_configs(list));
     summary.hasVersions = has_versions(list);
     if (list.onlineSubscription) {
         const OnlineSubscription& link = *list.onlineSubscription;
@@ -60,7 +71,8 @@ void fill_from_list(ModlistSummary& summary, const Modlist& list) {
     if (summary.kind == ModlistKind::Modlist && list.published) {
         const PublishedLink& link = *list.published;
         if (auto id = trimmed_text(link.registryId)) {
-            const bool changed = link.fingerprint && modlist_fingerprint(list) != *link.fingerprint;
+            const bool changed =
+                link.fingerprint && changed_since_published(list, *link.fingerprint);
             summary.published = PublishedView{*id, link.revision, changed};
         }
     }

@@ -10,10 +10,11 @@
 namespace tovrin::modlists {
 
 Result<LoadedGroup> load_group(const std::filesystem::path& manager_folder,
-                               const std::filesystem::path& group_file) {
+                               const std::filesystem::path& group_file, PackedContents contents) {
     auto definition = read_group_file(group_file);
     if (!definition) return Err{std::move(definition).error()};
-    GroupMembers members = load_group_members(manager_folder, group_file, definition->members);
+    GroupMembers members =
+        load_group_members(manager_folder, group_file, definition->members, contents);
     ResolvedGroup resolved = resolve_group(*definition, members.loaded);
     if (!definition->name || is_blank(*definition->name))
         resolved.list.name = file_stem_text(group_file);
@@ -22,26 +23,26 @@ Result<LoadedGroup> load_group(const std::filesystem::path& manager_folder,
 }
 
 Result<StoredList> load_stored_list(const std::filesystem::path& manager_folder,
-                                    std::string_view id) {
+                                    std::string_view id, PackedContents contents) {
     auto resolved = resolve_list_id(manager_folder, id);
     if (!resolved) return Err{std::move(resolved).error()};
     StoredList stored{std::string(id), {}, {}, resolved->kind};
     switch (resolved->kind) {
         case ModlistKind::Group: {
-            auto group = load_group(manager_folder, resolved->path);
+            auto group = load_group(manager_folder, resolved->path, contents);
             if (!group) return Err{std::move(group).error()};
             stored.list = std::move(group->list);
             stored.conflicts = std::move(group->conflicts);
             break;
         }
         case ModlistKind::Backup: {
-            auto list = read_modlist_file(resolved->path);
+            auto list = read_modlist_file(resolved->path, contents);
             if (!list) return Err{std::move(list).error()};
             stored.list = std::move(*list);
             break;
         }
         case ModlistKind::Modlist: {
-            auto list = load_saved_modlist_file(resolved->path);
+            auto list = load_saved_modlist_file(resolved->path, contents);
             if (!list) return Err{std::move(list).error()};
             stored.list = std::move(*list);
             break;

@@ -11,6 +11,7 @@
 
 #include "core/core_error.h"
 #include "core/modlists/format/modlist.h"
+#include "core/modlists/format/modlist_text.h"
 #include "core/modlists/groups/group_types.h"
 #include "core/modlists/store/list_ids.h"
 #include "core/result.h"
@@ -32,10 +33,13 @@ struct LoadedGroup {
     std::vector<GroupMemberView> members;
 };
 
+// `contents` is passed to the readers of the list files (listing keeps packed texts as stored).
 Result<LoadedGroup> load_group(const std::filesystem::path& manager_folder,
-                               const std::filesystem::path& group_file);
+                               const std::filesystem::path& group_file,
+                               PackedContents contents = PackedContents::unpack);
 
 Result<StoredList> load_stored_list(const std::filesystem::path& manager_folder,
-                                    std::string_view id);
+                                    std::string_view id,
+                                    PackedContents contents = PackedContents::unpack);
 
 }  // namespace tovrin::modlists

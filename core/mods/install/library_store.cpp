@@ -13,11 +13,30 @@ namespace tovrin::mods {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The library's file of that version when it passes the archive check. One that fails it (a
+// broken or cut-off copy) goes to the trash, so that a good copy takes its place; when even that
+// fails, its error.
+Result<std::optional<fs::path>> usable_library_copy(const fs::path& library,
+                                                    std::string_view mod_id,
+                                                    std::string_view version,
+                                                    const std::optional<std::string>& file_name) {
+    auto found = find_cached_release_file(library, mod_id, version, file_name);
+    if (!found || check_mod_archive(*found)) return found;
+    if (auto trashed = move_to_trash(*found); !trashed) return Err{std::move(trashed).error()};
+    return std::optional<fs::path>{};
+}
+
+}  // namespace
+
 Result<fs::path> keep_in_mod_library(const fs::path& library, std::string_view mod_id,
                                      std::string_view version,
                                      const std::optional<std::string>& file_name,
                                      const fs::path& source) {
-    if (auto found = find_cached_release_file(library, mod_id, version, file_name)) return *found;
+    auto found = usable_library_copy(library, mod_id, version, file_name);
+    if (!found) return Err{std::move(found).error()};
+    if (*found) return **found;
     const fs::path target = mod_library_path(library, mod_id, version, file_name);
     if (auto copied = move_file(source, target); !copied) return Err{std::move(copied).error()};
     return target;
@@ -46,7 +65,9 @@ Result<fs::path> find_or_store_release_file(const fs::path& library, std::string
                                             const std::optional<std::string>& file_name,
                                             const fs::path& source) {
     if (auto checked = check_mod_archive(source); !checked) return Err{std::move(checked).error()};
-    if (auto found = find_cached_release_file(library, mod_id, version, file_name)) {
+    auto usable = usable_library_copy(library, mod_id, version, file_name);
+    if (!usable) return Err{std::move(usable).error()};
+    if (const auto& found = *usable) {
         if (same_file_contents(source, *found)) {
             std::error_code error;
             if (!fs::remove(source, error) || error)

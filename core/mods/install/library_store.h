@@ -16,8 +16,10 @@
 
 namespace tovrin::mods {
 
-// The library file of that version: the one already there (nothing is copied), else a copy of
-// `source` put in place at mod_library_path. The source is left alone.
+// The library file of that version: the one already there when it passes check_mod_archive
+// (nothing is copied), else a copy of `source` put in place at mod_library_path. A library file
+// that fails the check is moved to the trash first (its error when that fails), so a broken copy
+// never stands in for a good download. The source is left alone.
 Result<std::filesystem::path> keep_in_mod_library(const std::filesystem::path& library,
                                                   std::string_view mod_id,
                                                   std::string_view version,
@@ -25,10 +27,11 @@ Result<std::filesystem::path> keep_in_mod_library(const std::filesystem::path& l
                                                   const std::filesystem::path& source);
 
 // Puts the installed zip `source` away into the library and gives its library path; the source
-// is gone afterwards. It must pass check_mod_archive first (else its error, nothing moved). When
-// the library already holds that version: the source is deleted when it holds the same bytes as
-// the library's copy, and moved to the trash otherwise (a player's own or patched build is never
-// lost). Else the source is moved to mod_library_path.
+// is gone afterwards. It must pass check_mod_archive first (else its error, nothing moved). A
+// library copy of that version that fails the check is moved to the trash, as keep_in_mod_library
+// does. When the library already holds a good copy: the source is deleted when it holds the same
+// bytes as the library's copy, and moved to the trash otherwise (a player's own or patched build
+// is never lost). Else the source is moved to mod_library_path.
 Result<std::filesystem::path> find_or_store_release_file(
     const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
     const std::optional<std::string>& file_name, const std::filesystem::path& source);

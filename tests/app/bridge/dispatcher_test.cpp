@@ -3,7 +3,10 @@
 // command-call log line in front of the dispatcher.
 #include "app/bridge/dispatcher.h"
 
+#include <algorithm>
 #include <future>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -164,6 +167,30 @@ TEST_F(Dispatching, TheApplicationHandleIsInjected) {
     commands.push_back(command("app_info", "", Runs::quick, log::Level::Debug, app_param,
                                [](const AppHandle& app) { return app.package().version; }));
     EXPECT_EQ(run("app_info", Json::array()).value, Json("3.0.2"));
+}
+
+TEST_F(Dispatching, AThrowingCommandAnswersAnErrorAndTheNextCallRuns) {
+    commands.push_back(command("import_modlist", "", Runs::task, log::Level::Info,
+                               []() -> Result<int, AppError> { throw std::bad_alloc(); }));
+    commands.push_back(command("app_info", "", Runs::quick, log::Level::Debug,
+                               []() -> int { throw std::runtime_error("no version"); }));
+    commands.push_back(command("list_mods", "", Runs::task, log::Level::Debug, [] { return 7; }));
+    LogCapture log;
+    const Reply task = run("import_modlist");
+    EXPECT_FALSE(task.ok);
+    EXPECT_EQ(task.value, Json({{"message",
+                                 "The operation stopped unexpectedly: the task "
+                                 "failed: std::bad_alloc"}}));
+    const Reply quick = run("app_info");
+    EXPECT_EQ(quick.value, Json({{"message",
+                                  "The operation stopped unexpectedly: the task "
+                                  "failed: no version"}}));
+    EXPECT_EQ(run("list_mods").value, Json(7));
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "ERROR tovrin_app::bridge: Command import_modlist stopped unexpectedly: "
+                        "the task failed: std::bad_alloc"),
+              lines.end());
 }
 
 TEST(Responder, AnUnansweredCallIsRejectedWhenItsResponderGoesAway) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,19 @@ TEST(WorkerPool, GrowsWhileTasksBlockAndRunsEverythingPostedBeforeItGoes) {
     }
     EXPECT_EQ(met, together);
     EXPECT_EQ(later, 100);
+}
+
+TEST(WorkerPool, ATaskThatThrowsIsLoggedAndTheThreadGoesOn) {
+    LogCapture log;
+    std::atomic<int> after{0};
+    {
+        WorkerPool pool;
+        pool.post([] { throw std::runtime_error("lost"); });
+        pool.post([&] { ++after; });
+    }
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{"A background task stopped unexpectedly: lost"});
 }
 
 TEST(RunBlocking, GivesTheWorksResultOrStopsUnexpectedly) {

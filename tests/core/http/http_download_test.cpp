@@ -1,6 +1,10 @@
 #include "core/http/http_download.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,54 @@ TEST_F(DownloadFeed, CancelStopsTheDownloadAndRemovesThePartialFile) {
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error().kind, HttpErrorKind::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// The read time-out counts the time since the last data, not an average rate: one byte every
+// 1.2 s (under 1 byte per second) with a 2 s time-out finishes; a reply that stops sending after
+// its first byte fails about 2 s later.
+TEST(DownloadReadTimeout, ADripWithShortGapsFinishesAndAStallFails) {
+    std::mutex mutex;
+    std::condition_variable released_cv;
+    bool released = false;
+    auto wait = [&](std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        released_cv.wait_for(lock, limit, [&] { return released; });
+    };
+    // Four bytes of `byte`, the first at once and each further one after `gap`.
+    auto one_byte_every = [&](const char* byte, std::chrono::milliseconds gap) {
+        return [&wait, byte, gap](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(
+                4, "application/octet-stream",
+                [&wait, byte, gap](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset > 0) wait(gap);
+                    sink.write(byte, 1);
+                    return true;
+                });
+        };
+    };
+    LoopbackServer feed;
+    feed.server().Get("/drip", one_byte_every("d", std::chrono::milliseconds(1200)));
+    feed.server().Get("/stall", one_byte_every("s", std::chrono::seconds(20)));
+    feed.start();
+    TempDir dir;
+    auto options = loopback_options();
+    options.read_timeout = std::chrono::milliseconds(2000);
+
+    const auto dripped = http_download(feed.url("/drip"), dir / "drip.bin", options);
+    ASSERT_TRUE(dripped.ok()) << dripped.error().text;
+    EXPECT_EQ(read_file(dir / "drip.bin"), "dddd");
+
+    const auto stalled = http_download(feed.url("/stall"), dir / "stall.bin", options);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    released_cv.notify_all();
+    ASSERT_FALSE(stalled.ok());
+    EXPECT_EQ(stalled.error().kind, HttpErrorKind::Timeout);
+    EXPECT_NE(stalled.error().text.find("nothing arrived for 2 seconds"), std::string::npos)
+        << stalled.error().text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "stall.bin"));
 }
 
 TEST_F(DownloadFeed, UnsuccessfulStatusWritesNothing) {

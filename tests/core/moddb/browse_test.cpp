@@ -199,8 +199,9 @@ TEST(Facets, TagCountsAndVersionOrder) {
         for (auto& name : list) tags.push_back(NamedTag{"1", name, std::nullopt});
         return stable_game_versions(tags);
     };
-    EXPECT_EQ(names({"1.20.12", "1.21.0", "1.21.0-rc.1", "1.9.5"}),
-              (std::vector<std::string>{"1.21.0", "1.20.12", "1.9.5"}));
+    EXPECT_EQ(names({"1.20.12", "1.21.0", "1.21.0-rc.1", "1.9.5", "0.0.0"}),
+              (std::vector<std::string>{"1.21.0", "1.20.12", "1.9.5"}))
+        << "0.0.0 is the Mod DB's mark for no game version";
     // Unreadable names come after the readable ones, in list order.
     EXPECT_EQ(names({"beta", "1.0", "alpha", "2.0", "1.0.0"}),
               (std::vector<std::string>{"2.0", "1.0", "1.0.0", "beta", "alpha"}));

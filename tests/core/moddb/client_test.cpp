@@ -37,8 +37,16 @@ TEST_F(ClientTest, OneModReplies) {
               "The Mod DB sent something unexpected: the Mod DB answered with status 503");
     behave(R"({"/api/mod/Tidy": {"status": 503, "body": "{}"}})");
     EXPECT_EQ(fetch_mod(*client_, "Tidy").error().kind, ModDbErrorKind::Network);
-    // An HTTP 404 is the Mod DB's answer for an unknown mod.
+    // The Mod DB's own answer for an unknown mod: HTTP 200 with its statuscode 404.
     EXPECT_FALSE(fetch_mod(*client_, "missing").value().has_value());
+    // An HTTP 404 (a wrong base address, a proxy) is a failure, even with the Mod DB's own 404
+    // in its body, so the mod is never filed as unknown.
+    behave(R"({"/api/mod/missing": {"status": 404}})");
+    const auto moved = fetch_mod(*client_, "missing");
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(moved.error().kind, ModDbErrorKind::Network);
+    EXPECT_NE(moved.error().message().find("HTTP status 404"), std::string::npos)
+        << moved.error().message();
 }
 
 TEST_F(ClientTest, CatalogueAndGameVersionReplies) {

@@ -53,19 +53,22 @@ TEST_F(LookupTest, FreshnessAndSpellings) {
 }
 
 TEST_F(LookupTest, UnknownModsAndFailures) {
-    // 404: known to be unknown, cached as null.
+    // The Mod DB's own statuscode 404 (in an HTTP 200 reply): known to be unknown, cached as null.
     const auto unknown = lookup_mod(*client_, "nothing", false);
     ASSERT_TRUE(unknown.record);
     EXPECT_TRUE(unknown.record->data.is_null());
     EXPECT_FALSE(unknown.error);
 
-    // 503: an error, not null, and nothing cached.
-    behave(R"({"/api/mod/m5": {"status": 503, "body": "busy"}})");
-    const auto busy = lookup_mod(*client_, "m5", false);
-    EXPECT_FALSE(busy.record);
-    ASSERT_TRUE(busy.error);
-    EXPECT_EQ(busy.error->rfind("Couldn't reach the Mod DB: HTTP status 503", 0), 0u) << *busy.error;
-    EXPECT_FALSE(std::filesystem::exists(client_->cache_folder() / "mods" / "m5.json"));
+    // An HTTP error status, 404 included: an error, not null, and nothing cached.
+    for (const int status : {503, 404}) {
+        behave(R"({"/api/mod/m5": {"status": )" + std::to_string(status) + "}}");
+        const auto failed = lookup_mod(*client_, "m5", false);
+        EXPECT_FALSE(failed.record) << status;
+        ASSERT_TRUE(failed.error) << status;
+        EXPECT_EQ(failed.error->rfind("Couldn't reach the Mod DB: HTTP status " +
+                                          std::to_string(status), 0), 0u) << *failed.error;
+        EXPECT_FALSE(std::filesystem::exists(client_->cache_folder() / "mods" / "m5.json"));
+    }
 
     // A stale record stays when its refresh fails.
     behave("{}");

@@ -22,7 +22,7 @@ protected:
     }
 
     std::shared_ptr<ModDbClient> make_client(const std::string& base,
-                                             std::chrono::seconds idle = std::chrono::seconds(1)) {
+                                             std::chrono::milliseconds idle = std::chrono::seconds(1)) {
         ModDbClientSetup setup;
         setup.base_address = base + "/";
         setup.manager_dir = manager_.path();

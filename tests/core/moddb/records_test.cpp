@@ -45,6 +45,11 @@ TEST(ModDbRecords, CatalogueItemsInTheirOldAndNewForms) {
     EXPECT_FALSE(read_list_entry(Json::parse(R"({"name":"no id"})"), base));
     EXPECT_FALSE(read_list_entry(Json::parse(R"J({"modid":1,"logo":"javascript:alert(1)"})J"), base)
                      ->logoUrl);
+    // A logo naming a folder is the older replies' "no logo".
+    EXPECT_FALSE(read_list_entry(Json::parse(R"({"modid":1,"logo":"files/asset/3357/"})"), base)
+                     ->logoUrl);
+    EXPECT_FALSE(mod_logo_url(Json::parse(R"({"logofile":"https://mods.example/files/asset/3357/"})"),
+                              base));
 }
 
 TEST(ModDbRecords, GameVersionKeepsALargeNegativeTagIdAsText) {
@@ -150,7 +155,7 @@ TEST(ModDbRecords, ReleasesScreenshotsAndLinks) {
     EXPECT_TRUE(info.releases[1].compatible);
     EXPECT_EQ(info.releases[1].changelog, "Fixed");
     EXPECT_EQ(info.releases[2].version, "0.5");
-    EXPECT_EQ(info.releases[2].gameVersions, std::vector<std::string>{"0.0.0"});
+    EXPECT_TRUE(info.releases[2].gameVersions.empty()) << "the Mod DB's 0.0.0 is no game version";
     EXPECT_FALSE(info.releases[2].compatible);
     EXPECT_EQ(info.latestCompatibleIndex, 1u);
     EXPECT_EQ(info.fetchedMs, 5.0);

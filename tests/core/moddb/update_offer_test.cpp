@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/moddb/dependency_plan.h"
+#include "core/moddb/records.h"
 #include "core/moddb/release_choice.h"
 #include "core/moddb/release_download.h"
 #include "core/moddb/update_offer.h"
@@ -67,6 +68,30 @@ TEST(UpdateOffer, OffersTheNewestCompatibleOrAnUntaggedNewest) {
     EXPECT_EQ(summary.releaseCount, 2u);
     EXPECT_TRUE(summary.update) << "an excluded mod is still offered its update";
     EXPECT_TRUE(summary.excludedFromBulkUpdate);
+}
+
+// The Mod DB marks a release without game versions as tagged "0.0.0"; it never sends [].
+TEST(UpdateOffer, ReleasesTaggedOnlyZeroAreUntagged) {
+    const auto mod = json::Json::parse(R"({"releases":[
+        {"modversion":"1.2.0","mainfile":"https://mods.example/1.2.0.zip","tags":["0.0.0"]},
+        {"modversion":"1.1.0","mainfile":"https://mods.example/1.1.0.zip","tags":["0.0.0","1.20.0"]},
+        {"modversion":"1.0.0","mainfile":"https://mods.example/1.0.0.zip","tags":["0.0.0"," 0.0.0 "]}]})");
+    const auto info = read_mod_info("carryon", mod, "1.21.0", false, 0, "https://mods.example");
+    ASSERT_EQ(info.releases.size(), 3u);
+    EXPECT_TRUE(info.releases[0].gameVersions.empty());
+    EXPECT_EQ(info.releases[1].gameVersions, (std::vector<std::string>{"0.0.0", "1.20.0"}))
+        << "a real game version beside it keeps the list";
+    EXPECT_FALSE(info.releases[0].compatible) << "untagged fits only when there is no target";
+    EXPECT_FALSE(info.latestCompatibleIndex);
+
+    const auto summary = summarize_installed(info, "1.0.0", "1.21.0", false, std::nullopt, false);
+    ASSERT_TRUE(summary.update);
+    EXPECT_EQ(summary.update->message,
+              "Update available: 1.2.0 (may not work with your game version)");
+    EXPECT_TRUE(summary.installedReleaseGameVersions.empty());
+    EXPECT_FALSE(summary.installedMayBeIncompatible) << "an untagged install is not flagged";
+    EXPECT_TRUE(read_mod_info("carryon", mod, std::nullopt, false, 0, "https://mods.example")
+                    .releases[0].compatible);
 }
 
 TEST(UpdateOffer, ASkippedVersionHoldsTheOfferBackUntilANewerOne) {
@@ -134,6 +159,24 @@ TEST(ReleaseChoice, DownloadAddressesAreHttpsOrUpgradedAndLoopbackOnlyInTests) {
         {"HTTPS://mods.example/a.zip", false, std::nullopt},
         {"ftp://mods.example/a.zip", false, std::nullopt},
         {"mods.example/a.zip", false, std::nullopt},
+        // The Mod DB writes the file name after ?dl= unencoded: what cannot be sent as it is gets
+        // escaped, so the server reads the name it wrote; escapes and the structure stay.
+        {"https://mods.example/f/a.zip?dl=My Mod 1.0.zip", false,
+         "https://mods.example/f/a.zip?dl=My%20Mod%201.0.zip"},
+        {"https://mods.example/f/a.zip?dl=Mod #2.zip", false,
+         "https://mods.example/f/a.zip?dl=Mod%20%232.zip"},
+        {"https://mods.example/f/100%.zip?dl=100% done.zip", false,
+         "https://mods.example/f/100%25.zip?dl=100%25%20done.zip"},
+        {"https://mods.example/f/a+b.zip?dl=a+b.zip", false,
+         "https://mods.example/f/a+b.zip?dl=a%2Bb.zip"},
+        {"https://mods.example/f/a.zip?dl=Größe_ящик.zip", false,
+         "https://mods.example/f/a.zip?dl=Gr%C3%B6%C3%9Fe_%D1%8F%D1%89%D0%B8%D0%BA.zip"},
+        {"https://mods.example/f/My%20Mod.zip?dl=My%20Mod.zip&x=1", false,
+         "https://mods.example/f/My%20Mod.zip?dl=My%20Mod.zip&x=1"},
+        {"http://mods.example/a.zip?dl=a\tb|c.zip", false,
+         "https://mods.example/a.zip?dl=a%09b%7Cc.zip"},
+        {"http://127.0.0.1:5000/files/a.zip?dl=a 1.0.zip", true,
+         "http://127.0.0.1:5000/files/a.zip?dl=a%201.0.zip"},
     };
     for (const auto& c : cases) {
         const auto used = checked_download_address(c.url, c.loopback_allowed);
@@ -159,6 +202,10 @@ TEST(ReleaseDownload, PercentStepsRiseByTwoAndEndAtExactlyOneHundred) {
     EXPECT_EQ(sent.back(), 100.0);
     for (std::size_t i = 1; i + 1 < sent.size(); ++i)
         EXPECT_GE(sent[i] - sent[i - 1], 2.0 - 1e-9) << "only the last, 100, may come sooner";
+    // Pieces of 1 %: each step is sent as soon as it is reached, never held back.
+    EXPECT_LE(sent.front(), 2.0 + 1e-9);
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_LE(sent[i] - sent[i - 1], 2.0 + 1e-9) << "after " << sent[i - 1];
     EXPECT_FALSE(steps.next(1100, 1000)) << "more bytes than announced send no second 100";
 
     PercentSteps unknown;

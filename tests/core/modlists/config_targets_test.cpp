@@ -66,18 +66,26 @@ TEST(WriteModlistConfigs, NeverWritesThroughALinkOutOfModConfig) {
     fs::create_directories(dir / "elsewhere");
     fs::create_directory_symlink(dir / "elsewhere", dir / "ModConfig/out");
     dir.write("elsewhere/secret.json", "outside");
+    // A file of ModConfig that is itself a link to a file outside.
+    dir.write("elsewhere/linked.json", "outside too");
+    fs::create_symlink(dir / "elsewhere/linked.json", dir / "ModConfig/linked.json");
     const std::vector<ModlistConfig> entries = {
         config("a", "x.json", "out/x.json", "written?"),
         config("a", "secret.json", "out/secret.json", "replaced?"),
         config("b", "in.json", "in/in.json", "in"),
+        config("c", "linked.json", "linked.json", "replaced?"),
     };
     const ConfigWriteReport report = write_modlist_configs(dir.path(), entries);
     EXPECT_EQ(report.written, 1u);
-    ASSERT_EQ(report.failures.size(), 2u);
+    ASSERT_EQ(report.failures.size(), 3u);
     EXPECT_TRUE(report.failures[0].starts_with("out/x.json: I/O error at "));
-    EXPECT_TRUE(report.failures[0].ends_with(": not inside the ModConfig folder"));
+    for (const std::string& failure : report.failures)
+        EXPECT_TRUE(failure.ends_with(": not inside the ModConfig folder")) << failure;
+    EXPECT_TRUE(report.failures[2].starts_with("linked.json: "));
     EXPECT_FALSE(fs::exists(dir / "elsewhere/x.json"));
     EXPECT_EQ(testing::read_file(dir / "elsewhere/secret.json"), "outside");
+    EXPECT_EQ(testing::read_file(dir / "elsewhere/linked.json"), "outside too");
+    EXPECT_TRUE(fs::is_symlink(dir / "ModConfig/linked.json"));
 
     // The snapshot skips them the same way, and the current-entry read too.
     dir.write("ModConfig/in/in.json", "current");

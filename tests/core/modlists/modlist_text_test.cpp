@@ -76,6 +76,13 @@ TEST(ParseModlistText, ChecksTypesStrictly) {
          "The modlist is damaged: invalid type: null, expected f64"},
         {R"({"mods": [["a", "1", true, null, null, "extra"]]})",
          "The modlist is damaged: invalid length 6, expected struct ModlistMod with 5 elements"},
+        // Numbers the list cannot hold as finite values would be written back as null.
+        {R"({"published": {"registryId": "r", "revision": 1e999}})",
+         "The modlist is damaged: invalid value: floating point `inf`, expected a finite f64"},
+        {R"({"onlineSubscription": {"syncedRevision": -1e999}})",
+         "The modlist is damaged: invalid value: floating point `-inf`, expected a finite f64"},
+        {R"({"onlineSubscription": {lastKnownRemoteRevision: NaN,}})",
+         "The modlist is damaged: invalid value: floating point `nan`, expected a finite f64"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << c.text;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_line_tool.h"
+#include "core/modlists/format/modlist_text.h"
+#include "core/modlists/format/saved_modlist.h"
 #include "core/text/base64.h"
 #include "core/text/white_space.h"
 
@@ -77,6 +79,39 @@ TEST(DecodeBr64, ReadsStreamsOfDebiansBrotliToolAndCapsTheOutput) {
     const std::string below_cap =
         testing::run_command_line(dir, "head -c 1048576 /dev/zero | brotli -c | base64 -w0");
     EXPECT_EQ(decode_br64("br64:" + below_cap).size(), 1048576u);
+}
+
+TEST(ParseModlistText, PackedContentsOfOneListUnpackWithinOneBudget) {
+    testing::TempDir dir;
+    // A few hundred bytes each, unpacking to just under the cap of one text.
+    const std::string near_cap =
+        "br64:" + testing::run_command_line(dir,
+                                            "head -c 16000000 /dev/zero | brotli -c | "
+                                            "base64 -w0");
+    auto list_of = [&](int count) {
+        std::string text = R"({"mods": [)";
+        for (int i = 0; i < count; ++i) {
+            text += (i ? "," : "") + std::string(R"({"modId": "m)") + std::to_string(i) +
+                    R"(", "configurationContent": ")" + near_cap + R"("})";
+        }
+        return text + "]}";
+    };
+    const auto two = parse_modlist_text(list_of(2));
+    ASSERT_TRUE(two.ok()) << two.error();
+    EXPECT_EQ((*two->mods)[1].configurationContent->size(), 16000000u);
+
+    const auto hundred = list_of(100);
+    EXPECT_LT(hundred.size(), 64u * 1024);
+    const auto refused = parse_modlist_text(hundred);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(),
+              "The modlist is damaged: its packed config files unpack to more than 32 MiB");
+
+    // Kept packed, the same list reads at once, and its config files are counted as they are.
+    const auto kept = parse_modlist_text(hundred, PackedContents::keep);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ((*kept->mods)[99].configurationContent, near_cap);
+    EXPECT_EQ(count_modlist_configs(*kept), 100u);
 }
 
 }  // namespace

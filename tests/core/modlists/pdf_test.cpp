@@ -10,6 +10,7 @@
 #include "command_line_tool.h"
 #include "core/modlists/format/modlist_file.h"
 #include "core/modlists/format/modlist_text.h"
+#include "core/modlists/pdf/pdf_decode_budget.h"
 #include "core/modlists/pdf/pdf_layout.h"
 #include "core/modlists/pdf/pdf_read.h"
 #include "core/modlists/pdf/pdf_render.h"
@@ -42,7 +43,7 @@ PdfExportInput sixty_rows() {
 
 // A PDF whose Info holds the given Subject and Keywords, made without our renderer.
 std::string pdf_with_info(const std::string& subject, const std::optional<std::string>& keywords,
-                          bool direct_info = false) {
+                          bool direct_info = false, bool object_streams = false) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
@@ -51,6 +52,8 @@ std::string pdf_with_info(const std::string& subject, const std::optional<std::s
     pdf.getTrailer().replaceKey("/Info", direct_info ? info : pdf.makeIndirectObject(info));
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
+    // Objects packed into Flate-compressed object streams, found through an xref stream.
+    if (object_streams) writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
@@ -190,8 +193,11 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
     write_bytes(dir / "truncated.pdf", ours.substr(0, ours.size() / 3));
     EXPECT_NE(read_error(dir / "truncated.pdf"), "(read)");
     write_bytes(dir / "garbage.pdf", "%PDF-1.5\nnothing else");
-    EXPECT_NE(read_error(dir / "garbage.pdf").find(": The PDF could not be read: "),
-              std::string::npos);
+    // qpdf's description names the file that was read.
+    EXPECT_NE(read_error(dir / "garbage.pdf")
+                  .find(": The PDF could not be read: " + (dir / "garbage.pdf").string()),
+              std::string::npos)
+        << read_error(dir / "garbage.pdf");
 
     fs::resize_file(dir / "garbage.pdf", (64u << 20) + 1);
     EXPECT_EQ(read_error(dir / "garbage.pdf"),
@@ -208,6 +214,49 @@ TEST(ReadModlistFile, RefusesPdfsThatAreNotOursOrDamaged) {
         EXPECT_TRUE(read.error().is_io()) << name;
         EXPECT_NE(read.error().text().find("not a regular file"), std::string::npos) << name;
     }
+}
+
+TEST(ReadModlistFile, RefusesAJsonListOverTheCapWithoutReadingItWhole) {
+    TempDir dir;
+    const fs::path sparse = dir / "huge.json";
+    write_bytes(sparse, "{}");
+    fs::resize_file(sparse, std::uintmax_t{8} << 30);
+    EXPECT_EQ(read_error(sparse),
+              "Could not parse " + sparse.string() + ": The file is larger than 64 MiB.");
+    write_bytes(dir / "latin1.json", "{\"name\": \"caf\xE9\"}");
+    EXPECT_TRUE(read_modlist_file(dir / "latin1.json").error().is_io());
+}
+
+TEST(ReadModlistFile, BoundsWhatTheObjectStreamsOfOneFileMayUnpack) {
+    TempDir dir;
+    const std::string list_json = R"({"name": "Packed", "mods": [{"modId": "a"}]})";
+    const std::string packed =
+        pdf_with_info("TOVRIN:MODLIST:" + list_json, std::nullopt, false, true);
+    ASSERT_EQ(packed.find("/Subject"), std::string::npos) << "the Info sits in an object stream";
+    write_bytes(dir / "packed.pdf", packed);
+    const auto read = read_modlist_file(dir / "packed.pdf");
+    ASSERT_TRUE(read.ok()) << display_core_error(read.error());
+    EXPECT_EQ(read->name, "Packed");
+    {
+        // The xref stream (PNG predictor) and the object stream decode through the bounded
+        // filters without qpdf falling back on its recovery.
+        PdfDecodeBudget budget;
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("packed.pdf", packed.data(), packed.size());
+        EXPECT_TRUE(pdf.getTrailer().getKey("/Info").getKey("/Subject").isString());
+        EXPECT_FALSE(pdf.anyWarnings());
+        EXPECT_FALSE(budget.exceeded());
+    }
+
+    // A small file whose metadata unpacks to 20 MiB.
+    const std::string heavy = pdf_with_info(
+        "TOVRIN:MODLIST:" + std::string(20u << 20, ' ') + list_json, std::nullopt, false, true);
+    EXPECT_LT(heavy.size(), 1u << 20);
+    write_bytes(dir / "heavy.pdf", heavy);
+    EXPECT_EQ(read_error(dir / "heavy.pdf"),
+              "Could not parse " + (dir / "heavy.pdf").string() +
+                  ": The PDF could not be read: its compressed data unpacks to more than 16 MiB");
 }
 
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {

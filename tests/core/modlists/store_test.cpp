@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "command_line_tool.h"
 #include "core/describe/json.h"
 #include "core/fsutil.h"
 #include "core/modlists/format/modlist_text.h"
@@ -221,6 +222,37 @@ TEST(LoadStoredList, LoadsEachKindItsOwnWay) {
     EXPECT_EQ(group.list.name, "g");  // a blank group name gives the file's stem
     EXPECT_EQ(group.list.mods->size(), 1u);
     EXPECT_FALSE(load_stored_list(dir.path(), "Modlists/none.json").ok());
+}
+
+TEST(SummarizeStoredList, CountsPackedConfigFilesWithoutUnpackingThem) {
+    TempDir dir;
+    // A tiny stream that unpacks to just under the cap of one text, a hundred times in one list:
+    // together far past what one list may unpack.
+    const std::string near_cap =
+        "br64:" +
+        testing::run_command_line(dir, "head -c 16000000 /dev/zero | brotli -c | base64 -w0");
+    std::string text = R"({"name": "Heavy", "mods": [)";
+    for (int i = 0; i < 100; ++i) {
+        text += (i ? "," : "") + std::string(R"({"modId": "m)") + std::to_string(i) +
+                R"(", "configurationContent": ")" + near_cap + R"("})";
+    }
+    dir.write("Modlists/heavy.json", text + "]}");
+    dir.write("Modlists/g.tovringroup", R"({"name": "G", "members": ["heavy.json"]})");
+
+    const auto summaries = list_stored_lists(dir.path());
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[0].name, "G");
+    EXPECT_EQ(summaries[0].configCount, 100u);
+    EXPECT_EQ(summaries[1].name, "Heavy");
+    EXPECT_EQ(summaries[1].error, std::nullopt);
+    EXPECT_EQ(summaries[1].mods.size(), 100u);
+    EXPECT_EQ(summaries[1].configCount, 100u);
+    // Loading it for use unpacks, and refuses it.
+    const auto loaded = load_stored_list(dir.path(), "Modlists/heavy.json");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_TRUE(display_core_error(loaded.error())
+                    .ends_with("The modlist is damaged: its packed config files unpack to more "
+                               "than 32 MiB"));
 }
 
 TEST(PrunableBackupFiles, LeavesThePreviousVersionsBackupsAlone) {

@@ -160,6 +160,44 @@ std::vector<ProcessInfo> only(const std::vector<ProcessInfo>& processes, std::ui
     return kept;
 }
 
+TEST(GameRunning, FolderCheckCountsOnlyGamesWhoseCommandLineIsInsideTheFolder) {
+    struct Case {
+        const char* what;
+        std::vector<ProcessInfo> processes;
+        std::optional<std::uint32_t> found;
+    };
+    const Case cases[] = {
+        {"the game started from the folder",
+         {process(7, "Vintagestory", {"/runs/a/Vintagestory", "--dataPath", "/x"})},
+         7},
+        {"a script game whose file is in a sub-folder",
+         {process(7, "Vintagestory", {"/usr/bin/python3", "/runs/a/game/Vintagestory"})},
+         7},
+        {"the game of another run",
+         {process(7, "Vintagestory", {"/runs/b/Vintagestory"}),
+          process(8, "Vintagestory", {"/runs/a/./game/../Vintagestory"})},
+         8},
+        {"a folder whose name only starts like it",
+         {process(7, "Vintagestory", {"/runs/ab/x"})},
+         std::nullopt},
+        {"the folder itself is no file in it",
+         {process(7, "Vintagestory", {"/runs/a"})},
+         std::nullopt},
+        {"a host running the game from the folder",
+         {process(7, "dotnet", {"/usr/bin/dotnet", "/runs/a/Vintagestory.dll"})},
+         7},
+        {"a host running another program from the folder",
+         {process(7, "dotnet", {"/usr/bin/dotnet", "/runs/a/Other.dll"})},
+         std::nullopt},
+        {"this process", {process(kOwnId, "Vintagestory", {"/runs/a/Vintagestory"})}, std::nullopt},
+        {"another program in the folder", {process(7, "bash", {"/runs/a/run.sh"})}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto game = find_game_in_folder(c.processes, kOwnId, "/runs/a/");
+        EXPECT_EQ(game ? std::optional(game->id) : std::nullopt, c.found) << c.what;
+    }
+}
+
 TEST(GameRunning, FindsTheRunningGameExecutable) {
     TempDir dir;
     FakeGameProcess game(dir.path(), "Vintagestory");

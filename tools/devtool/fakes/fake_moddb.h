@@ -5,7 +5,8 @@
 //   /api/mods?orderby=downloads&orderdirection=desc   ROOT/api/mods.json
 //     with &gameversions[]=ID                          ROOT/api/mods-gv-ID.json
 //   /api/mod/{id}                                      ROOT/api/mod/{id}.json, the id matched
-//                                                      ignoring case; else 404 {"statuscode":"404"}
+//                                                      ignoring case; else, as the real Mod DB
+//                                                      answers, 200 {"statuscode":"404"}
 //   /api/gameversions                                  ROOT/api/gameversions.json
 //   any other path                                     the file at that path below ROOT
 // ROOT/behaviours.json scripts replies by request target (or path), e.g.
@@ -18,7 +19,7 @@
 // status and the requests in flight. Handlers run on cpp-httplib's thread pool; the counters are
 // atomic and the log callback is called under a mutex.
 //
-// generate_catalogue() writes a synthetic catalogue of N mods with their records.
+// generate_catalogue() writes a synthetic catalogue of N mods with their records and release zips.
 #pragma once
 
 #include <algorithm>
@@ -39,6 +40,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <zip.h>
 
 namespace tovrin::fakes {
 
@@ -103,6 +105,12 @@ public:
         return total;
     }
     int max_in_flight() const { return max_in_flight_.load(); }
+    // The request target (path and query, as sent) of the last request to `path`; empty if none.
+    std::string last_target(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        const auto found = last_targets_.find(path);
+        return found == last_targets_.end() ? std::string() : found->second;
+    }
 
 private:
     struct InFlight {
@@ -176,6 +184,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             ++counts_[request.path];
+            last_targets_[request.path] = request.target;
         }
         const auto behaviour = behaviour_for(request);
         auto number = [&](const char* key, long fallback) {
@@ -197,8 +206,9 @@ private:
             body = behaviour["body"].get<std::string>();
         else if (const auto file = file_for(request))
             body = read_file(*file);
-        int status = static_cast<int>(number("status", body ? 200 : 404));
+        // The real Mod DB answers an unknown mod with HTTP 200 and its own status 404.
         if (!body && request.path.rfind("/api/mod/", 0) == 0) body = R"({"statuscode":"404"})";
+        int status = static_cast<int>(number("status", body ? 200 : 404));
         const std::string content = body.value_or("not found");
         std::string type = behaviour.is_object() && behaviour.contains("contentType")
                                ? behaviour["contentType"].get<std::string>()
@@ -285,13 +295,38 @@ private:
     int in_flight_ = 0;
     std::atomic<int> max_in_flight_{0};
     std::map<std::string, int> counts_;
+    std::map<std::string, std::string> last_targets_;
 };
 
+// A release zip of a generated mod: its modinfo.json, stored uncompressed (small and quick to
+// write for a catalogue of thousands). False when it cannot be written.
+inline bool write_generated_release(const std::filesystem::path& path, const std::string& id,
+                                    const std::string& name, const std::string& version) {
+    std::filesystem::create_directories(path.parent_path());
+    const std::string manifest = nlohmann::json({{"type", "code"},
+                                                 {"modid", id},
+                                                 {"name", name},
+                                                 {"version", version}})
+                                     .dump();
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) return false;
+    zip_source_t* source = zip_source_buffer(archive, manifest.data(), manifest.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, "modinfo.json", source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) zip_source_free(source);
+    const bool stored = index >= 0 && zip_set_file_compression(archive, index, ZIP_CM_STORE, 0) == 0;
+    return zip_close(archive) == 0 && stored;
+}
+
 // A synthetic Mod DB under `root`: api/mods.json with `count` mods (realistic lengths, Unicode
-// names and tags, downloads skewed so a few mods have most of them), api/gameversions.json and
-// one api/mod/{id}.json per mod. The same seed gives the same catalogue.
+// names and tags, downloads skewed so a few mods have most of them), api/gameversions.json, one
+// api/mod/{id}.json per mod and its release's zip under files/. A release's `mainfile` is written
+// as the real Mod DB writes it: a full link (on `base`, the fake's own address, when given; else
+// a path on the site) ending in "?dl=" and the file name as it is, with its blank. Every fourth
+// mod's release is untagged, which the Mod DB writes as the game version "0.0.0". The same seed
+// gives the same catalogue.
 inline void generate_catalogue(const std::filesystem::path& root, std::size_t count,
-                               std::uint32_t seed = 20261231) {
+                               const std::string& base = "", std::uint32_t seed = 20261231) {
     std::mt19937 random(seed);
     const char* words[] = {"storage", "tidy",   "better", "crates",  "trader",  "farm",
                            "forge",   "hammer", "lantern", "map",    "prospect", "quiver",
@@ -314,6 +349,7 @@ inline void generate_catalogue(const std::filesystem::path& root, std::size_t co
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t numeric = static_cast<std::uint32_t>(i + 1);
         const std::string id = "mod" + std::to_string(numeric) + words[pick(18)];
+        const std::string file = "files/" + id + "_1.0.0.zip";
         std::string name = phrase(1 + pick(3));
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         nlohmann::json tag_list = nlohmann::json::array();
@@ -354,14 +390,16 @@ inline void generate_catalogue(const std::filesystem::path& root, std::size_t co
                                    {"downloads", downloads},
                                    {"releases",
                                     nlohmann::json::array({{{"releaseid", numeric * 10},
-                                                            {"mainfile", "/files/" + id + "_1.0.0.zip?dl=" + id + " 1.0.0.zip"},
+                                                            {"mainfile", base + "/" + file + "?dl=" + id + " 1.0.0.zip"},
                                                             {"filename", id + "_1.0.0.zip"},
                                                             {"modversion", "1.0.0"},
-                                                            {"tags", {"1.21.0", "1.20.12"}},
+                                                            {"tags", i % 4 == 3 ? nlohmann::json({"0.0.0"})
+                                                                                : nlohmann::json({"1.21.0", "1.20.12"})},
                                                             {"created", released},
                                                             {"changelog", "<ul><li>First release</li></ul>"}}})},
                                    {"screenshots", nlohmann::json::array()}}}};
         std::ofstream(root / "api" / "mod" / (id + ".json")) << record.dump();
+        write_generated_release(root / file, id, name, "1.0.0");
     }
     std::ofstream(root / "api" / "mods.json") << nlohmann::json({{"statuscode", "200"}, {"mods", mods}}).dump();
     std::ofstream(root / "api" / "gameversions.json") << nlohmann::json(

@@ -1,8 +1,9 @@
 // fake-moddb --root DIR [--port N] [--generate N]: a Mod DB on 127.0.0.1 for tests and manual
 // checks (fake_moddb.h says what it serves and how DIR/behaviours.json scripts it). With
-// --generate it first writes a synthetic catalogue of N mods with their records into DIR. The
-// first line on stdout is "listening on http://127.0.0.1:PORT"; then one line per request,
-// "TARGET STATUS in-flight=N". Runs until it is killed.
+// --generate it writes a synthetic catalogue of N mods with their records and release zips into
+// DIR once it listens (the links name its address). The first line on stdout is "listening on
+// http://127.0.0.1:PORT"; then one line per request, "TARGET STATUS in-flight=N". Runs until it
+// is killed.
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -51,7 +52,6 @@ int fake_moddb(const std::vector<std::string>& args) {
         std::fputs("usage: tovrin-devtool fake-moddb --root DIR [--port N] [--generate N]\n", stderr);
         return 2;
     }
-    if (parsed->generate) fakes::generate_catalogue(parsed->root, *parsed->generate);
     // Blocked before the server's threads start, so the signals reach only sigwait below.
     sigset_t signals;
     sigemptyset(&signals);
@@ -66,6 +66,9 @@ int fake_moddb(const std::vector<std::string>& args) {
         std::fprintf(stderr, "fake-moddb: could not listen on 127.0.0.1:%d\n", parsed->port);
         return 1;
     }
+    // Generated once the port is known, so the release links name the fake itself; nobody asks
+    // before the "listening" line.
+    if (parsed->generate) fakes::generate_catalogue(parsed->root, *parsed->generate, fake.base());
     std::printf("listening on %s\n", fake.base().c_str());
     std::fflush(stdout);
     int received = 0;

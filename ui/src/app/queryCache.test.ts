@@ -62,13 +62,13 @@ const effectCases: EffectCase[] = [
         name: "environment group",
         run: (c) => cacheEffects.environmentChanged(c, env),
         replaced: [[cacheKeys.environment(), env]],
-        invalidated: ["mods"],
+        invalidated: ["mods", "modlistModCards"],
     },
     {
         name: "mod-list group",
         run: (c) => cacheEffects.modListChanged(c, newList),
         replaced: [[cacheKeys.mods(), newList]],
-        invalidated: ["moddb", "modlists"],
+        invalidated: ["moddb", "modlistModCards", "modlists"],
     },
     { name: "launch failed", run: (c) => cacheEffects.launchFailed(c), invalidated: ["environment"] },
     { name: "launch finished", run: (c) => cacheEffects.launchFinished(c), invalidated: ["worlds"] },
@@ -82,7 +82,7 @@ const effectCases: EffectCase[] = [
             [cacheKeys.moddb(1), "status"],
             [cacheKeys.moddb(2), "status"],
         ],
-        invalidated: ["managerUpdate", "mods"],
+        invalidated: ["managerUpdate", "modlistModCards", "mods"],
     },
     {
         name: "Mod DB lookup with refresh leaves the mods",
@@ -99,25 +99,25 @@ const effectCases: EffectCase[] = [
         name: "update_mods with a report",
         run: (c) => cacheEffects.modsUpdated(c, report),
         replaced: [[cacheKeys.mods(), newList]],
-        invalidated: ["browse", "modCacheStats", "moddb", "moddbDetails", "modlists"],
+        invalidated: ["browse", "modCacheStats", "moddb", "moddbDetails", "modlistModCards", "modlists"],
     },
     {
         name: "update_mods that failed keeps the mods",
         run: (c) => cacheEffects.modsUpdated(c, null),
         replaced: [[cacheKeys.mods(), installed]],
-        invalidated: ["browse", "modCacheStats", "moddb", "moddbDetails", "modlists"],
+        invalidated: ["browse", "modCacheStats", "moddb", "moddbDetails", "modlistModCards", "modlists"],
     },
     {
         name: "install_mod",
         run: (c) => cacheEffects.modInstalled(c, newList),
         replaced: [[cacheKeys.mods(), newList]],
-        invalidated: ["browse", "modCacheStats", "moddb"],
+        invalidated: ["browse", "modCacheStats", "moddb", "modlistModCards"],
     },
     {
         name: "fix_dependencies",
         run: (c) => cacheEffects.dependenciesFixed(c, report),
         replaced: [[cacheKeys.mods(), newList]],
-        invalidated: ["modCacheStats", "moddb", "modlists"],
+        invalidated: ["modCacheStats", "moddb", "modlistModCards", "modlists"],
     },
     {
         name: "catalogue refresh",
@@ -146,13 +146,13 @@ const effectCases: EffectCase[] = [
         name: "apply_modlist with a list",
         run: (c) => cacheEffects.modlistApplied(c, report),
         replaced: [[cacheKeys.mods(), newList]],
-        invalidated: ["browse", "modCacheStats", "moddb", "modlists", "mods"],
+        invalidated: ["browse", "modCacheStats", "moddb", "modlistModCards", "modlists", "mods"],
     },
     {
         name: "apply_modlist without a list",
         run: (c) => cacheEffects.modlistApplied(c, { list: null }),
         replaced: [[cacheKeys.mods(), installed]],
-        invalidated: ["browse", "modCacheStats", "moddb", "modlists", "mods"],
+        invalidated: ["browse", "modCacheStats", "moddb", "modlistModCards", "modlists", "mods"],
     },
     {
         name: "cloud group",
@@ -163,6 +163,11 @@ const effectCases: EffectCase[] = [
         name: "move_cloud_identity",
         run: (c) => cacheEffects.cloudIdentityMoved(c),
         invalidated: ["cloudSlots", "cloudStatus", "onlineModlists"],
+    },
+    {
+        name: "a community listing read",
+        run: (c) => cacheEffects.onlineListingRead(c),
+        invalidated: ["modlists"],
     },
     {
         name: "cloud slots with local changes",
@@ -188,7 +193,7 @@ const effectCases: EffectCase[] = [
     {
         name: "data-backup group",
         run: (c) => cacheEffects.dataBackupsChanged(c),
-        invalidated: ["dataBackups", "mods"],
+        invalidated: ["dataBackups", "modlistModCards", "mods"],
     },
     {
         name: "save_mod_config",

@@ -5,6 +5,8 @@
 //
 // Keys are arrays whose first element names the entry (`cacheKeys.moddb(time)` is
 // ["moddb", time]); the bare name (`cacheRoots.moddb`) covers every entry of that name.
+// The modlist tables' cards carry what is installed, so every effect that replaces or marks the
+// installed mods stale marks `modlistModCards` stale with them.
 // Effects write results straight into the cache and mark entries stale; a stale entry that a view
 // reads is fetched again at once, the others when next read. Effects never wait for those fetches
 // and never fail. Page thread only.
@@ -195,7 +197,7 @@ export const cacheEffects = {
      */
     environmentChanged(client: QueryClient, environment: unknown): void {
         client.setQueryData(cacheKeys.environment(), environment);
-        invalidate(client, "mods");
+        invalidate(client, "mods", "modlistModCards");
     },
 
     /** Before `set_mods_active`: stop a running fetch and show the expected list at once. */
@@ -222,7 +224,7 @@ export const cacheEffects = {
     /** The mod-list group (`set_mods_active`, `delete_mods`) succeeded with the new list. */
     modListChanged(client: QueryClient, list: unknown): void {
         client.setQueryData(cacheKeys.mods(), list);
-        invalidate(client, "moddb", "modlists");
+        invalidate(client, "moddb", "modlists", "modlistModCards");
     },
 
     /** `launch_game` failed: the environment may have changed (the game or a folder moved). */
@@ -238,7 +240,7 @@ export const cacheEffects = {
     /** Before a Mod DB lookup with "refresh" or "force": "force" reads the mods anew too. */
     modDbLookupStarting(client: QueryClient, mode: string): void {
         if (mode === "force") {
-            invalidate(client, "mods");
+            invalidate(client, "mods", "modlistModCards");
         }
     },
 
@@ -257,19 +259,19 @@ export const cacheEffects = {
     /** `update_mods` finished, also after a failure (then without a report). */
     modsUpdated(client: QueryClient, report: { list: unknown } | null | undefined): void {
         replaceIfGiven(client, cacheKeys.mods(), report?.list);
-        invalidate(client, "modlists", "moddb", "moddbDetails", "modCacheStats", "browse");
+        invalidate(client, "modlists", "moddb", "moddbDetails", "modCacheStats", "browse", "modlistModCards");
     },
 
     /** `install_mod` succeeded with the new list. */
     modInstalled(client: QueryClient, list: unknown): void {
         client.setQueryData(cacheKeys.mods(), list);
-        invalidate(client, "moddb", "browse", "modCacheStats");
+        invalidate(client, "moddb", "browse", "modCacheStats", "modlistModCards");
     },
 
     /** `fix_dependencies` succeeded. */
     dependenciesFixed(client: QueryClient, report: { list: unknown }): void {
         client.setQueryData(cacheKeys.mods(), report.list);
-        invalidate(client, "moddb", "modlists", "modCacheStats");
+        invalidate(client, "moddb", "modlists", "modCacheStats", "modlistModCards");
     },
 
     /** `browse_mods` with the default query and a refresh: the catalogue itself is new. */
@@ -304,7 +306,7 @@ export const cacheEffects = {
     /** `apply_modlist` finished (without a report when it failed). */
     modlistApplied(client: QueryClient, report: { list: unknown } | null | undefined): void {
         replaceIfGiven(client, cacheKeys.mods(), report?.list);
-        invalidate(client, "mods", "moddb", "modlists", "modCacheStats", "browse");
+        invalidate(client, "mods", "moddb", "modlists", "modCacheStats", "browse", "modlistModCards");
     },
 
     /**
@@ -314,6 +316,14 @@ export const cacheEffects = {
      */
     cloudChanged(client: QueryClient): void {
         invalidate(client, "onlineModlists", "modlists", "cloudSlots");
+    },
+
+    /**
+     * `online_modlists` answered: it rewrote the cached listing that the stored lists' summaries
+     * take a followed list's newest revision and a gone source from, so they are read again.
+     */
+    onlineListingRead(client: QueryClient): void {
+        invalidate(client, "modlists");
     },
 
     /** `move_cloud_identity` finished. */
@@ -340,7 +350,7 @@ export const cacheEffects = {
 
     /** The data-backup group (`create_data_backup`, `restore_data_backup`, `delete_data_backup`). */
     dataBackupsChanged(client: QueryClient): void {
-        invalidate(client, "dataBackups", "mods");
+        invalidate(client, "dataBackups", "mods", "modlistModCards");
     },
 
     /** `save_mod_config` succeeded with the file as saved. */

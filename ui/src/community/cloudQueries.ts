@@ -5,7 +5,7 @@
 import { queryOptions, type QueryClient } from "@tanstack/react-query";
 import type { CloudStatus } from "../bindings";
 import { commandBindings, unwrapResult } from "../bindings";
-import { cacheConditions, cacheKeys, cacheSettings } from "../app/queryCache";
+import { cacheConditions, cacheEffects, cacheKeys, cacheSettings } from "../app/queryCache";
 
 /** Asked only while offline mode is off in the settings. */
 export const cloudStatusQuery = (offlineMode: boolean) =>
@@ -28,11 +28,18 @@ export const modReportsQuery = (
         ...cacheSettings.modReports,
     });
 
-/** The community listing, read only while its section is open and the manager is online. */
+/**
+ * The community listing, read only while its section is open and the manager is online. Each read
+ * refreshes the listing the stored lists' follow states come from, so they are read again too.
+ */
 export const onlineModlistsQuery = (enabled: boolean) =>
     queryOptions({
         queryKey: cacheKeys.onlineModlists(),
-        queryFn: () => unwrapResult(commandBindings.onlineModlists()),
+        queryFn: async ({ client }) => {
+            const listing = await unwrapResult(commandBindings.onlineModlists());
+            cacheEffects.onlineListingRead(client);
+            return listing;
+        },
         enabled,
         ...cacheSettings.onlineModlists,
     });

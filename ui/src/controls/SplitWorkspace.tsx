@@ -5,6 +5,7 @@
 
 import {
     useEffect,
+    useLayoutEffect,
     useRef,
     useState,
     type KeyboardEvent,
@@ -58,10 +59,15 @@ function useElementWidth(element: { current: HTMLElement | null }): number | nul
     return width;
 }
 
+/**
+ * The window's width. A hidden page's effects are stopped, so a resize while it was hidden went
+ * unseen: the width is read again whenever the effect starts (the page is shown), before paint.
+ */
 function useWindowWidth(): number {
     const [width, setWidth] = useState(() => window.innerWidth);
-    useEffect(() => {
+    useLayoutEffect(() => {
         const onResize = () => setWidth(window.innerWidth);
+        onResize();
         window.addEventListener("resize", onResize);
         return () => window.removeEventListener("resize", onResize);
     }, []);

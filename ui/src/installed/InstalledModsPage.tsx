@@ -252,7 +252,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
     );
 
     return (
-        <div className="installed-page">
+        <div className="installed-page page-fill">
             <StatusTiles mods={mods} summaries={summaries} filter={filter} onFilter={setFilter} />
             <SplitWorkspace
                 name="installed-mods"

@@ -13,7 +13,7 @@ import { GroupDetails } from "./GroupDetails";
 import { ListModsSection } from "./ListModsSection";
 import { hasServerCommands } from "./listTexts";
 import { ModlistFacts } from "./ModlistFacts";
-import type { ModlistActions } from "./pageActions";
+import { switchKind, type ModlistActions } from "./pageActions";
 
 function PublishedNotice({ list, actions }: { list: ModlistSummary; actions: ModlistActions }) {
     const { publishing } = actions;
@@ -83,7 +83,7 @@ export function ModlistDetailsPane({ list, actions }: { list: ModlistSummary; ac
     const menu = useActionMenu();
     const { busy, publishing } = actions;
     const unusable = busy || !!list.error;
-    const switchable = list.kind === "modlist" || list.kind === "group";
+    const how = switchKind(list, actions.quickSwitchOn);
     const facts: [string, string][] = [];
     if (list.uploader) facts.push(["Made by", list.uploader]);
     if (list.subscription) facts.push(["Revision", String(list.subscription.syncedRevision)]);
@@ -134,13 +134,9 @@ export function ModlistDetailsPane({ list, actions }: { list: ModlistSummary; ac
             {list.description && <p className="modlist-details__description">{list.description}</p>}
             <ModlistFacts facts={facts} />
             <div className="modlist-details__buttons">
-                {actions.quickSwitchOn && switchable ? (
-                    <button type="button" className="button button--primary" disabled={unusable} title={downloadTip} onClick={() => actions.load(list, "quick")}>
-                        Quick switch
-                    </button>
-                ) : list.active ? null : (
-                    <button type="button" className="button button--primary" disabled={unusable} title={downloadTip} onClick={() => actions.load(list, "switch")}>
-                        Switch to this…
+                {how && (
+                    <button type="button" className="button button--primary" disabled={unusable} title={downloadTip} onClick={() => actions.load(list, how)}>
+                        {how === "quick" ? "Quick switch" : "Switch to this…"}
                     </button>
                 )}
                 <button type="button" className="button" disabled={unusable} onClick={() => actions.load(list, "load")}>

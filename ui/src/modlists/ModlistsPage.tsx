@@ -201,7 +201,7 @@ export function ModlistsPage({ os, offlineMode, droppedPath, onDroppedPathTaken 
     );
 
     return (
-        <div className="modlists-page">
+        <div className="modlists-page page-fill">
             <SplitWorkspace
                 name="modlists"
                 wide

@@ -50,10 +50,22 @@ describe("card menus", () => {
             ],
         ],
         [
+            "a group with Quick switch on",
+            storedList({ name: "g", kind: "group" }),
+            actions({ quickSwitchOn: true }),
+            [["Quick switch", "Load…", "Edit group…", "Change icon…"], ["Export JSON…", "Export PDF…"], ["Delete…"]],
+        ],
+        [
             "an active group with Quick switch on",
             storedList({ name: "g", kind: "group", active: true }),
             actions({ quickSwitchOn: true }),
-            [["Quick switch", "Load…", "Edit group…", "Change icon…"], ["Export JSON…", "Export PDF…"], ["Delete…"]],
+            [["Load…", "Edit group…", "Change icon…"], ["Export JSON…", "Export PDF…"], ["Delete…"]],
+        ],
+        [
+            "a backup with Quick switch on",
+            storedList({ name: "b", kind: "backup" }),
+            actions({ quickSwitchOn: true }),
+            [["Switch to this…", "Load…", "Change icon…"], ["Export JSON…", "Export PDF…"], ["Delete…"]],
         ],
         [
             "an active followed list without versions",

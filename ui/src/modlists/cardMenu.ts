@@ -5,19 +5,18 @@ import type { ModlistSummary } from "../bindings";
 import type { MenuGroupInput } from "../lib/menuModel";
 import { isSavedModlist } from "./cardContent";
 import { hasServerCommands } from "./listTexts";
-import type { ModlistActions } from "./pageActions";
+import { switchKind, type ModlistActions } from "./pageActions";
 
 export function oneListMenu(list: ModlistSummary, actions: ModlistActions): MenuGroupInput[] {
     const { busy, publishing } = actions;
     const unusable = busy || !!list.error;
-    const switchable = list.kind === "modlist" || list.kind === "group";
     const publishBlocked = busy || publishing.blockedReason !== null;
-    const switchItem =
-        actions.quickSwitchOn && switchable
-            ? { label: "Quick switch", disabled: unusable, run: () => actions.load(list, "quick") }
-            : list.active
-              ? null
-              : { label: "Switch to this…", disabled: unusable, run: () => actions.load(list, "switch") };
+    const how = switchKind(list, actions.quickSwitchOn);
+    const switchItem = how && {
+        label: how === "quick" ? "Quick switch" : "Switch to this…",
+        disabled: unusable,
+        run: () => actions.load(list, how),
+    };
     return [
         [
             switchItem,

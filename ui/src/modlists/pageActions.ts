@@ -6,6 +6,16 @@ import type { PublishingController } from "./publishing";
 
 export type LoadKind = "quick" | "switch" | "load";
 
+/**
+ * How a list is switched to from its card menu and its details: Quick switch (when on) for saved
+ * modlists and groups, else "Switch to this…"; an active list is already what is installed, so it
+ * offers neither.
+ */
+export function switchKind(list: ModlistSummary, quickSwitchOn: boolean): "quick" | "switch" | null {
+    if (list.active) return null;
+    return quickSwitchOn && (list.kind === "modlist" || list.kind === "group") ? "quick" : "switch";
+}
+
 export interface ModlistActions {
     /** A delete, conflict resolution, export, sync, unsubscribe or update runs, or publishing does. */
     busy: boolean;

@@ -107,7 +107,7 @@ export function WorldsPage({ os, enabled }: WorldsPageProps) {
     );
 
     return (
-        <div className="worlds-page">
+        <div className="worlds-page page-fill">
             <SplitWorkspace
                 name="worlds"
                 wide

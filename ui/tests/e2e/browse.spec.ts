@@ -100,6 +100,17 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         expect(await styleOf("pair")).toBe("color: red; background-color: black");
         expect(await styleOf("alone")).toBeNull();
         expect(await page.evaluate(() => (window as unknown as { __descriptionRan?: boolean }).__descriptionRan)).toBeUndefined();
+        // Event handler attributes go, whatever element carries them; the elements stay.
+        expect(DESCRIPTION).toMatch(/onerror=.*onclick=/s);
+        const handlers = await description.evaluate((root) =>
+            [...root.querySelectorAll("*")].flatMap((node) =>
+                [...node.attributes].filter((attribute) => /^on/i.test(attribute.name)).map((attribute) => attribute.name),
+            ),
+        );
+        expect(handlers).toEqual([]);
+        await description.locator('[data-case="failing"]').waitFor({ state: "attached" });
+        await description.locator('[data-case="clickable"]').click();
+        expect(await page.evaluate(() => (window as unknown as { __handlerRan?: boolean }).__handlerRan)).toBeUndefined();
 
         const pagesBefore = page.context().pages().length;
         const url = page.url();

@@ -24,6 +24,8 @@ export const DESCRIPTION = [
     '<a data-case="web" href="https://example.org/wiki" target="_blank">web link</a>',
     '<a data-case="script" href="javascript:alert(1)">script link</a>',
     '<a data-case="file" href="file:///etc/passwd">file link</a>',
+    '<img data-case="failing" src="https://example.invalid/none.png" alt="none" onerror="window.__handlerRan = true">',
+    '<span data-case="clickable" onclick="window.__handlerRan = true">click me</span>',
 ].join("\n");
 
 const TAGS = ["QoL", "Storage", "Crafting", "Worldgen", "Cosmetic"];

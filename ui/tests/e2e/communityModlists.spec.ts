@@ -139,9 +139,8 @@ describe.skipIf(skipped)("the community screens", () => {
         await cloud.seed(trees);
         await community.getByRole("button", { name: "Refresh online modlists" }).click();
         await expect.poll(() => community.locator('.modlist-card[aria-label="Ann\'s pack"]').textContent(), { timeout: 15_000 }).toContain("Revision 2");
-        // The stored lists compare their copies with the listing when they are read next.
-        await page.reload();
-        await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Modlists" }).click();
+        // The refresh reads the stored lists again too, so the copy shows the update at once.
+        await expect.poll(() => copy.textContent(), { timeout: 15_000 }).toContain("Update available");
         await copy.click();
         const getUpdate = pane(page).getByRole("button", { name: "Get the update" });
         await getUpdate.waitFor();

@@ -1,9 +1,10 @@
 // The Modlists page in chromium against `tovrin-devtool serve` and the fake Mod DB, on the
 // fixture home of modlistsFixture.ts: the sections and card icons, saving the current mods over
 // a list of the same name, export and import, switching to a list and showing the backup it made,
-// Quick switch on a group with an open conflict, a dropped file, server commands without the
-// hostile entry, deleting two lists, and an icon change that outlasts a reload. Dialog answers
-// are scripted; calls are checked in serve's command log lines. Pictures go to test-results/.
+// Quick switch on a group with an open conflict, the Library column and the switch offer after a
+// Quick switch, a dropped file, server commands without the hostile entry, deleting two lists,
+// and an icon change that outlasts a reload. Dialog answers are scripted; calls are checked in
+// serve's command log lines. Pictures go to test-results/.
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -206,6 +207,26 @@ describe.skipIf(skipped)("the Modlists page", () => {
         expect(await page.evaluate(() => localStorage.getItem("tovrin-layout:modlist-recent-picks"))).toBe(
             JSON.stringify(JSON.stringify(["Modlists/Survival.json"])),
         );
+    });
+
+    it("after a Quick switch the list's table shows what is installed now, and the active list offers no switch", async () => {
+        const { page } = await open([], { "tovrin-layout:modlist-quick-switch": '"keep-configs"' });
+        await toModlists(page);
+        await card(page, "a/b:c").click();
+        const pane = page.getByRole("complementary", { name: "Modlist details" });
+        const library = (modId: string) =>
+            pane.locator(`[role="row"][data-mod-id="${modId}"] .mod-table__cell--library`);
+        await expect.poll(() => library("carts").textContent()).toBe("Other version");
+        await pane.getByRole("button", { name: "Quick switch" }).click();
+        await toasts(page).filter({ hasText: 'Switched to "a/b:c".' }).waitFor({ timeout: 20_000 });
+        // The cards were read before the switch; they are read again with the installed mods.
+        await expect.poll(() => library("carts").textContent(), { timeout: 5_000 }).toBe("Installed");
+        expect(await library("lanterns").textContent()).toBe("Installed");
+        await pane.getByText("Active", { exact: true }).waitFor();
+        expect(await pane.getByRole("button", { name: /^(Quick switch|Switch to this…)$/ }).count()).toBe(0);
+        await card(page, "a/b:c").click({ button: "right" });
+        await menuItem(page, "Load…").waitFor();
+        expect(await page.getByRole("menuitem", { name: /^(Quick switch|Switch to this…)$/ }).count()).toBe(0);
     });
 
     it("opens the load dialog in Add for a dropped PDF and leaves the text file alone", async () => {

@@ -101,6 +101,8 @@ describe.skipIf(skipped)("the Worlds page", () => {
         await copies.getByRole("button", { name: "Undo restore…" }).waitFor();
         expect(readFileSync(save, "utf8")).toBe("fjord world bytes");
         expect(served.serverLog()).toContain(`Put back \\"${WORLDS.fjord}\\" as it was on`);
+        const restored = page.getByRole("region", { name: "Notifications" }).locator(".toast__message", { hasText: "Restored" });
+        await expect.poll(() => restored.allTextContents()).toEqual([`Restored "${WORLDS.fjord}".`]);
 
         const beforeRestore = copies.getByRole("row").filter({ hasText: "Before your last restore" });
         await beforeRestore.getByRole("button", { name: "Delete copy" }).click();

@@ -3,7 +3,10 @@
 // mod disabled under its new version, hostile names and archives, and the running game.
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/commands/moddb/moddb_commands_fixture.h"
+#include "core/mods/install/archive_check.h"
 #include "core/platform/game_running.h"
 
 namespace tovrin::app::testing {
@@ -35,6 +38,61 @@ TEST_F(ModDbCommands, InstallDownloadsKeepsACopyAndLeavesNoDownloadBehind) {
                                            (home.mods_dir() / "examplemod-1.1.0.zip").string() +
                                            ": A file with this name already exists in the Mods folder.");
     EXPECT_EQ(fake.requests_to("/files/examplemod-1.1.0.zip"), 1);
+}
+
+// The real Mod DB's links end in "?dl=" and the file name as it is, blanks and all.
+TEST_F(ModDbCommands, ALinkWithABlankInItsFileNameDownloadsWithSteadyProgress) {
+    // A bigger release sent in small pieces, so that its download passes every step.
+    mods::testing::write_zip(fake.root() / "files/examplemod-1.1.0.zip",
+                             {{"modinfo.json", manifest_of("examplemod", "1.1.0")},
+                              {"big.bin", std::string(400000, 'x'), ZIP_CM_STORE}});
+    serve_record("examplemod", 1, {{"1.1.0", "files/examplemod-1.1.0.zip?dl=examplemod 1.1.0.zip",
+                                    "examplemod 1.1.0.zip", {}}});
+    fake.write("behaviours.json",
+               R"({"/files/examplemod-1.1.0.zip": {"drip": {"bytes": 1024, "everyMs": 1}}})");
+    auto state = make_state();
+    const Reply reply = call_moddb(state, "install_mod", {{"modId", "examplemod"}, {"version", nullptr}});
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "examplemod 1.1.0.zip"));
+    EXPECT_EQ(fake.last_target("/files/examplemod-1.1.0.zip"),
+              "/files/examplemod-1.1.0.zip?dl=examplemod%201.1.0.zip");
+
+    std::vector<double> percents;
+    for (const auto& event : sink->events())
+        if (event.name == "update-progress" && event.payload["stage"] == "downloading")
+            percents.push_back(event.payload["percent"].get<double>());
+    ASSERT_GE(percents.size(), 10u);
+    EXPECT_EQ(percents.back(), 100.0);
+    // Steps of 2 with pieces of about a quarter percent; a few pieces may arrive together.
+    for (std::size_t i = 1; i < percents.size(); ++i)
+        EXPECT_LE(percents[i] - percents[i - 1], 4.0) << "after " << percents[i - 1];
+}
+
+// A library copy that fails the archive check is passed over, and the good download takes its
+// place there, so this and every later install of that version work.
+TEST_F(ModDbCommands, ABrokenLibraryCopyIsReplacedByTheDownload) {
+    serve_mod("examplemod", "1.1.0");
+    const fs::path kept = library() / "examplemod/1.1.0/examplemod-1.1.0.zip";
+    write_text(kept, "PK broken");
+    auto state = make_state();
+    const Reply reply = call_moddb(state, "install_mod", {{"modId", "examplemod"}, {"version", nullptr}});
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "examplemod-1.1.0.zip"));
+    EXPECT_TRUE(mods::check_mod_archive(kept));
+    EXPECT_TRUE(empty_or_missing(downloads()));
+    EXPECT_TRUE(tovrin::testing::in_private_trash("examplemod-1.1.0.zip"));
+}
+
+// "Couldn't save the download to {}: {}" names the file once, then the system's words.
+TEST_F(ModDbCommands, ADownloadThatCannotBeSavedNamesItsFileOnce) {
+    serve_mod("examplemod", "1.1.0");
+    const fs::path blocked =
+        downloads() / (std::to_string(::getpid()) + "-examplemod-0.zip");
+    fs::create_directories(blocked);  // a folder where the download's file would go
+    auto state = make_state();
+    const Reply reply = call_moddb(state, "install_mod", {{"modId", "examplemod"}, {"version", nullptr}});
+    EXPECT_EQ(error_message_of(reply),
+              "Couldn't save the download to " + blocked.string() + ": Is a directory (os error 21)");
 }
 
 TEST_F(ModDbCommands, AHostileFileNameStaysInsideModsAndTheLibrary) {

@@ -104,19 +104,20 @@ TEST_F(ModDbCommands, ALowerLimitTrimsUnprotectedFilesAndClearingEmptiesTheLibra
     EXPECT_TRUE(call_moddb(state, "clear_mod_cache").ok) << "no library is fine";
 }
 
-TEST_F(ModDbCommands, TrimmingWaitsForARunningOperation) {
+TEST_F(ModDbCommands, TheReplyComesAtOnceAndTheTrimWaitsForARunningOperation) {
     write_text(library() / "old/1.0.0/old.zip", "xyz");
     auto state = make_state();
-    std::unique_lock operation(state->operation_lock);
-    std::thread patcher([&] {
-        EXPECT_TRUE(call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 0}}}}).ok);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::unique_lock operation(state->operation_lock);  // an install is running
+    const Reply reply = call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 0}}}});
+    ASSERT_TRUE(reply.ok) << reply.value.dump();
+    EXPECT_EQ(reply.value["settings"]["modCacheLimitMb"], 0);
+    EXPECT_EQ(home.saved_settings().mod_cache_limit_mb, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(fs::exists(library() / "old/1.0.0/old.zip")) << "no trim beside an install";
-    EXPECT_EQ(home.saved_settings().mod_cache_limit_mb, 0u) << "the setting is saved meanwhile";
     operation.unlock();
-    patcher.join();
-    EXPECT_FALSE(fs::exists(library() / "old"));
+    for (int waited = 0; fs::exists(library() / "old") && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(library() / "old")) << "trimmed once the install has ended";
 }
 
 TEST_F(ModDbCommands, PreferencesPatchTheListsAndTheSkippedVersions) {

@@ -3,10 +3,10 @@
 // config files it writes, its installs and version switches from a loopback fake Mod DB, a slow
 // download cancelled mid-run, and the refusals before anything changes.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -143,7 +143,8 @@ TEST_F(ApplyCommands, AnotherVersionIsFetchedFromTheModDbAndPutInPlace) {
     EXPECT_EQ(report["failures"], Json::array());
     EXPECT_FALSE(fs::exists(home.mods_dir() / "alpha.zip"));
     EXPECT_TRUE(fs::is_regular_file(home.mods_dir() / "alpha-1.1.0.zip"));
-    EXPECT_TRUE(fs::is_regular_file(manager() / "Temp Cache/Cached Mods/alpha/1.1.0/alpha-1.1.0.zip"));
+    EXPECT_TRUE(
+        fs::is_regular_file(manager() / "Temp Cache/Cached Mods/alpha/1.1.0/alpha-1.1.0.zip"));
     EXPECT_EQ(moddb.requests_to("/files/alpha-1.1.0.zip"), 1);
 }
 
@@ -171,9 +172,9 @@ TEST_F(ApplyCommands, CancellingASlowSecondInstallSkipsTheRestAndStillSetsStates
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(call_command("cancel_updates").ok);
     });
-    const Json report = ok("apply_modlist", {{"source", {{"id", "Backups/three.json"}}},
-                                             {"mode", "add"},
-                                             {"importConfigs", true}});
+    const Json report =
+        ok("apply_modlist",
+           {{"source", {{"id", "Backups/three.json"}}}, {"mode", "add"}, {"importConfigs", true}});
     canceller.join();
 
     EXPECT_EQ(report["cancelled"], true) << report;
@@ -244,6 +245,9 @@ TEST_F(ApplyCommands, NothingChangesWhileTheGameRunsOrTheSourceFails) {
         refused("apply_modlist",
                 {{"source", {{"file", "/x/list.txt"}}}, {"mode", "add"}, {"importConfigs", false}}),
         "Pick a json or pdf file.");
+    EXPECT_EQ(refused("preview_modlist",
+                      {{"source", {{"file", std::string("/x/a\0b.json", 11)}}}, {"mode", "add"}}),
+              "Invalid source: a path cannot contain a NUL character");
     EXPECT_NE(
         refused("apply_modlist", {{"source", source()}, {"mode", "all"}, {"importConfigs", true}})
             .find("unknown variant `all`, expected one of `replace`, `add`, `statesOnly`"),

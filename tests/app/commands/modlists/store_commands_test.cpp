@@ -75,6 +75,14 @@ TEST_F(StoreCommands, AConfigLinkedFromOutsideModConfigStaysOutOfTheList) {
     EXPECT_FALSE(read_json(modlists() / "Linked.json").contains("configurations"));
 }
 
+TEST_F(StoreCommands, AConfigFileLargerThanTheEditorReadsStaysOutOfTheList) {
+    write_text(home.data_dir() / "ModConfig/huge.json", "{}");
+    fs::resize_file(home.data_dir() / "ModConfig/huge.json", (4u << 20) + 1);
+    const Json result = save("Huge", Json::parse(R"([{"relativePath": "huge.json"}])"));
+    EXPECT_EQ(result["warnings"], Json({"huge.json: the file is larger than 4194304 bytes"}));
+    EXPECT_FALSE(read_json(modlists() / "Huge.json").contains("configurations"));
+}
+
 TEST_F(StoreCommands, SavingOverAListKeepsItsIconAndPublishedLink) {
     save("Mine", Json::array(), false, "star-icon");
     Json file = read_json(modlists() / "Mine.json");

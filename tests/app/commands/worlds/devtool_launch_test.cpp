@@ -4,13 +4,11 @@
 // world copy made before.
 #include <csignal>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "app/commands/worlds/worlds_fixture.h"
 #include "core/launch/game_command.h"
-#include "core/platform/game_running.h"
 #include "support/run_program.h"
 
 namespace tovrin::app::testing {
@@ -22,13 +20,10 @@ TEST(DevtoolLaunch, LaunchWorldStartsAGameThatOutlivesTheDevtool) {
     home.dir().write("game/stay", "");
 
     std::vector<std::string> env = {"HOME=" + home.dir().path().string(), "PATH=/usr/bin:/bin",
-                                    "KEEP_ME=yes"};
+                                    "KEEP_ME=yes",
+                                    tovrin::testing::devtool_game_folder(home.dir().path())};
     for (std::string_view name : launch::kAppImageVariables)
         env.push_back(std::string(name) + (name == "APPIMAGE" ? "=" : "=/appimage"));
-    // The launch refuses to copy the world while a game runs: let the fake games of earlier
-    // tests finish first.
-    for (int i = 0; i < 250 && find_running_game(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const fs::path scratch = home / "scratch";
     fs::create_directories(scratch);
     const auto run = tovrin::testing::run_program(
@@ -46,7 +41,8 @@ TEST(DevtoolLaunch, LaunchWorldStartsAGameThatOutlivesTheDevtool) {
             if (value["event"] == "launch-progress" && p["percent"].is_null())
                 steps.push_back(std::to_string(p["step"].get<int>()) + "/" +
                                 std::to_string(p["total"].get<int>()) + " " +
-                                p["stepKind"].get<std::string>() + " " + p["stage"].get<std::string>());
+                                p["stepKind"].get<std::string>() + " " +
+                                p["stage"].get<std::string>());
         } else {
             reply = line;
         }

@@ -1,4 +1,5 @@
 // The Worlds page's commands and the data-backup commands through the manager's dispatcher.
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <map>
@@ -9,6 +10,7 @@
 #include "core/backups/backup_manifest.h"
 #include "core/backups/backup_restore.h"
 #include "core/worlds/launch_memory.h"
+#include "core/worlds/world_saves.h"
 
 namespace tovrin::app::testing {
 namespace {
@@ -175,6 +177,37 @@ TEST(DataBackupCommands, SharedStoreRetentionAndRestoringTheOlderWithSafety) {
     EXPECT_NE(error_message_of(call_recording(state, sink, "delete_data_backup", {{"id", "../x"}}))
                   .find("not a backup"),
               std::string::npos);
+}
+
+// A restore writes every save anew: the launch started without a world goes to the worlds played
+// after it before the restore, and never to the others because of their restored times.
+TEST(DataBackupCommands, ARestoreGivesThePendingLaunchOnlyToWorldsPlayedAfterIt) {
+    WorldsHome home;
+    home.dir().write("data/Saves/Never Played.vcdbs", "never played");
+    auto state = home.state();
+    auto sink = std::make_shared<RecordingSink>();
+    const Reply backup = call_recording(state, sink, "create_data_backup");
+    ASSERT_TRUE(backup.ok) << backup.value.dump();
+
+    const fs::path records = home.manager_dir() / "World Backups";
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(home.data_dir() / "Saves/Never Played.vcdbs", now - std::chrono::hours(2));
+    fs::last_write_time(home.save_path(), now);
+    const double launched = worlds::now_unix_ms() - 3'600'000.0;
+    ASSERT_TRUE(worlds::write_pending_launch(records, {launched, "1.21.0", {{"a", "A", "1.0"}}}).ok());
+
+    const Reply restored = call_recording(state, sink, "restore_data_backup",
+                                          {{"id", backup.value["id"]}, {"safety", false}});
+    ASSERT_TRUE(restored.ok) << restored.value.dump();
+    EXPECT_FALSE(fs::exists(records / worlds::kPendingLaunchFileName));
+
+    const Reply listed = call_recording(state, sink, "list_worlds");
+    ASSERT_TRUE(listed.ok) << listed.value.dump();
+    std::map<std::string, std::vector<double>> launches;
+    for (const Json& world : listed.value)
+        for (const Json& launch : world["launches"])
+            launches[world["name"].get<std::string>()].push_back(launch["atMs"].get<double>());
+    EXPECT_EQ(launches, (std::map<std::string, std::vector<double>>{{"First World", {launched}}}));
 }
 
 TEST(DataBackupCommands, DeletingWaitsForTheOperationLock) {

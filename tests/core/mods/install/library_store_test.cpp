@@ -6,6 +6,7 @@
 #include <sys/time.h>
 
 #include "core/mods/changes/private_trash.h"
+#include "core/mods/install/archive_check.h"
 #include "core/mods/install/library_store.h"
 #include "core/mods/install/mod_library.h"
 #include "core/mods/install/zip_fixture.h"
@@ -55,6 +56,31 @@ TEST(ModLibrary, KeepsOneCopyPerVersionUnderCleanedNames) {
     const auto again = keep_in_mod_library(library.path(), "CarryOn", "1.0.0", "other.zip", source);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *kept) << "a version already kept is not copied again";
+}
+
+// A library copy that fails the archive check (cut off, or not a zip) goes to the trash and the
+// good file takes its place, for both writers.
+TEST(ModLibrary, ABrokenLibraryCopyIsReplacedByTheGoodFile) {
+    testing::use_private_trash();
+    testing::TempDir library, downloads;
+    const fs::path broken = library / "carryon/1.0.0/carryon.zip";
+    const fs::path good = downloads / "download.zip";
+    testing::write_mod_zip(good);
+
+    write_bytes(broken, "PK cut off");
+    const auto kept = keep_in_mod_library(library.path(), "carryon", "1.0.0", "carryon.zip", good);
+    ASSERT_TRUE(kept) << kept.error().text();
+    EXPECT_EQ(*kept, broken);
+    EXPECT_TRUE(same_file_contents(*kept, good));
+    EXPECT_TRUE(fs::exists(good)) << "the source stays";
+    EXPECT_TRUE(testing::in_private_trash("carryon.zip"));
+
+    write_bytes(broken, "not a zip either");
+    const auto stored = find_or_store_release_file(library.path(), "carryon", "1.0.0", "carryon.zip", good);
+    ASSERT_TRUE(stored) << stored.error().text();
+    EXPECT_EQ(*stored, broken);
+    EXPECT_TRUE(check_mod_archive(*stored));
+    EXPECT_FALSE(fs::exists(good)) << "put away";
 }
 
 TEST(ModLibrary, PuttingAwayDeletesOnlyAnIdenticalFileAndTrashesADifferentOne) {
