@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <pthread.h>
 
@@ -163,8 +164,14 @@ int start(const StartupTestHooks* hooks) {
     if (!built) log::crash("error while running Tovrin: " + built.error().reason);
     if (*built == shell::Shell::Role::Secondary) return 0;
     // Only the one running manager, and before its event loop lets any command reach the data
-    // folder: a restore killed midway is rolled back.
+    // folder: a restore killed midway is rolled back. It detects the folders (the page is already
+    // loading meanwhile), so the detection below mostly finds them cached.
     finish_interrupted_restore(*context->state);
+    // Detection reads the settings and looks for the game on a thread of its own while the page
+    // loads, so the first page's environment is ready when it asks. The first call fills the
+    // cache (and logs the summary); the summary is logged again.
+    std::jthread detection(
+        [state = context->state] { log_environment_summary(current_environment(*state)); });
     install_restarter([&services = shell.services()] { services.restart(); });
     install_exit_requester([&services = shell.services()](int code) { services.quit(code); });
     return shell.run();

@@ -4,9 +4,11 @@
 // hook, the start lines; the command interface and the five events; the shell with its four
 // services (single instance, window state, opener, dialogs); the icon scheme; the command handler
 // with its logging hook; the setup step; the application configuration, built on a thread of its
-// own with an 8 MiB stack; then the shell. A second start while the manager runs brings the
-// running window forward and ends here. Returns the process's exit code once the window has
-// closed; a restart replaces the process instead of returning.
+// own with an 8 MiB stack; then the shell, which starts the page loading as soon as it knows it
+// is the running manager. A second start while the manager runs brings the running window
+// forward and ends here. The first start then detects the environment on a thread of its own
+// (joined when the window has gone), in parallel with the page's load. Returns the process's exit
+// code once the window has closed; a restart replaces the process instead of returning.
 #pragma once
 
 #include <functional>

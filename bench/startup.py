@@ -10,8 +10,15 @@ process was started:
   - first command: the time of the first "Command" line in the manager's log;
   - first content: the first grab in which the window shows drawn content (text), not one colour;
 and the colours the window showed, one after another, before its content. A flash is a colour
-before the content other than the content's own background. Prints min/median/max of the three.
-A measurement, not a test: nothing here fails.
+before the content other than the content's own background. Three seconds after the first content
+it reads the idle memory: the proportional set size (PSS) of the process and all its descendants
+(the web view's processes). Prints min/median/max of the four.
+
+Each run of the manager is followed by a run of the bare page (bench/bare_page.c, compiled here
+against the same WebKitGTK): a window with the manager's view settings whose page asks one
+command and then draws a few lines, measured the same way. Then both medians side by side, with
+the difference of the manager's first content from the bare page's first command, and the load
+average before and after. A measurement, not a test: nothing here fails.
 """
 import json
 import os
@@ -33,6 +40,7 @@ RUNS = 5
 STEP = 6  # sample every STEP-th pixel in both directions
 CONTENT_COLOURS = 6  # this many distinct colours in the window means something is drawn
 TIMEOUT_S = 15
+IDLE_S = 3  # how long after its first content the window idles before its memory is read
 
 
 def grab():
@@ -47,6 +55,35 @@ def grab():
             i = row + x * channels
             samples[(x, y)] = data[i : i + 3]
     return samples
+
+
+def descendants(pid):
+    """`pid` and every process below it (the web view's processes among them)."""
+    found, pending = [], [pid]
+    while pending:
+        current = pending.pop()
+        found.append(current)
+        try:
+            for task in os.listdir(f"/proc/{current}/task"):
+                with open(f"/proc/{current}/task/{task}/children") as f:
+                    pending.extend(int(child) for child in f.read().split())
+        except OSError:
+            pass
+    return found
+
+
+def tree_pss_mib(pid):
+    """The proportional set size of `pid` and its descendants, in MiB."""
+    total_kib = 0
+    for process in descendants(pid):
+        try:
+            with open(f"/proc/{process}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total_kib += int(line.split()[1])
+        except OSError:
+            pass
+    return total_kib / 1024
 
 
 def window_colours(frame, empty):
@@ -84,7 +121,24 @@ def first_command_ms(home, started_epoch):
     return None
 
 
-def one_run(exe):
+def compile_bare_page(folder):
+    """The bare page's executable, compiled into `folder` (pkg-config and a C compiler needed)."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_page.c")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "webkit2gtk-4.1", "gtk+-3.0"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    exe = os.path.join(folder, "bare_page")
+    subprocess.run(["cc", "-O2", "-o", exe, source, *flags], check=True)
+    return exe
+
+
+def bare_first_command_ms(output, started_epoch):
+    for line in output.splitlines():
+        if line.startswith("command "):
+            return (float(line.split()[1]) - started_epoch) * 1000
+    return None
+
+
+def one_run(exe, bare=False):
     home = fixture_home()
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local", "share"),
@@ -95,8 +149,10 @@ def one_run(exe):
     empty = grab()
     started_epoch = time.time()
     started = time.monotonic()
-    process = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    mapped = content = None
+    arguments = [exe, os.path.join(home, "bare")] if bare else [exe]
+    process = subprocess.Popen(arguments, env=env, stdout=subprocess.PIPE if bare else subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, text=True)
+    mapped = content = memory = None
     shown = []  # the window's main colour, each time it changed, before the content
     try:
         while time.monotonic() - started < TIMEOUT_S:
@@ -110,44 +166,76 @@ def one_run(exe):
             if len(colours) >= CONTENT_COLOURS and counts[colours[CONTENT_COLOURS - 1]] > 1:
                 content = at
                 background = colours[0]
+                time.sleep(IDLE_S)
+                memory = tree_pss_mib(process.pid)
                 break
             if not shown or shown[-1] != colours[0]:
                 shown.append(colours[0])
     finally:
         process.send_signal(signal.SIGTERM)
         try:
-            process.wait(5)
+            output = process.communicate(timeout=5)[0] or ""
         except subprocess.TimeoutExpired:
             process.kill()
-    command = first_command_ms(home, started_epoch)
+            output = process.communicate()[0] or ""
+    command = bare_first_command_ms(output, started_epoch) if bare else first_command_ms(home, started_epoch)
     shutil.rmtree(home, ignore_errors=True)
     flashes = [c for c in shown if content is not None and c != background]
-    return mapped, command, content, ["#%02x%02x%02x" % tuple(c) for c in shown], flashes
+    return mapped, command, content, memory, ["#%02x%02x%02x" % tuple(c) for c in shown], flashes
 
 
-def summary(name, values):
+def summary(name, values, unit="ms"):
     values = [v for v in values if v is not None]
     if not values:
         return f"{name:>14}: no value"
-    return (f"{name:>14}: min {min(values):6.0f} ms   median {statistics.median(values):6.0f} ms"
-            f"   max {max(values):6.0f} ms")
+    return (f"{name:>14}: min {min(values):6.0f} {unit}   median "
+            f"{statistics.median(values):6.0f} {unit}   max {max(values):6.0f} {unit}")
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def load_average():
+    return "%.1f %.1f %.1f" % os.getloadavg()
 
 
 def main():
     exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "build", "tovrin")
-    results = []
-    for i in range(RUNS):
-        mapped, command, content, shown, flashes = one_run(exe)
-        results.append((mapped, command, content))
-        print(f"run {i + 1}: mapped {mapped and round(mapped)} ms, first command "
-              f"{command and round(command)} ms, first content {content and round(content)} ms; "
-              f"before the content: {', '.join(shown) or 'nothing'}"
-              f"{'  FLASH' if flashes else ''}")
-        time.sleep(0.5)
-    print(summary("mapped", [r[0] for r in results]))
-    print(summary("first command", [r[1] for r in results]))
-    print(summary("first content", [r[2] for r in results]))
+    with tempfile.TemporaryDirectory(prefix="tovrin-bare-") as folder:
+        bare_exe = compile_bare_page(folder)
+        load_before = load_average()
+        results = {"manager": [], "bare page": []}
+        for i in range(RUNS):
+            for name, bare in (("manager", False), ("bare page", True)):
+                mapped, command, content, memory, shown, flashes = one_run(
+                    bare_exe if bare else exe, bare)
+                results[name].append((mapped, command, content, memory))
+                print(f"run {i + 1}, {name}: mapped {mapped and round(mapped)} ms, first command "
+                      f"{command and round(command)} ms, first content "
+                      f"{content and round(content)} ms, idle memory "
+                      f"{memory and round(memory)} MiB; before the content: "
+                      f"{', '.join(shown) or 'nothing'}{'  FLASH' if flashes else ''}")
+                time.sleep(0.5)
+    for name, rows in results.items():
+        print(f"{name}:")
+        print(summary("mapped", [r[0] for r in rows]))
+        print(summary("first command", [r[1] for r in rows]))
+        print(summary("first content", [r[2] for r in rows]))
+        print(summary("idle memory", [r[3] for r in rows], "MiB"))
+    manager_content = median([r[2] for r in results["manager"]])
+    bare_command = median([r[1] for r in results["bare page"]])
+    bare_content = median([r[2] for r in results["bare page"]])
+    if manager_content is not None and bare_command is not None:
+        print(f"manager's first content - bare page's first command: "
+              f"{manager_content - bare_command:+.0f} ms (median {manager_content:.0f} against "
+              f"{bare_command:.0f} ms)")
+    if manager_content is not None and bare_content is not None:
+        print(f"manager's first content - bare page's first content: "
+              f"{manager_content - bare_content:+.0f} ms")
+    print(f"load average (1, 5, 15 min): {load_before} before, {load_average()} after")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
-// Builds the page into dist/: index.html, one script and one style sheet, with nothing inline, so
-// the window's content policy (scripts and styles from the page's own origin) holds.
+// Builds the page into dist/: index.html, the entry script (the frame, the theme and the first
+// page), one chunk per page and big dialog loaded when first shown, and one style sheet, with
+// nothing inline, so the window's content policy (scripts and styles from the page's own origin)
+// holds.
 import { defineConfig } from "vitest/config";
 
 export default defineConfig({
@@ -18,10 +20,6 @@ export default defineConfig({
                 if (warning.code !== "MODULE_LEVEL_DIRECTIVE") {
                     warn(warning);
                 }
-            },
-            output: {
-                // One script: everything is bundled into the entry chunk.
-                codeSplitting: false,
             },
         },
     },

@@ -16,8 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,12 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/state/shared_icon_bytes.h"
+#include "app/state/icon_lookup.h"
 
 namespace tovrin::app {
-
-// The icon stored under exactly `key`, or null.
-using IconLookup = std::function<SharedIconBytes(std::string_view key)>;
 
 struct IconResponse {
     int status = 404;

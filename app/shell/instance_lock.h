@@ -52,4 +52,8 @@ private:
 // Whether a session bus answers.
 bool session_bus_available();
 
+// Whether a process owns `name` on the session bus (one round trip; false when the bus does not
+// answer). A hint only: the application's registration on the bus is what decides.
+bool session_bus_name_owned(const std::string& name);
+
 }  // namespace tovrin::shell

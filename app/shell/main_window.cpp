@@ -1,9 +1,15 @@
 // The main window: a GTK application window with the web view, built from the window
 // configuration, restored by the window-state service, showing the embedded front end.
 //
+// The web view comes first: `start_page` creates it and starts loading the page as soon as the
+// shell knows it is the running manager, so the web process starts and reads the page while the
+// event loop starts and the window is built; `create_main_window` then puts that view into the
+// window (or starts it then, when nothing has yet).
+//
 // The web view's data (the page's local storage among it) lives in the user's data folder under
 // the application identifier, so it survives restarts; the web content runs in WebKit's sandbox.
 // Main thread.
+#include <optional>
 #include <string>
 
 #include "app/logging/log.h"
@@ -96,13 +102,20 @@ WebKitWebView* create_web_view(ShellState& state) {
     return view;
 }
 
-// The saved theme's background on the window and behind the page, from the first frame on.
-void paint_background(const ShellState& state, GtkWindow* window, WebKitWebView* view) {
+std::optional<GdkRGBA> background_colour(const ShellState& state) {
     GdkRGBA colour;
-    if (state.background.empty() || !gdk_rgba_parse(&colour, state.background.c_str())) return;
-    webkit_web_view_set_background_color(view, &colour);
+    if (state.background.empty() || !gdk_rgba_parse(&colour, state.background.c_str())) {
+        return std::nullopt;
+    }
+    return colour;
+}
+
+// The saved theme's background on the window, from its first frame on (the view has it already).
+void paint_window_background(const ShellState& state, GtkWindow* window) {
+    const std::optional<GdkRGBA> colour = background_colour(state);
+    if (!colour) return;
     GtkCssProvider* provider = gtk_css_provider_new();
-    gchar* text = gdk_rgba_to_string(&colour);
+    gchar* text = gdk_rgba_to_string(&*colour);
     const std::string css = std::string("window { background-color: ") + text + "; }";
     g_free(text);
     if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr)) {
@@ -162,6 +175,18 @@ void on_destroy(GtkWidget*, gpointer self) {
 
 }  // namespace
 
+void start_page(ShellState& state) {
+    if (state.view) return;
+    // The shell holds the view until the window takes it.
+    state.view = WEBKIT_WEB_VIEW(g_object_ref_sink(create_web_view(state)));
+    if (const std::optional<GdkRGBA> colour = background_colour(state)) {
+        webkit_web_view_set_background_color(state.view, &*colour);
+    }
+    const std::string url =
+        std::string(page_origin) + "/" + std::string(state.context.config.window.url);
+    webkit_web_view_load_uri(state.view, url.c_str());
+}
+
 void create_main_window(ShellState& state) {
     const app::WindowConfig& config = state.context.config.window;
     GtkWindow* window = GTK_WINDOW(gtk_application_window_new(state.application));
@@ -177,9 +202,10 @@ void create_main_window(ShellState& state) {
     set_window_icons(state, window);
 
     state.window = window;
-    state.view = create_web_view(state);
-    paint_background(state, window, state.view);
+    start_page(state);
+    paint_window_background(state, window);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state.view));
+    g_object_unref(state.view);  // the window holds it from now on
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), &state);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &state);
     restore_window_state(state);
@@ -187,8 +213,6 @@ void create_main_window(ShellState& state) {
 
     gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_present(window);
-    const std::string url = std::string(page_origin) + "/" + std::string(config.url);
-    webkit_web_view_load_uri(state.view, url.c_str());
 }
 
 }  // namespace tovrin::shell

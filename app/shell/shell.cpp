@@ -196,6 +196,10 @@ Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
         }
     }
     const std::string id(state.context.config.identifier);
+    // Unless a running manager already holds the application's name, the web process starts and
+    // reads the page while the registration below asks the bus, the loop starts and the window is
+    // built. (Two starts at the same moment may both begin a page; the second ends at once anyway.)
+    if (!state.single_instance || !bus || !session_bus_name_owned(id)) start_page(state);
     state.application = gtk_application_new(
         id.c_str(), bus ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE);
     GApplication* application = G_APPLICATION(state.application);
@@ -214,6 +218,7 @@ Result<Shell::Role, Shell::BuildFailure> Shell::build(app::AppContext context) {
         g_application_run(application, 0, nullptr);  // activates the running one, then returns
         return Role::Secondary;
     }
+    start_page(state);  // when a manager that held the name has just ended
     listen_for_second_starts(state);
     g_unix_signal_add(SIGTERM, on_stop_signal, &state);
     g_unix_signal_add(SIGINT, on_stop_signal, &state);
@@ -225,7 +230,12 @@ int Shell::run() {
     if (!state.application) return 1;
     const int status = g_application_run(G_APPLICATION(state.application), 0, nullptr);
     state.answers_open->store(false);
-    if (state.window) gtk_widget_destroy(GTK_WIDGET(state.window));
+    if (state.window) {
+        gtk_widget_destroy(GTK_WIDGET(state.window));
+    } else if (state.view) {
+        g_object_unref(state.view);  // started, but no window ever took it
+        state.view = nullptr;
+    }
     if (!state.restart_requested) return state.quit_code.value_or(status);
 
     log::info(shell_log_target, "Restarting the manager");

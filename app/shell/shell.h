@@ -10,11 +10,14 @@
 // checked against the context's access table. Navigation away from our origin is refused, no new
 // window is ever opened, downloads are refused.
 //
-// `build` fails with a reason, marked as such when the display cannot be opened. When another manager already
-// runs for this user, `build` asks it to bring its window forward and reports Secondary: the
-// caller then ends the process without running anything else. `run` returns the exit code once
-// the window has closed or the shell was told to quit; after `services().restart()` it starts the
-// executable again instead of returning (and returns 1 only when that fails).
+// `build` fails with a reason, marked as such when the display cannot be opened. When another
+// manager already runs for this user, `build` asks it to bring its window forward and reports
+// Secondary: the caller then ends the process without running anything else. As Primary, `build`
+// has already created the web view and started loading the page, so the web process starts while
+// the caller finishes its start-up and the loop builds the window; the view joins the window when
+// `run` activates the application. `run` returns the exit code once the window has closed or the
+// shell was told to quit; after `services().restart()` it starts the executable again instead of
+// returning (and returns 1 only when that fails).
 #pragma once
 
 #include <functional>
@@ -22,9 +25,9 @@
 #include <string>
 
 #include "app/config/app_context.h"
-#include "app/shell/icon_protocol.h"
 #include "app/shell/page_call.h"
 #include "app/shell/shell_services.h"
+#include "app/state/icon_lookup.h"
 #include "core/result.h"
 
 namespace tovrin::shell {

@@ -88,7 +88,9 @@ struct ShellState final : ShellServices {
     const app::PackageDescription& package_info() const override { return context.package; }
 };
 
-// main_window.cpp: creates the window and its web view and loads the page.
+// main_window.cpp: `start_page` creates the web view and starts loading the page (once; before
+// the window exists, the shell holds the view); `create_main_window` creates the window around it.
+void start_page(ShellState& state);
 void create_main_window(ShellState& state);
 
 // scheme_handler.cpp: serves "tovrin:" requests (the page and the icons).

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/shell/icon_protocol.h"
+#include "app/state/icon_lookup.h"
 
 namespace tovrin::app {
 

@@ -146,6 +146,15 @@ constexpr std::string_view probe_script = R"js((async function () {
     var root = document.getElementById("root");
     for (var i = 0; root && i < 50 && root.childElementCount === 0; ++i) await pause(100);
     out("rendered", root ? root.childElementCount > 0 : "no root");
+    // Every script of the page loads as a module from the shell's scheme under the page's policy
+    // (a module only runs when served with a JavaScript type).
+    var chunks = {};
+    var scripts = @SCRIPTS@;
+    for (var s = 0; s < scripts.length; ++s) {
+        chunks[scripts[s]] = await import("tovrin://localhost" + scripts[s]).then(
+            function () { return true; }, function (e) { return String(e); });
+    }
+    out("chunks", chunks);
 
     out("version", await settle(shell.invoke("plugin:app|version", {})));
     out("app_info", await settle(shell.invoke("app_info", {})));
@@ -239,13 +248,22 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 
 }  // namespace
 
+nlohmann::json embedded_page_scripts() {
+    nlohmann::json paths = nlohmann::json::array();
+    for (const app::EmbeddedFile& file : app::embedded_frontend().files) {
+        if (file.path.ends_with(".js")) paths.push_back(file.path);
+    }
+    return paths;
+}
+
 int run_window_probe() {
     app::StartupTestHooks hooks;
     const char* home = std::getenv("HOME");
     hooks.shell.extra_user_script =
-        replaced(replaced(replaced(std::string(probe_script), "@ICON@", probe_icon_key), "@MODE@",
-                          std::getenv(probe_variable)),
-                 "@HOME@", home ? home : "/tmp");
+        replaced(replaced(replaced(replaced(std::string(probe_script), "@ICON@", probe_icon_key),
+                                   "@MODE@", std::getenv(probe_variable)),
+                          "@HOME@", home ? home : "/tmp"),
+                 "@SCRIPTS@", embedded_page_scripts().dump());
     hooks.shell.console_to_standard_output = true;
     const app::EmbeddedFile* png = app::embedded_window_icons().find("/tovrin-32.png");
     auto icon = std::make_shared<const std::vector<std::uint8_t>>();

@@ -2,7 +2,8 @@
 // own start-up with a probe script in its page (the manager never carries one). The script
 // exercises the page bridge the way the front end does and reports each finding as one console
 // line "tovrin-probe {"what":…,"value":…}" on standard output. The variable's value picks what:
-//   "1"        the bridge, events, icons, the content policy, links; on its first launch it then
+//   "1"        the bridge, events, icons, every script of the page, the content policy, links; on
+//              its first launch it then
 //              asks for a restart through the shell (the command "probe_restart", which only the
 //              probe host answers), and the restarted process reports again and ends with "done";
 //   "dialogs"  alert, confirm and the four dialogs, one after the other, for a player to answer;
@@ -22,6 +23,9 @@ namespace tovrin::window_testing {
 inline constexpr const char* probe_variable = "TOVRIN_WINDOW_PROBE";
 // The icon key the probe host serves (with the window icon's PNG); any other key is unknown.
 inline constexpr std::string_view probe_icon_key = "00000000000000ab";
+
+// The paths of the embedded page's scripts (the entry and every chunk), as a JSON array.
+nlohmann::json embedded_page_scripts();
 
 // Runs the manager with the probe; returns its exit code.
 int run_window_probe();

@@ -182,6 +182,15 @@ kill -TERM $probe; wait $probe; echo $? > "$OUT/probe.rc"
     const auto index = app::unpack(*app::embedded_frontend().find("/index.html"));
     const bool has_root = index.ok() && index->find("id=\"root\"") != std::string::npos;
     EXPECT_EQ(value("rendered"), has_root ? nlohmann::json(true) : nlohmann::json("no root"));
+    // The page comes in chunks (the entry and those loaded when a page or dialog is first shown),
+    // and the shell serves each of them as a module script.
+    const nlohmann::json scripts = embedded_page_scripts();
+    if (has_root) {
+        EXPECT_GT(scripts.size(), 1u) << scripts;
+    }
+    nlohmann::json every_script_loaded = nlohmann::json::object();
+    for (const auto& path : scripts) every_script_loaded[path.get<std::string>()] = true;
+    EXPECT_EQ(value("chunks"), every_script_loaded);
     EXPECT_EQ(value("version"), (nlohmann::json{{"ok", true}, {"value", "3.0.2"}}));
     // An unknown command is rejected with the plain text, never with an Error.
     EXPECT_EQ(value("unknown"),

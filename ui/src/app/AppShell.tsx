@@ -9,7 +9,7 @@ import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo, useReducer } from "react";
 import { PlaySessionPrompt } from "../community/PlaySessionPrompt";
 import { ToastView } from "../controls/ToastView";
-import { HelpDialog } from "../help/HelpDialog";
+import { HelpDialog } from "./lazyDialogs";
 import { LaunchDialog } from "../launch/LaunchDialog";
 import { LaunchListener } from "../launch/LaunchListener";
 import { useLayoutValue } from "../lib/useLayoutValue";

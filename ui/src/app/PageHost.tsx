@@ -2,9 +2,12 @@
 // from then on; a page that is not current is hidden with its state, and its effects (event
 // subscriptions, timers, key handlers) stop until it is shown again. Without the data folder the
 // data pages are not created at all (what they held is gone) and every page but Settings shows
-// the "Data folder not found" block instead.
+// the "Data folder not found" block instead. A page whose chunk is still loading shows nothing
+// for that moment, with the frame and its heading in place; once the pages are up, every lazy
+// page and dialog is warmed in idle time, so a later first visit draws at once.
 
-import { Activity, type ReactNode } from "react";
+import { Activity, Suspense, useEffect, type ReactNode } from "react";
+import { warmWhenIdle } from "../lib/lazyComponent";
 import type { DetectedEnvironment } from "./commands";
 import type { FrameState } from "./frameState";
 import type { ConfigFocusRequest, PageComponents } from "./pageProps";
@@ -75,6 +78,7 @@ function renderPage(
 export function PageHost(props: PageHostProps) {
     const { environment, frame, callbacks } = props;
     const dataFolderExists = environment.dataDir?.exists === true;
+    useEffect(warmWhenIdle, []);
     const hosted = PAGE_KEYS.filter(
         (page) => frame.visited.has(page) && (dataFolderExists || !needsDataFolder(page)),
     );
@@ -86,7 +90,9 @@ export function PageHost(props: PageHostProps) {
             {hosted.map((page) => (
                 <Activity key={page} mode={page === frame.current ? "visible" : "hidden"}>
                     <div className="page" data-page={page}>
-                        {renderPage(page, props, dataFolderExists, frame.configFocus)}
+                        <Suspense fallback={null}>
+                            {renderPage(page, props, dataFolderExists, frame.configFocus)}
+                        </Suspense>
                     </div>
                 </Activity>
             ))}

@@ -1,18 +1,16 @@
-// The page components of the window, one per page of the sidebar.
+// The page components of the window, one per page of the sidebar. The page the window starts on
+// is part of the first script, so it draws with the frame; every other page is a chunk of its own,
+// loaded when first shown and warmed in idle time after the first content.
 
-import { ModBrowserPage } from "../browse/ModBrowserPage";
-import { ModConfigsPage } from "../configs/ModConfigsPage";
 import { InstalledModsPage } from "../installed/InstalledModsPage";
-import { ModlistsPage } from "../modlists/ModlistsPage";
-import { SettingsPage } from "../settings/SettingsPage";
-import { WorldsPage } from "../worlds/WorldsPage";
+import { lazyComponent } from "../lib/lazyComponent";
 import type { PageComponents } from "./pageProps";
 
 export const PAGE_COMPONENTS: PageComponents = {
     mods: InstalledModsPage,
-    modlists: ModlistsPage,
-    worlds: WorldsPage,
-    browse: ModBrowserPage,
-    configs: ModConfigsPage,
-    settings: SettingsPage,
+    modlists: lazyComponent(() => import("../modlists/ModlistsPage").then((m) => m.ModlistsPage)),
+    worlds: lazyComponent(() => import("../worlds/WorldsPage").then((m) => m.WorldsPage)),
+    browse: lazyComponent(() => import("../browse/ModBrowserPage").then((m) => m.ModBrowserPage)),
+    configs: lazyComponent(() => import("../configs/ModConfigsPage").then((m) => m.ModConfigsPage)),
+    settings: lazyComponent(() => import("../settings/SettingsPage").then((m) => m.SettingsPage)),
 };

@@ -39,7 +39,7 @@ import { BrowseToolbar } from "./BrowseToolbar";
 import { cardPicture } from "./cardExtras";
 import { CardPicture } from "./CardPicture";
 import { ModCard } from "./ModCard";
-import { ModWindow } from "./ModWindow";
+import { ModWindow } from "../app/lazyDialogs";
 import { useCardExtras } from "./useCardExtras";
 import "./browse.css";
 

@@ -8,7 +8,7 @@ import { useState } from "react";
 import { commandBindings, unwrapResult } from "../bindings";
 import { cacheEffects } from "../app/queryCache";
 import { DialogActions, ModalDialog } from "../controls/ModalDialog";
-import { IconPicker } from "../icons/IconPicker";
+import { IconPicker } from "../app/lazyDialogs";
 import { IconTile } from "../icons/IconTile";
 import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";

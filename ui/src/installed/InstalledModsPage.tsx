@@ -17,7 +17,7 @@ import { useDeleteShortcut } from "../lib/useDeleteShortcut";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { askQuestion } from "../shell/nativeDialogs";
 import { useModlistFlows } from "../modlists/useModlistFlows";
-import { UpdateDialog } from "../updates/UpdateDialog";
+import { UpdateDialog } from "../app/lazyDialogs";
 import { DELETE_QUESTION_OPTIONS, deleteQuestion } from "./deleteQuestion";
 import { DetailsPane } from "./DetailsPane";
 import { EmptyTable } from "./EmptyTable";

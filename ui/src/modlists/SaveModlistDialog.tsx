@@ -8,7 +8,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useEffect, useMemo, useState } from "react";
 import type { ModlistSummary } from "../bindings";
 import { DialogActions, ModalDialog } from "../controls/ModalDialog";
-import { IconPicker } from "../icons/IconPicker";
+import { IconPicker } from "../app/lazyDialogs";
 import { IconTile } from "../icons/IconTile";
 import { modsQuery } from "../installed/modQueries";
 import { errorMessage } from "../lib/errorMessage";

@@ -9,10 +9,10 @@ import type { ModlistSummary, Os } from "../bindings";
 import { countedWord } from "../lib/words";
 import { toast } from "../lib/toast";
 import { cachedSlotFacts } from "./cachedSlots";
-import { LoadModlistDialog } from "./LoadModlistDialog";
+import { LoadModlistDialog } from "../app/lazyDialogs";
 import { modlistsQuery } from "./modlistQueries";
 import { ModlistPicker } from "./ModlistPicker";
-import { SaveModlistDialog } from "./SaveModlistDialog";
+import { SaveModlistDialog } from "../app/lazyDialogs";
 import { quickSwitchSettings, useQuickSwitchPreference } from "./useQuickSwitchSettings";
 
 type FlowDialog = { kind: "save" } | { kind: "pick" } | { kind: "load"; list: ModlistSummary } | null;

@@ -5,7 +5,8 @@
 import { useState, type ReactNode } from "react";
 import type { ApplyReport, ModlistSummary, Os, WorldSummary } from "../bindings";
 import { toast } from "../lib/toast";
-import { LoadModlistDialog, type QuickSwitchSettings } from "../modlists/LoadModlistDialog";
+import { LoadModlistDialog } from "../app/lazyDialogs";
+import type { QuickSwitchSettings } from "../modlists/LoadModlistDialog";
 import { ModlistPicker } from "../modlists/ModlistPicker";
 import { quickSwitchToast } from "../modlists/loadTexts";
 import { storePreference } from "../modlists/quickSwitch";
