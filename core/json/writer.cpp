@@ -2,6 +2,8 @@
 // writes doubles in another form ("1e+100" for 1e100) and throws on bytes that are not UTF-8.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,41 @@ namespace tovrin::json {
 
 namespace {
 
-void append_escaped(std::string& out, std::string_view text) {
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether any byte of `word` is zero (exact as a whole, not per byte).
+constexpr bool has_zero_byte(std::uint64_t word) {
+    return ((word - kOnes) & ~word & kHighBits) != 0;
+}
+
+// The position past the eight-byte words from `pos` that need no escape (no control character,
+// quote or backslash); their bytes are or-ed into `seen`.
+std::size_t past_plain_words(std::string_view text, std::size_t pos, std::uint64_t& seen) {
+    std::uint64_t word = 0;
+    while (pos + sizeof word <= text.size()) {
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const bool control = ((word - kOnes * 0x20) & ~word & kHighBits) != 0;
+        if (control || has_zero_byte(word ^ (kOnes * '"')) || has_zero_byte(word ^ (kOnes * '\\')))
+            break;
+        seen |= word;
+        pos += sizeof word;
+    }
+    return pos;
+}
+
+// Escapes `text` onto `out` and tells whether it held any byte past ASCII: most texts are plain
+// ASCII (keys, ids, versions), and those need no UTF-8 check of their own.
+bool append_escaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run = 0;
+    unsigned char seen = 0;
+    std::uint64_t seen_words = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        i = past_plain_words(text, i, seen_words);
+        if (i >= text.size()) break;
         const auto b = static_cast<unsigned char>(text[i]);
+        seen |= b;
         if (b >= 0x20 && b != '"' && b != '\\') continue;
         out.append(text.substr(run, i - run));
         run = i + 1;
@@ -50,13 +82,15 @@ void append_escaped(std::string& out, std::string_view text) {
         }
     }
     out.append(text.substr(run));
+    return (seen & 0x80) != 0 || (seen_words & kHighBits) != 0;
 }
 
 void append_string(std::string& out, std::string_view text) {
     out += '"';
-    if (is_valid_utf8(text)) {
-        append_escaped(out, text);
-    } else {
+    const std::size_t start = out.size();
+    // Escaped first and checked only when a byte past ASCII was met: one walk for plain texts.
+    if (append_escaped(out, text) && !is_valid_utf8(text)) {
+        out.resize(start);
         append_escaped(out, valid_utf8(text));
     }
     out += '"';

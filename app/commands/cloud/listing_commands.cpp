@@ -71,6 +71,7 @@ Result<OnlineListing, AppError> online_modlists(AppState& state) {
     auto counts = cloud::read_subscriptions(*store).value_or(cloud::SubscriptionCounts{});
     const auto mine = my_registry_ids(state, *store);
     const auto copies = local_copies(state);
+    listing.entries.reserve(entries.size());
     for (auto& entry : entries) {
         const bool is_mine = mine.contains(entry.registryId);
         if (!is_mine && hidden(entry, settings)) continue;

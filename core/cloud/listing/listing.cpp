@@ -40,6 +40,11 @@ Result<std::vector<RegistryEntry>, CloudError> entries_of_reply(std::string_view
     // A repeated id keeps its first place and takes its last record, as a whole parse would.
     std::vector<std::optional<RegistryEntry>> read;
     std::unordered_map<std::string, std::size_t> place;
+    // Room for as many records as a reply of this size usually holds, so the entries are not
+    // moved over and over as they come; only what is filled is ever touched.
+    const std::size_t expected = body.size() / 1024;
+    read.reserve(expected);
+    place.reserve(expected);
     const auto take = [&](std::span<const std::string_view> keys, json::Json&& record) {
         auto entry = entry_of(keys.back(), record, complete);
         const auto [it, added] = place.try_emplace(std::string(keys.back()), read.size());
@@ -92,19 +97,27 @@ void write_cache_file(const fs::path& folder, std::string_view cache_name, const
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::ofstream out(cache_file_path(folder, cache_name), std::ios::binary | std::ios::trunc);
-    // Entry by entry into the file: the text of a large listing is never held whole.
-    std::string text = "{\"etag\":";
+    // Entry by entry through one buffer written in large pieces: the text of a large listing is
+    // never held whole, and each entry costs neither a string of its own nor a write.
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    std::string text;
+    text.reserve(piece + piece / 4);
+    text += "{\"etag\":";
     if (file.etag)
         json::append_compact_string(text, *file.etag);
     else
         text += "null";
     text += ",\"entries\":[";
-    out << text;
     for (std::size_t i = 0; i < file.entries.size(); ++i) {
-        if (i > 0) out << ',';
-        out << write_registry_entry(file.entries[i]);
+        if (i > 0) text += ',';
+        append_registry_entry(text, file.entries[i]);
+        if (text.size() >= piece) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
-    out << "]}";
+    text += "]}";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void sort_newest_first(std::vector<RegistryEntry>& entries) {

@@ -8,6 +8,10 @@ namespace tovrin::cloud {
 
 std::string write_registry_entry(const RegistryEntry& entry) { return to_json_text(entry); }
 
+void append_registry_entry(std::string& out, const RegistryEntry& entry) {
+    append_json_text(out, entry);
+}
+
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text) {
     auto value = json::parse_json(text, json::DuplicateKeys::Reject);
     if (!value) return Err{value.error().text()};

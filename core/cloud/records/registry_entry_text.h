@@ -14,6 +14,8 @@ namespace tovrin::cloud {
 // Compact JSON with the thirteen keys in order; absent texts and times as null; revision,
 // createdMs and updatedMs as floating-point numbers (1 as 1.0).
 std::string write_registry_entry(const RegistryEntry& entry);
+// The same text appended to `out`.
+void append_registry_entry(std::string& out, const RegistryEntry& entry);
 
 // The reverse: exactly the thirteen keys, no aliases; registryId, mods, revision and complete
 // required, the others read as null when missing; other keys ignored. A key given twice, a

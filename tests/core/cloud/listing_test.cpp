@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cloud/listing/listing.h"
+#include "core/cloud/records/registry_entry_text.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::cloud {
@@ -57,6 +58,28 @@ TEST(Listing, CacheFileReadsOnlyWhenWhole) {
         EXPECT_EQ(read_cache_file(folder.path(), "registry-summaries").has_value(), c.readable)
             << c.text;
     }
+}
+
+// A long listing is written in pieces: the file must be the entries' texts in order, one comma
+// apart, whichever piece an entry ends or begins in.
+TEST(Listing, CacheFileOfManyPiecesIsTheEntriesInOrder) {
+    testing::TempDir folder;
+    CacheFile file{std::nullopt, {}};
+    std::string expected = R"({"etag":null,"entries":[)";
+    for (int i = 0; i < 3000; ++i) {
+        auto e = entry("id" + std::to_string(i), i);
+        e.description = std::string(static_cast<std::size_t>(300 + i % 700), 'd');
+        e.mods = {{"mod" + std::to_string(i), "1.0." + std::to_string(i)}};
+        if (i > 0) expected += ',';
+        expected += write_registry_entry(e);
+        file.entries.push_back(std::move(e));
+    }
+    expected += "]}";
+    write_cache_file(folder.path(), "registry-summaries", file);
+    EXPECT_EQ(testing::read_file(cache_file_path(folder.path(), "registry-summaries")), expected);
+    const auto read = read_cache_file(folder.path(), "registry-summaries");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entries, file.entries);
 }
 
 }  // namespace

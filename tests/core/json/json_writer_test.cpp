@@ -86,6 +86,29 @@ TEST(JsonWriter, EscapesOnlyWhatJsonRequires) {
               "\"q\\\" b\\\\ \\b\\f\\n\\r\\t \\u0001\\u001f\x7F /\\u0000\xE2\x82\xAC\"");
 }
 
+// Long texts are stepped over eight bytes at a time: each byte that needs care, at every place
+// around and across those steps, comes out as it would alone.
+TEST(JsonWriter, EscapesAndUtf8RepairsAtEveryPlaceOfALongText) {
+    const struct {
+        std::string byte;
+        std::string written;
+    } cases[] = {
+        {"\"", "\\\""},         {"\\", "\\\\"},      {"\n", "\\n"},
+        {"\x01", "\\u0001"},    {"\x1F", "\\u001f"},   {std::string(1, '\0'), "\\u0000"},
+        {" ", " "},             {"\x7F", "\x7F"},      {"\xC3\xA9", "\xC3\xA9"},
+        {"\xFF", "\xEF\xBF\xBD"}, {"\xC3", "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            const std::string before(at, 'a');
+            const std::string after(17 - at, 'b');
+            EXPECT_EQ(write_compact(Json(before + c.byte + after)),
+                      "\"" + before + c.written + after + "\"")
+                << "byte " << c.written << " at " << at;
+        }
+    }
+}
+
 TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     Json value = Json::object();
     value["bad\xFFkey"] = "bad\xC3value";
