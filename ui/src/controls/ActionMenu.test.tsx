@@ -192,6 +192,36 @@ describe("a page's own menu", () => {
         expect(document.activeElement).not.toBe(row); // the press decides where focus goes
     });
 
+    it("closes on a scroll while open, but not for a scroll that happened before it opened", () => {
+        render(
+            <ActionMenuProvider>
+                <div data-testid="scroller">
+                    <PageWithMenu groups={[[itemFor("Open")]]} />
+                </div>
+                <div data-testid="other" />
+            </ActionMenuProvider>,
+        );
+        const scroller = document.querySelector<HTMLElement>("[data-testid='scroller']")!;
+        let top = 0;
+        Object.defineProperty(scroller, "scrollTop", { configurable: true, get: () => top });
+        const scroll = (target: EventTarget) => fire(target, new Event("scroll"));
+        const row = document.querySelector<HTMLElement>("[data-testid='row']")!;
+
+        // The row was scrolled into view, and its scroll event arrives once the menu is open.
+        top = 40;
+        rightClick(row);
+        scroll(scroller);
+        expect(openMenu()).not.toBeNull();
+        top = 80;
+        scroll(scroller);
+        expect(openMenu()).toBeNull();
+
+        // Another scroller's scroll closes it as before.
+        rightClick(row);
+        scroll(document.querySelector("[data-testid='other']")!);
+        expect(openMenu()).toBeNull();
+    });
+
     it("opens the focused element's menu on Shift+F10", () => {
         render(
             <ActionMenuProvider>

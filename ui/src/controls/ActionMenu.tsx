@@ -26,6 +26,7 @@ import { MENU_EDGE_MARGIN, type Point } from "../lib/menuPlacement";
 import { normalizeMenuGroups, type MenuGroupInput, type MenuItem } from "../lib/menuModel";
 import type { MenuRequest } from "../lib/menuRequest";
 import { setMenuOpen } from "../lib/overlayState";
+import { scrolledSince, snapshotScrollers } from "../lib/scrollSnapshot";
 import { isTextField } from "../lib/textFields";
 import { toast } from "../lib/toast";
 import { MenuPopup } from "./MenuPopup";
@@ -128,6 +129,7 @@ export function ActionMenuProvider({ children }: { children: ReactNode }) {
             groups: normalizeMenuGroups(groups),
             point,
             focusReturn: focusReturnTarget(trigger),
+            scrollAtOpen: snapshotScrollers(trigger),
         });
     }, [show]);
 
@@ -136,7 +138,7 @@ export function ActionMenuProvider({ children }: { children: ReactNode }) {
     useEffect(() => () => setMenuOpen(false), []);
 
     useBuiltInMenus(api, menuElement);
-    useCloseOnOutsideActivity(request !== null, menuElement, () => close(false));
+    useCloseOnOutsideActivity(request, menuElement, () => close(false));
 
     const choose = useCallback(
         (item: MenuItem) => {
@@ -277,9 +279,13 @@ function pick(event: MouseEvent): MenuTriggerEvent {
     };
 }
 
-/** Pressing or scrolling outside the menu, resizing the window or leaving it closes the menu. */
+/**
+ * Pressing or scrolling outside the menu, resizing the window or leaving it closes the menu. A
+ * scroll event for a move that had already happened when the menu opened (a row scrolled into view
+ * by the focus change just before) is not a scroll outside the open menu.
+ */
 function useCloseOnOutsideActivity(
-    isOpen: boolean,
+    request: MenuRequest | null,
     menuElement: { current: HTMLElement | null },
     onClose: () => void,
 ): void {
@@ -287,7 +293,7 @@ function useCloseOnOutsideActivity(
     closeRef.current = onClose;
 
     useEffect(() => {
-        if (!isOpen) {
+        if (!request) {
             return;
         }
         const outside = (event: Event) =>
@@ -297,18 +303,23 @@ function useCloseOnOutsideActivity(
                 closeRef.current();
             }
         };
+        const onScroll = (event: Event) => {
+            if (outside(event) && scrolledSince(request.scrollAtOpen, event.target)) {
+                closeRef.current();
+            }
+        };
         const onWindowChange = () => closeRef.current();
         window.addEventListener("pointerdown", onOutside, true);
         window.addEventListener("wheel", onOutside, { capture: true, passive: true });
-        window.addEventListener("scroll", onOutside, { capture: true, passive: true });
+        window.addEventListener("scroll", onScroll, { capture: true, passive: true });
         window.addEventListener("resize", onWindowChange);
         window.addEventListener("blur", onWindowChange);
         return () => {
             window.removeEventListener("pointerdown", onOutside, true);
             window.removeEventListener("wheel", onOutside, true);
-            window.removeEventListener("scroll", onOutside, true);
+            window.removeEventListener("scroll", onScroll, true);
             window.removeEventListener("resize", onWindowChange);
             window.removeEventListener("blur", onWindowChange);
         };
-    }, [isOpen, menuElement]);
+    }, [request, menuElement]);
 }

@@ -2,6 +2,7 @@
 
 import type { MenuItem } from "./menuModel";
 import type { Point } from "./menuPlacement";
+import type { ScrollSnapshot } from "./scrollSnapshot";
 
 export interface MenuRequest {
     /** Tells one opening from the next, so each gets a fresh popup. */
@@ -10,4 +11,6 @@ export interface MenuRequest {
     groups: MenuItem[][];
     point: Point;
     focusReturn: HTMLElement | null;
+    /** Where the trigger's scrollers stood when the menu opened. */
+    scrollAtOpen: ScrollSnapshot;
 }
