@@ -1,6 +1,6 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { act, useEffect, useState } from "react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ActionMenuProvider } from "../controls/ActionMenu";
 import { toast } from "../lib/toast";
 import { MISSING_DATA_FOLDER, testEnvironment } from "../test/environment";
@@ -203,6 +203,16 @@ describe("page hosting", () => {
         expect(button("mods pressed 2")).toBeTruthy();
         expect(liveEffects.get("mods")).toBe(1);
         expect(liveEffects.get("modlists")).toBe(0);
+    });
+
+    it("reads no layout in its first commit, so the first paint does the only style and layout", async () => {
+        const scrollWrites = vi.spyOn(Element.prototype, "scrollTop", "set");
+        const boxReads = vi.spyOn(Element.prototype, "getBoundingClientRect");
+        startShell({ get_environment: () => pending<DetectedEnvironment>().promise });
+        expect(text()).toContain("Looking for Vintage Story…");
+        expect(scrollWrites).not.toHaveBeenCalled();
+        expect(boxReads).not.toHaveBeenCalled();
+        await flush();
     });
 
     it("returns the page area to the top on every change of page", async () => {

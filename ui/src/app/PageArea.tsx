@@ -47,7 +47,12 @@ function PageContent({ environment, frame, pages, callbacks }: Omit<PageAreaProp
 export function PageArea(props: PageAreaProps) {
     const { frame, inert } = props;
     const area = useRef<HTMLElement | null>(null);
+    // A new area starts at the top already; writing scrollTop would force a style and layout pass
+    // inside the first commit, before the frame's first paint.
+    const shownPage = useRef(frame.current);
     useLayoutEffect(() => {
+        if (shownPage.current === frame.current) return;
+        shownPage.current = frame.current;
         if (area.current) {
             area.current.scrollTop = 0;
         }

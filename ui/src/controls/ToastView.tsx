@@ -63,11 +63,13 @@ function useBottomOffset(stack: RefObject<HTMLElement | null>, entries: readonly
     const [offset, setOffset] = useState(TOAST_EDGE_GAP_PX);
     const showing = entries.length > 0;
     useLayoutEffect(() => {
+        // Measuring forces a layout; with no toast (the window's first frame among others) there
+        // is nothing to measure for.
+        if (!showing) return;
         const measure = () => {
             if (stack.current) setOffset(measuredToastBottomOffset(stack.current));
         };
         measure();
-        if (!showing) return;
         let frame = 0;
         const soon = () => {
             if (frame === 0) frame = requestAnimationFrame(() => ((frame = 0), measure()));
