@@ -20,6 +20,7 @@
 #include "app/commands/registry.h"
 #include "app/commands/worlds/data_backup_commands.h"
 #include "app/shell/exit_request.h"
+#include "app/shell/frame_handover.h"
 #include "app/crash_leftovers.h"
 #include "app/restart.h"
 #include "app/shell/shell_event_sink.h"
@@ -114,6 +115,7 @@ std::string saved_theme_background(const std::filesystem::path& manager_dir) {
 }
 
 int start(const StartupTestHooks* hooks) {
+    shell::choose_bitmap_frames();  // before any thread starts
     const StartedLogging logging = start_process_logging(snapshot_platform_folders());
 
     // The command interface and the five events.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/logging/log.h"
+#include "app/shell/frame_handover.h"
 #include "app/shell/page_script.h"
 #include "app/shell/shell_state.h"
 
@@ -185,6 +186,7 @@ void start_page(ShellState& state) {
     const std::string url =
         std::string(page_origin) + "/" + std::string(state.context.config.window.url);
     webkit_web_view_load_uri(state.view, url.c_str());
+    end_frame_choice();  // the web process has started
 }
 
 void create_main_window(ShellState& state) {
