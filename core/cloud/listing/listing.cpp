@@ -7,11 +7,13 @@
 #include <unordered_map>
 
 #include <fmt/format.h>
+#include <tbb/parallel_for.h>
 
 #include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/registry_entry_text.h"
 #include "core/fsutil.h"
 #include "core/json/json.h"
+#include "core/json/member_runs.h"
 #include "core/modlists/format/online_records.h"
 #include "core/text/white_space.h"
 
@@ -32,35 +34,87 @@ std::optional<RegistryEntry> entry_of(std::string_view id, const json::Json& rec
     return modlists::modlist_from_online_record(id, record, complete);
 }
 
-// The entries of a listing reply, in the reply's order, read one record at a time: the reply
-// of a large community is never held as one tree (its tree takes several times its text).
-Result<std::vector<RegistryEntry>, CloudError> entries_of_reply(std::string_view body,
-                                                                bool complete) {
-    if (is_blank(body)) return std::vector<RegistryEntry>{};
-    // A repeated id keeps its first place and takes its last record, as a whole parse would.
+// One record of a reply as read: its id, and its entry unless it is malformed or too large.
+using ReadRecord = std::pair<std::string, std::optional<RegistryEntry>>;
+
+struct ReadRecords {
+    bool in_object = false;  // the records were an object's members (an array's are no listing)
+    std::vector<ReadRecord> records;
+};
+
+// The records of one reply text in its order, read one record at a time: the reply of a large
+// community is never held as one tree (its tree takes several times its text).
+Result<ReadRecords, json::JsonError> read_records(std::string_view text, bool complete) {
+    ReadRecords read;
+    read.records.reserve(text.size() / 1024);  // about what a text of this size holds
+    const auto take = [&](std::span<const std::string_view> keys, json::Json&& record) {
+        read.records.emplace_back(std::string(keys.back()), entry_of(keys.back(), record, complete));
+    };
+    auto root = json::parse_json_handing_out(text, json::DuplicateKeys::KeepLast, 1, take);
+    if (!root) return Err{root.error()};
+    read.in_object = root->is_object();
+    return read;
+}
+
+// A long reply read as runs of whole records side by side, each on a thread of its own; none when
+// the reply can't be cut or a run doesn't read, for the whole read to decide (and name the error).
+std::optional<std::vector<ReadRecords>> read_records_in_runs(std::string_view body, bool complete) {
+    constexpr std::size_t run_bytes = std::size_t{1} << 20;
+    const auto runs = json::object_member_runs(body, run_bytes);
+    if (!runs || runs->size() < 2) return std::nullopt;
+    std::vector<std::optional<ReadRecords>> read(runs->size());
+    tbb::parallel_for(std::size_t{0}, runs->size(), [&](std::size_t i) {
+        const std::string_view run = (*runs)[i];
+        std::string text;
+        text.reserve(run.size() + 2);
+        text.append("{").append(run).append("}");
+        if (auto records = read_records(text, complete)) read[i] = std::move(records).value();
+    });
+    std::vector<ReadRecords> parts;
+    parts.reserve(read.size());
+    for (auto& part : read) {
+        if (!part) return std::nullopt;
+        parts.push_back(std::move(*part));
+    }
+    return parts;
+}
+
+// The entries in the reply's order. A repeated id keeps its first place and takes its last
+// record, as a whole parse would.
+std::vector<RegistryEntry> entries_in_order(std::vector<ReadRecords>& parts) {
+    std::size_t count = 0;
+    for (const auto& part : parts) count += part.records.size();
     std::vector<std::optional<RegistryEntry>> read;
     std::unordered_map<std::string, std::size_t> place;
-    // Room for as many records as a reply of this size usually holds, so the entries are not
-    // moved over and over as they come; only what is filled is ever touched.
-    const std::size_t expected = body.size() / 1024;
-    read.reserve(expected);
-    place.reserve(expected);
-    const auto take = [&](std::span<const std::string_view> keys, json::Json&& record) {
-        auto entry = entry_of(keys.back(), record, complete);
-        const auto [it, added] = place.try_emplace(std::string(keys.back()), read.size());
-        if (added)
-            read.push_back(std::move(entry));
-        else
-            read[it->second] = std::move(entry);
-    };
-    auto root = json::parse_json_handing_out(body, json::DuplicateKeys::KeepLast, 1, take);
-    if (!root) return Err{CloudError::unexpected(root.error().text())};
+    read.reserve(count);
+    place.reserve(count);
+    for (auto& part : parts) {
+        for (auto& [id, entry] : part.records) {
+            const auto [it, added] = place.try_emplace(std::move(id), read.size());
+            if (added)
+                read.push_back(std::move(entry));
+            else
+                read[it->second] = std::move(entry);
+        }
+        part.records = {};  // what was moved out leaves its room behind
+    }
     std::vector<RegistryEntry> entries;
-    if (!root->is_object()) return entries;  // what was handed out were an array's elements
     entries.reserve(read.size());
     for (auto& entry : read)
         if (entry) entries.push_back(std::move(*entry));
     return entries;
+}
+
+Result<std::vector<RegistryEntry>, CloudError> entries_of_reply(std::string_view body,
+                                                                bool complete) {
+    if (is_blank(body)) return std::vector<RegistryEntry>{};
+    if (auto parts = read_records_in_runs(body, complete)) return entries_in_order(*parts);
+    auto whole = read_records(body, complete);
+    if (!whole) return Err{CloudError::unexpected(whole.error().text())};
+    if (!whole->in_object) return std::vector<RegistryEntry>{};
+    std::vector<ReadRecords> parts;
+    parts.push_back(std::move(whole).value());
+    return entries_in_order(parts);
 }
 
 }  // namespace
