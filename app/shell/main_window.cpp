@@ -186,7 +186,6 @@ void start_page(ShellState& state) {
     const std::string url =
         std::string(page_origin) + "/" + std::string(state.context.config.window.url);
     webkit_web_view_load_uri(state.view, url.c_str());
-    end_frame_choice();  // the web process has started
 }
 
 void create_main_window(ShellState& state) {
@@ -215,6 +214,7 @@ void create_main_window(ShellState& state) {
 
     gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_present(window);
+    end_frame_choice();  // the web process has started and the view has been realized
 }
 
 }  // namespace tovrin::shell

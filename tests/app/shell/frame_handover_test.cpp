@@ -1,4 +1,4 @@
-// The frames' hand-over choice: set for the web process's start only, and never over the
+// The frames' hand-over choice: set while the page and its window start only, and never over the
 // player's own setting.
 #include "app/shell/frame_handover.h"
 
@@ -18,7 +18,7 @@ std::optional<std::string> current_value() {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-TEST(FrameHandover, SetForTheWebProcessStartAndGoneAfterIt) {
+TEST(FrameHandover, SetWhileThePageStartsAndGoneAfterIt) {
     const std::optional<std::string> players_setting = current_value();
     struct Case {
         std::optional<std::string> before;
