@@ -1,6 +1,7 @@
 /* The bare page bench/startup.py measures the manager against: a GTK 3 window holding a
  * WebKitGTK web view with the manager's own view settings (sandbox on, a data folder, software
- * drawing, the dark theme's background), serving one small page from a custom scheme. The page's
+ * drawing, frames handed to the window as bitmaps rather than through the DMABuf renderer, the
+ * dark theme's background), serving one small page from a custom scheme. The page's
  * script asks one command over fetch ("POST /ipc/ping"), and when the answer comes it writes a few
  * lines of text, so the first content follows the first command as in the manager.
  *
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: bare_page DATA_FOLDER\n");
         return 2;
     }
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); /* as the manager chooses */
     gtk_init(&argc, &argv);
     char* data_dir = g_build_filename(argv[1], "data", NULL);
     char* cache_dir = g_build_filename(argv[1], "cache", NULL);

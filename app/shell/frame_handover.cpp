@@ -1,7 +1,5 @@
 #include "app/shell/frame_handover.h"
 
-#include <glib.h>
-
 namespace tovrin::shell {
 
 namespace {
@@ -12,14 +10,11 @@ bool chosen_here = false;
 }  // namespace
 
 void choose_bitmap_frames() {
-    if (g_getenv(dmabuf_switch)) return;
-    chosen_here = g_setenv(dmabuf_switch, "1", FALSE);
+    chosen_here = !g_getenv(dmabuf_switch) && g_setenv(dmabuf_switch, "1", FALSE);
 }
 
-void end_frame_choice() {
-    if (!chosen_here) return;
-    g_unsetenv(dmabuf_switch);
-    chosen_here = false;
+void keep_frame_choice_out_of(GAppLaunchContext* context) {
+    if (chosen_here) g_app_launch_context_unsetenv(context, dmabuf_switch);
 }
 
 }  // namespace tovrin::shell

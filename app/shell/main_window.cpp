@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/logging/log.h"
-#include "app/shell/frame_handover.h"
 #include "app/shell/page_script.h"
 #include "app/shell/shell_state.h"
 
@@ -214,7 +213,6 @@ void create_main_window(ShellState& state) {
 
     gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_present(window);
-    end_frame_choice();  // the web process has started and the view has been realized
 }
 
 }  // namespace tovrin::shell

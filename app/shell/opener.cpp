@@ -4,6 +4,8 @@
 
 #include <gio/gio.h>
 
+#include "app/shell/frame_handover.h"
+
 namespace tovrin::shell {
 
 namespace {
@@ -17,8 +19,12 @@ std::string take_error(GError* error) {
 }
 
 OpenStatus launch_uri(const char* uri) {
+    GAppLaunchContext* context = g_app_launch_context_new();
+    keep_frame_choice_out_of(context);
     GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) return Err{take_error(error)};
+    const bool launched = g_app_info_launch_default_for_uri(uri, context, &error);
+    g_object_unref(context);
+    if (!launched) return Err{take_error(error)};
     return ok_status;
 }
 

@@ -1,5 +1,5 @@
-// The frames' hand-over choice: set while the page and its window start only, and never over the
-// player's own setting.
+// The frames' hand-over choice: set for the manager unless the player made it, and kept out of
+// the programs the manager opens files and links with.
 #include "app/shell/frame_handover.h"
 
 #include <cstdlib>
@@ -13,17 +13,24 @@ namespace {
 
 constexpr const char* dmabuf_switch = "WEBKIT_DISABLE_DMABUF_RENDERER";
 
-std::optional<std::string> current_value() {
-    const char* value = std::getenv(dmabuf_switch);
+std::optional<std::string> as_value(const char* value) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-TEST(FrameHandover, SetWhileThePageStartsAndGoneAfterIt) {
-    const std::optional<std::string> players_setting = current_value();
+// The variable's value in the environment `context` launches with.
+std::optional<std::string> launched_value(GAppLaunchContext* context) {
+    gchar** environment = g_app_launch_context_get_environment(context);
+    const auto value = as_value(g_environ_getenv(environment, dmabuf_switch));
+    g_strfreev(environment);
+    return value;
+}
+
+TEST(FrameHandover, SetForTheManagerAndKeptOutOfWhatItOpens) {
+    const std::optional<std::string> players_setting = as_value(std::getenv(dmabuf_switch));
     struct Case {
         std::optional<std::string> before;
-        std::optional<std::string> during;
-        std::optional<std::string> after;
+        std::optional<std::string> own;       // the manager's value after the choice
+        std::optional<std::string> launched;  // what an opened program gets
     };
     const Case cases[] = {
         {std::nullopt, "1", std::nullopt},
@@ -32,17 +39,19 @@ TEST(FrameHandover, SetWhileThePageStartsAndGoneAfterIt) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.value_or("(unset)"));
         if (c.before) {
             ::setenv(dmabuf_switch, c.before->c_str(), 1);
         } else {
             ::unsetenv(dmabuf_switch);
         }
         choose_bitmap_frames();
-        EXPECT_EQ(current_value(), c.during) << c.before.value_or("(unset)");
-        end_frame_choice();
-        EXPECT_EQ(current_value(), c.after) << c.before.value_or("(unset)");
-        end_frame_choice();  // a second end changes nothing
-        EXPECT_EQ(current_value(), c.after) << c.before.value_or("(unset)");
+        EXPECT_EQ(as_value(std::getenv(dmabuf_switch)), c.own);
+        GAppLaunchContext* context = g_app_launch_context_new();
+        keep_frame_choice_out_of(context);
+        EXPECT_EQ(launched_value(context), c.launched);
+        g_object_unref(context);
+        EXPECT_EQ(as_value(std::getenv(dmabuf_switch)), c.own);  // the manager keeps it
     }
     if (players_setting) {
         ::setenv(dmabuf_switch, players_setting->c_str(), 1);
