@@ -8,7 +8,7 @@ namespace {
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool is_blank(std::string_view text) {
+bool is_json_blank(std::string_view text) {
     for (const char c : text)
         if (!is_json_space(c)) return false;
     return true;
@@ -40,7 +40,7 @@ std::optional<std::vector<std::string_view>> object_member_runs(std::string_view
     std::size_t depth = 1;
     const auto end_run = [&](std::size_t end) {
         const std::string_view run = text.substr(run_start, end - run_start);
-        if (is_blank(run)) return false;
+        if (is_json_blank(run)) return false;
         runs.push_back(run);
         run_start = end + 1;
         return true;
@@ -58,10 +58,12 @@ std::optional<std::vector<std::string_view>> object_member_runs(std::string_view
             case '}':
             case ']':
                 if (--depth > 0) break;
-                if (text[pos] != '}' || !end_run(pos) || !is_blank(text.substr(pos + 1))) return std::nullopt;
+                if (text[pos] != '}' || !end_run(pos) || !is_json_blank(text.substr(pos + 1)))
+                    return std::nullopt;
                 return runs;
             case ',':
-                if (depth == 1 && pos - run_start >= run_bytes && !end_run(pos)) return std::nullopt;
+                if (depth == 1 && pos - run_start >= run_bytes && !end_run(pos))
+                    return std::nullopt;
                 break;
             default:
                 break;
