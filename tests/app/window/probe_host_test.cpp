@@ -26,6 +26,11 @@ constexpr std::string_view probe_script = R"js((async function () {
             });
     }
     function pause(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+    // The page's markup holds the frame drawn when the page was built, whose buttons do nothing
+    // until React takes over; React's own elements carry its internal keys.
+    function live(el) {
+        return !!el && Object.keys(el).some(function (key) { return key.indexOf("__react") === 0; });
+    }
     function image(src) {
         return new Promise(function (resolve) {
             var img = new Image();
@@ -39,7 +44,7 @@ constexpr std::string_view probe_script = R"js((async function () {
     if ("@MODE@" === "description") {
         var byText = function (text) {
             return Array.prototype.find.call(document.querySelectorAll("button"),
-                function (el) { return el.textContent.trim() === text; });
+                function (el) { return live(el) && el.textContent.trim() === text; });
         };
         var wait = async function (find) {
             for (var w = 0; w < 300; ++w) { var found = find(); if (found) return found; await pause(100); }
@@ -84,7 +89,8 @@ constexpr std::string_view probe_script = R"js((async function () {
             return;
         }
         function find(test) {
-            return Array.prototype.find.call(document.querySelectorAll("button, input"), test);
+            return Array.prototype.find.call(document.querySelectorAll("button, input"),
+                function (el) { return live(el) && test(el); });
         }
         var browse = null;
         for (var b = 0; b < 100 && !browse; ++b) {
@@ -144,8 +150,8 @@ constexpr std::string_view probe_script = R"js((async function () {
     out("shell-kept", window.__TOVRIN_SHELL__ === shell);
 
     var root = document.getElementById("root");
-    for (var i = 0; root && i < 50 && root.childElementCount === 0; ++i) await pause(100);
-    out("rendered", root ? root.childElementCount > 0 : "no root");
+    for (var i = 0; root && i < 50 && !live(root.firstElementChild); ++i) await pause(100);
+    out("rendered", root ? live(root.firstElementChild) : "no root");
     // Every script of the page loads as a module from the shell's scheme under the page's policy
     // (a module only runs when served with a JavaScript type).
     var chunks = {};

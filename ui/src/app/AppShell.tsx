@@ -14,6 +14,7 @@ import { LaunchDialog } from "../launch/LaunchDialog";
 import { LaunchListener } from "../launch/LaunchListener";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { listenForModlistDrops } from "./fileDrop";
+import { frameClassName, SIDEBAR_LAYOUT_NAME } from "./frameLayout";
 import { frameReducer, INITIAL_FRAME_STATE } from "./frameState";
 import { AppHeader } from "./AppHeader";
 import { useLaunchInProgress } from "./launchActivity";
@@ -43,7 +44,7 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
     const appInfo = useQuery(appInfoQuery());
     const managerUpdate = useQuery(managerUpdateQuery());
     const [frame, dispatch] = useReducer(frameReducer, INITIAL_FRAME_STATE);
-    const [collapsed, setCollapsed] = useLayoutValue("sidebar", false);
+    const [collapsed, setCollapsed] = useLayoutValue(SIDEBAR_LAYOUT_NAME, false);
     const launchInProgress = useLaunchInProgress();
     const client = useQueryClient();
 
@@ -67,7 +68,7 @@ export function AppShell({ pages = PAGE_COMPONENTS }: AppShellProps) {
 
     return (
         <>
-            <div className={collapsed ? "app-frame app-frame--collapsed" : "app-frame"}>
+            <div className={frameClassName(collapsed)}>
                 <Sidebar
                     current={frame.current}
                     inert={launchInProgress}

@@ -1,17 +1,16 @@
 // Starts the page, in this order: the window's script-error logging; the toasts' default error
 // action ("Open log"); the suppression of the system context menu (the window's own menus still
-// open); the query client, with the window's focus wired to it; then the React tree — the query
-// client's provider, the crash screen around the context-menu provider around the frame.
+// open); the query client, with the window's focus wired to it; then the React tree (PageTree).
+// The root may hold the frame drawn ahead of time when the page was built: the first render
+// replaces it with the same frame, now live.
 
-import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
+import type { QueryClient } from "@tanstack/react-query";
 import { createRoot } from "react-dom/client";
-import { ActionMenuProvider } from "../controls/ActionMenu";
 import { errorMessage } from "../lib/errorMessage";
 import { toast } from "../lib/toast";
 import type { ToastAction } from "../lib/toastStore";
-import { AppShell } from "./AppShell";
 import { commandBindings, unwrapResult } from "./commands";
-import { CrashScreen } from "./CrashScreen";
+import { PageTree } from "./PageTree";
 import { createAppQueryClient, wireWindowFocus } from "./queryClient";
 import { installScriptErrorLogging } from "./scriptErrors";
 
@@ -45,15 +44,7 @@ export function bootstrap(container: HTMLElement): StartedPage {
     const queryClient = createAppQueryClient();
     const unwireFocus = wireWindowFocus();
     const root = createRoot(container);
-    root.render(
-        <QueryClientProvider client={queryClient}>
-            <CrashScreen>
-                <ActionMenuProvider>
-                    <AppShell />
-                </ActionMenuProvider>
-            </CrashScreen>
-        </QueryClientProvider>,
-    );
+    root.render(<PageTree queryClient={queryClient} />);
     return {
         queryClient,
         stop() {

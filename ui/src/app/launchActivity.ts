@@ -17,11 +17,15 @@ export function setLaunchInProgress(next: boolean): void {
     }
 }
 
+function currentInProgress(): boolean {
+    return inProgress;
+}
+
 function subscribe(listener: () => void): () => void {
     listeners.add(listener);
     return () => listeners.delete(listener);
 }
 
 export function useLaunchInProgress(): boolean {
-    return useSyncExternalStore(subscribe, () => inProgress);
+    return useSyncExternalStore(subscribe, currentInProgress, currentInProgress);
 }

@@ -87,7 +87,7 @@ function useBottomOffset(stack: RefObject<HTMLElement | null>, entries: readonly
 }
 
 export function ToastView({ store = toast }: ToastViewProps) {
-    const entries = useSyncExternalStore(store.subscribe, store.getSnapshot);
+    const entries = useSyncExternalStore(store.subscribe, store.getSnapshot, store.getSnapshot);
     const announcement = useAnnouncement(entries);
     const stack = useRef<HTMLElement | null>(null);
     const bottom = useBottomOffset(stack, entries);
@@ -98,7 +98,8 @@ export function ToastView({ store = toast }: ToastViewProps) {
                     <ToastItem key={entry.serial} entry={entry} store={store} />
                 ))}
             </section>
-            {createPortal(
+            {/* Drawn ahead of time, when the page is built, there is no body to join yet. */}
+            {typeof document === "undefined" ? null : createPortal(
                 <div
                     className="toast-announcer"
                     data-stays-live=""

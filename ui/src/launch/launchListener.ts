@@ -90,5 +90,5 @@ function subscribe(listener: () => void): () => void {
 }
 
 export function useLaunchState(): LaunchState {
-    return useSyncExternalStore(subscribe, launchState);
+    return useSyncExternalStore(subscribe, launchState, launchState);
 }

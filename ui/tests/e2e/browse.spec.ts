@@ -10,7 +10,7 @@ import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import { DESCRIPTION, FEATURED, NO_THUMBNAIL, writeBrowseModDb, ZIP_SCREENSHOT } from "./browseFixture";
 import { startFakeModDbWith, type FakeModDb } from "./modsFixture";
-import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { keepScreenshot, skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Mod DB browser");
 
@@ -40,6 +40,7 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
     }
 
     async function showBrowser(page: Page) {
+        await waitForLiveFrame(page);
         await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Browse the Mod DB" }).click();
         await cards(page).first().waitFor();
     }

@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import type { TovrinShell } from "../../src/shell/desktopShell";
-import { skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the page");
 
@@ -63,10 +63,8 @@ describe.skipIf(skipped)("the page against tovrin-devtool serve", () => {
     it("runs the page and makes a command round trip", async () => {
         const { page, policyViolations } = await openPage();
 
-        // The bundle itself ran: the front end drew into its root.
-        await page.waitForFunction(
-            () => (document.getElementById("root")?.childElementCount ?? 0) > 0,
-        );
+        // The bundle itself ran: the front end took over the frame drawn into its root.
+        await waitForLiveFrame(page);
         expect(policyViolations).toEqual([]);
 
         const environment = await settle(page, "invoke", "get_environment", {});

@@ -189,6 +189,18 @@ export async function keepScreenshot(page: Page, name: string): Promise<string> 
     return path;
 }
 
+/**
+ * Waits until the page's script has taken over the frame. The served page already holds the frame
+ * drawn when the page was built, and a click on it before then does nothing; React's own elements
+ * carry its internal keys, the drawn ones don't.
+ */
+export async function waitForLiveFrame(page: Page): Promise<void> {
+    await page.waitForFunction(() => {
+        const frame = document.querySelector(".app-frame");
+        return frame !== null && Object.keys(frame).some((key) => key.startsWith("__react"));
+    });
+}
+
 /** Everything the manager's log files in `folders` hold so far, oldest file first. */
 export function managerLog(folders: HomeFolders): string {
     const logs = join(folders.managerFolder, "Logs");

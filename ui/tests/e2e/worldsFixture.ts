@@ -9,7 +9,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { modZip, startFakeModDbWith, type FakeModDb } from "./modsFixture";
 import { writeBrowseModDb } from "./browseFixture";
-import { startServe, type HomeFolders, type Served } from "./serveHarness";
+import { startServe, waitForLiveFrame, type HomeFolders, type Served } from "./serveHarness";
 
 export const WORLDS = { fjord: "Fjord", tundra: "Tundra" } as const;
 export const SAVED_LIST = { id: "Modlists/Farming.json", name: "Farming" } as const;
@@ -120,7 +120,7 @@ export class WorldsHomeSession {
         const context = await served.browser.newContext({ viewport: { width: 1500, height: 950 } });
         const page = await context.newPage();
         await page.goto(served.url);
-        await page.getByRole("navigation", { name: "Main navigation" }).waitFor();
+        await waitForLiveFrame(page);
         return { page, served };
     }
 
