@@ -9,7 +9,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { expect, it } from "vitest";
 import { startFakeModDbWith } from "../e2e/modsFixture";
-import { startServe } from "../e2e/serveHarness";
+import { startServe, waitForLiveFrame } from "../e2e/serveHarness";
 
 const WORDS = ["storage", "tidy", "better", "crates", "trader", "farm", "forge", "hammer", "lantern", "map", "Größe", "Ящик"];
 const TAGS = ["QoL", "Storage", "Crafting", "Worldgen", "Cosmetic", "Library", "Tweak"];
@@ -92,6 +92,7 @@ async function measure(page: Page, step: string, run: () => Promise<void>): Prom
 
 async function runSteps(page: Page, moreUntil: number): Promise<{ figures: StepFigures[]; queryToCardsMs: number }> {
     await page.goto(page.url());
+    await waitForLiveFrame(page);
     await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Browse the Mod DB" }).click();
     const cards = page.locator(".mod-card");
     await cards.first().waitFor({ timeout: 120_000 });
