@@ -97,5 +97,7 @@ std::string write_pretty(const Json& value);
 // The text of member `key` of `object` with Unicode white space trimmed from both ends; nothing
 // when `object` is not an object, the member is missing or not a string, or the text is blank.
 std::optional<std::string> trimmed_json_string_field(const Json& object, std::string_view key);
+// The same text seen in place in `object` (valid while it is); empty in those cases.
+std::string_view trimmed_json_string_view(const Json& object, std::string_view key);
 
 }  // namespace tovrin::json

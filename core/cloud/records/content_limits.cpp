@@ -4,20 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "core/text/white_space.h"
-
 namespace tovrin::cloud {
 
 namespace {
 
-// A text member trimmed, seen in place (a list's mods are many, so no copy of each); empty when
-// it is missing or not a text.
-std::string_view trimmed_text(const json::Json& object, std::string_view key) {
-    if (!object.is_object()) return {};
-    const auto member = object.find(key);
-    if (member == object.end() || !member->is_string()) return {};
-    return trim_white_space(member->get_ref<const json::Json::string_t&>());
-}
+// A list's mods are many: their texts are seen in place, not copied.
+using json::trimmed_json_string_view;
 
 std::size_t char_count(std::string_view text) {
     std::size_t count = 0;
@@ -53,8 +45,8 @@ std::optional<std::string> content_limit_breach(const json::Json& content) {
     if (mods->size() > most_online_mods)
         return std::string("An online modlist can hold at most 9,999 mods.");
     for (const auto& mod : *mods) {
-        const auto id = trimmed_text(mod, "modId");
-        const auto version = trimmed_text(mod, "version");
+        const auto id = trimmed_json_string_view(mod, "modId");
+        const auto version = trimmed_json_string_view(mod, "version");
         if (char_count(id) > 100 || char_count(version) > 50)
             return fmt::format("The mod id or version of \"{}\" is too long for an online modlist.",
                                id);

@@ -2,7 +2,9 @@
 // the classes that draw it. The frame and the frame drawn ahead of time (firstFrame.tsx) both
 // read it from here, so the two always agree.
 
-export const SIDEBAR_LAYOUT_NAME = "sidebar";
+import type { LayoutName } from "../lib/storageKeys";
+
+export const SIDEBAR_LAYOUT_NAME: LayoutName = "sidebar";
 export const FRAME_CLASS = "app-frame";
 export const COLLAPSED_FRAME_CLASS = "app-frame--collapsed";
 

@@ -4,7 +4,7 @@
 // drawn collapsed before any of the page's script has run, under the served policy.
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
-import { skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
+import { collectPolicyViolations, skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the frame drawn ahead of time");
 
@@ -48,10 +48,7 @@ describe.skipIf(skipped)("the frame drawn ahead of time", () => {
             await context.addInitScript(() => localStorage.setItem("tovrin-layout:sidebar", "true"));
         }
         const page = await context.newPage();
-        const policyViolations: string[] = [];
-        page.on("console", (message) => {
-            if (message.text().includes("Content Security Policy")) policyViolations.push(message.text());
-        });
+        const policyViolations = collectPolicyViolations(page);
         // No command is ever answered, so React's frame stays its first one.
         await page.route("**/ipc/**", () => undefined);
         if (options.scripts === "blocked") {

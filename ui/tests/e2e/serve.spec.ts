@@ -5,7 +5,7 @@
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import type { TovrinShell } from "../../src/shell/desktopShell";
-import { skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
+import { collectPolicyViolations, skipsForMissingPrerequisite, startServe, waitForLiveFrame, type Served } from "./serveHarness";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the page");
 
@@ -49,12 +49,7 @@ describe.skipIf(skipped)("the page against tovrin-devtool serve", () => {
     async function openPage(options: Parameters<typeof startServe>[0] = {}) {
         served = await startServe(options);
         const page = await served.browser.newPage();
-        const policyViolations: string[] = [];
-        page.on("console", (message) => {
-            if (message.text().includes("Content Security Policy")) {
-                policyViolations.push(message.text());
-            }
-        });
+        const policyViolations = collectPolicyViolations(page);
         await page.goto(served.url);
         await page.waitForFunction(() => window.__TOVRIN_SHELL__ !== undefined);
         return { page, served, policyViolations };

@@ -189,6 +189,15 @@ export async function keepScreenshot(page: Page, name: string): Promise<string> 
     return path;
 }
 
+/** Collects what the page's console says about content-security-policy violations, from now on. */
+export function collectPolicyViolations(page: Page): string[] {
+    const violations: string[] = [];
+    page.on("console", (message) => {
+        if (message.text().includes("Content Security Policy")) violations.push(message.text());
+    });
+    return violations;
+}
+
 /**
  * Waits until the page's script has taken over the frame. The served page already holds the frame
  * drawn when the page was built, and a click on it before then does nothing; React's own elements

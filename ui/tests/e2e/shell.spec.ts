@@ -7,6 +7,7 @@ import { join } from "node:path";
 import type { BrowserContextOptions, Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import {
+    collectPolicyViolations,
     keepScreenshot,
     managerLog,
     skipsForMissingPrerequisite,
@@ -122,12 +123,7 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
         served = await startServe(serve);
         const context = await served.browser.newContext(open.context);
         const page = await context.newPage();
-        const policyViolations: string[] = [];
-        page.on("console", (message) => {
-            if (message.text().includes("Content Security Policy")) {
-                policyViolations.push(message.text());
-            }
-        });
+        const policyViolations = collectPolicyViolations(page);
         await open.prepare?.(page);
         await page.goto(served.url);
         if (open.waitForFrame ?? true) {
