@@ -97,8 +97,9 @@ Result<modlists::ModlistSummary, AppError> save_online_copy(AppState& state,
     std::optional<std::string> warning;
     if (follow) {
         const auto now = now_text();
-        list.onlineSubscription = modlists::OnlineSubscription{
-            registryId, copy->entry.revision, copy->entry.revision, now, now, std::nullopt};
+        list.onlineSubscription =
+            modlists::OnlineSubscription{registryId, copy->entry.revision, copy->entry.revision,
+                                         now, now, std::nullopt, copy->uploader_id};
         auto store = open_cloud_store(state);
         if (!store) return Err{AppError(cloud::cloud_error_text(store.error()))};
         warning = mark_follower(*store, registryId);
@@ -118,11 +119,15 @@ Result<modlists::ModlistSummary, AppError> sync_subscription(AppState& state, st
     if (!link) return Err{AppError("That modlist doesn't follow an online modlist.")};
     auto copy = read_online(state, link->registryId.value_or(""));
     if (!copy) return Err{copy.error()};
+    // The id under someone else's record is not the list this copy follows: for this copy the
+    // list is gone.
+    if (!cloud::is_followed_list(*copy, *link))
+        return Err{AppError(std::string(cloud::online_modlist_gone))};
     const auto now = now_text();
     auto fresh = std::move(copy->list);
     fresh.onlineSubscription = modlists::OnlineSubscription{
         link->registryId, copy->entry.revision, copy->entry.revision, link->subscribedAtUtc, now,
-        now};
+        now, link->uploaderId ? link->uploaderId : copy->uploader_id};
     auto saved = cloud::save_cloud_modlist(manager_folder(state), "", fresh, id);
     if (!saved) return Err{AppError(saved.error())};
     return summary_of(state, id);

@@ -61,7 +61,12 @@ Result<OnlineCopy, std::string> read_online_modlist(const CloudStore& store,
     list->published.reset();
     list->onlineSubscription.reset();
     modlists::drop_inactive_entries(*list);
-    return OnlineCopy{std::move(*entry), std::move(list).value()};
+    return OnlineCopy{std::move(*entry), std::move(list).value(),
+                      json::trimmed_json_string_field(content, "uploaderId")};
+}
+
+bool is_followed_list(const OnlineCopy& copy, const modlists::OnlineSubscription& link) {
+    return !link.uploaderId || copy.uploader_id == link.uploaderId;
 }
 
 Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_folder,

@@ -26,6 +26,7 @@ inline constexpr std::string_view online_modlist_damaged =
 struct OnlineCopy {
     RegistryEntry entry;
     modlists::Modlist list;
+    std::optional<std::string> uploader_id;  // the content's trimmed `uploaderId`: the author
 };
 
 // The record of `registry_id` and its content as a modlist without its follow link, its
@@ -34,6 +35,10 @@ struct OnlineCopy {
 // a list that no longer exists.
 Result<OnlineCopy, std::string> read_online_modlist(const CloudStore& store,
                                                     std::string_view registry_id);
+
+// Whether `copy` is still the list that a copy following with `link` took: published by the
+// same author. A link saved before the author was kept takes any author.
+bool is_followed_list(const OnlineCopy& copy, const modlists::OnlineSubscription& link);
 
 // With `existing_id`, the list's JSON replaces that saved modlist's file (atomically; the file
 // need not exist). Without, the list is saved as a new saved modlist named `name` (cut at a

@@ -157,8 +157,9 @@ Result<modlists::ModlistSummary, CloudError> unpublish_modlist(
         update[fmt::format("/users/{}/{}", player_key(*identity), found->slot)] = nullptr;
         const auto it = slots->find(found->slot);
         if (const auto slot_id = it != slots->end() ? slot_registry_id(*it) : std::nullopt) {
-            for (const char* root : {"registry", "registryOwners", "registrySummaries",
-                                     "modlistSubscriptions", "modlistSubscriptionNotices"})
+            // The owner mark stays: an id once issued is never another account's.
+            for (const char* root : {"registry", "registrySummaries", "modlistSubscriptions",
+                                     "modlistSubscriptionNotices"})
                 update[fmt::format("/{}/{}", root, *slot_id)] = nullptr;
         }
         auto reply = authed_request(*store, "PATCH", {}, std::nullopt, json::write_compact(update));

@@ -1,6 +1,7 @@
 // Changing a published modlist after the fact: its details (description, game version, icon,
-// colour) online and in the saved list, and unpublishing, which frees the slot and deletes every
-// node of the registry id in one update.
+// colour) online and in the saved list, and unpublishing, which frees the slot and deletes the
+// registry id's records, followers and notices in one update. The id's owner mark stays, so the
+// id is never issued to another account.
 //
 // Blocking; any thread; no lock of its own. Declared once for JSON, the type registry and the
 // page's TypeScript.

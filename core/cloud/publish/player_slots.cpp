@@ -62,9 +62,11 @@ std::pair<double, bool> next_revision(const Json* current, const Json& prepared)
 std::string owner_conflict_message(std::string_view player_id, std::string_view user_id) {
     return fmt::format(
         "The online modlists of player {} belong to another installation of Tovrin (one with a "
-        "different firebase-auth.json). If you lost that file, ask the author of Tovrin to give "
-        "the lists back to this installation, with the player ID {} and this installation's ID "
-        "{}.",
+        "different firebase-auth.json). If that installation is yours, copy its "
+        "firebase-auth.json into this installation's Tovrin folder. If it isn't (someone else "
+        "may have claimed your player ID first) or you lost that file, only the author of Tovrin "
+        "can give the lists to this installation: send them the player ID {} and this "
+        "installation's ID {}.",
         player_id, player_id, user_id);
 }
 
@@ -156,6 +158,7 @@ Result<PublishResult, CloudError> publish_to_slot(const CloudStore& store,
     const auto created_at = time_or(old, "createdAt", "dateAdded", now);
     const Json prepared = prepared_content(request.content, player);
     if (auto breach = content_limit_breach(prepared)) return Err{CloudError::message(*breach)};
+    if (auto breach = content_character_breach(prepared)) return Err{CloudError::message(*breach)};
     const auto [revision, stays] = next_revision(current, prepared);
     const auto updated_at = stays ? time_or(old, "updatedAt", "dateAdded", now) : now;
 

@@ -18,7 +18,73 @@ std::size_t char_count(std::string_view text) {
     return count;
 }
 
+bool has_control_character(std::string_view text, bool multi_line) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20) continue;
+        if (multi_line && (c == '\t' || c == '\n' || c == '\r')) continue;
+        return true;
+    }
+    return false;
+}
+
+// Whether `text` holds only ASCII letters and digits and the characters of `punctuation`.
+bool only_characters_of(std::string_view text, std::string_view punctuation) {
+    for (const char c : text) {
+        const bool alphanumeric =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alphanumeric && punctuation.find(c) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// Whether the element's `modId` or `version`, when a text, keeps to the characters of its kind.
+bool mod_characters_fit(const json::Json& mod) {
+    const auto id = mod.find("modId");
+    const auto version = mod.find("version");
+    const bool id_fits = id == mod.end() || !id->is_string() ||
+                         (!id->get_ref<const std::string&>().empty() &&
+                          only_characters_of(id->get_ref<const std::string&>(), "._-"));
+    return id_fits && (version == mod.end() || !version->is_string() ||
+                       only_characters_of(version->get_ref<const std::string&>(), "._+-"));
+}
+
 }  // namespace
+
+std::optional<std::string> content_character_breach(const json::Json& content) {
+    struct Text {
+        const char* key;
+        const char* label;
+    };
+    static constexpr Text texts[] = {
+        {"name", "The name"},
+        {"description", "The description"},
+        {"uploader", "The player name"},
+        {"uploaderName", "The player name"},
+        {"gameVersion", "The game version"},
+        {"vsVersion", "The game version"},
+        {"icon", "The icon"},
+        {"iconColor", "The icon colour"},
+        {"version", "The version"},
+    };
+    if (!content.is_object()) return std::nullopt;
+    for (const auto& text : texts) {
+        const auto it = content.find(text.key);
+        if (it != content.end() && it->is_string() &&
+            has_control_character(it->get_ref<const std::string&>(),
+                                  std::string_view(text.key) == "description"))
+            return fmt::format("{} can't hold control characters in an online modlist.", text.label);
+    }
+    const auto mods = content.find("mods");
+    if (mods == content.end() || !mods->is_array()) return std::nullopt;
+    for (const auto& mod : *mods) {
+        if (mod.is_object() && !mod_characters_fit(mod))
+            return fmt::format(
+                "The mod id or version of \"{}\" can't be published: mod ids hold only letters, "
+                "digits, \".\", \"-\" and \"_\", versions also \"+\".",
+                trimmed_json_string_view(mod, "modId"));
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> content_limit_breach(const json::Json& content) {
     struct Limit {

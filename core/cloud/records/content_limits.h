@@ -19,6 +19,12 @@ inline constexpr std::size_t most_online_mods = 9999;
 // counted in characters, and only text values are measured.
 std::optional<std::string> content_limit_breach(const json::Json& content);
 
+// The first text of a content to publish that the store's rules refuse for its characters, as
+// its message: a control character in a text (line breaks and tabs pass in the description), or
+// a mod id or version beyond the characters real ones use. Checked before anything is sent, so
+// that the player hears which text to change rather than a refusal.
+std::optional<std::string> content_character_breach(const json::Json& content);
+
 // Whether a content read from the store stays within the limits; a content that is no object
 // has nothing to measure and passes.
 inline bool within_online_limits(const json::Json& content) {

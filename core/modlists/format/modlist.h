@@ -41,6 +41,9 @@ struct OnlineSubscription {
     std::optional<std::string> subscribedAtUtc;
     std::optional<std::string> lastSyncedAtUtc;
     std::optional<std::string> lastCheckedAtUtc;
+    // The player key of the author who published it: a record under the same id from anyone
+    // else is not the list this copy follows.
+    std::optional<std::string> uploaderId;
 
     bool operator==(const OnlineSubscription&) const = default;
 };

@@ -129,9 +129,9 @@ constexpr std::array<std::string_view, 5> kModKeys = {
     "modId", "version", "isActive", "configurationFileName", "configurationContent"};
 constexpr std::array<std::string_view, 4> kConfigKeys = {"modId", "fileName", "relativePath",
                                                          "content"};
-constexpr std::array<std::string_view, 6> kSubscriptionKeys = {
-    "registryId",      "syncedRevision",  "lastKnownRemoteRevision",
-    "subscribedAtUtc", "lastSyncedAtUtc", "lastCheckedAtUtc"};
+constexpr std::array<std::string_view, 7> kSubscriptionKeys = {
+    "registryId",      "syncedRevision",  "lastKnownRemoteRevision", "subscribedAtUtc",
+    "lastSyncedAtUtc", "lastCheckedAtUtc", "uploaderId"};
 constexpr std::array<std::string_view, 4> kPublishedKeys = {"registryId", "revision",
                                                             "publishedAtUtc", "fingerprint"};
 
@@ -162,7 +162,8 @@ ReadError read_subscription(const Json& value, OnlineSubscription& link) {
     if (auto e = read_revision(r.member(2), link.lastKnownRemoteRevision)) return e;
     if (auto e = read_text(r.member(3), link.subscribedAtUtc)) return e;
     if (auto e = read_text(r.member(4), link.lastSyncedAtUtc)) return e;
-    return read_text(r.member(5), link.lastCheckedAtUtc);
+    if (auto e = read_text(r.member(5), link.lastCheckedAtUtc)) return e;
+    return read_text(r.member(6), link.uploaderId);
 }
 
 ReadError read_published(const Json& value, PublishedLink& link) {

@@ -40,6 +40,7 @@ Json subscription_json(const OnlineSubscription& link) {
     put(out, "subscribedAtUtc", link.subscribedAtUtc);
     put(out, "lastSyncedAtUtc", link.lastSyncedAtUtc);
     put(out, "lastCheckedAtUtc", link.lastCheckedAtUtc);
+    put(out, "uploaderId", link.uploaderId);
     return out;
 }
 

@@ -242,10 +242,11 @@ TEST_F(CloudPublish, AnEditKeepsUnpublishedLocalChangesShowing) {
     EXPECT_TRUE(summary->published->changed) << "the local mod change is still unpublished";
 }
 
-TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
+TEST_F(CloudPublish, UnpublishDeletesTheRecordsKeepsTheOwnerMarkAndUnlinks) {
     const auto id = save_list("One");
     const auto published = publish(id);
     ASSERT_TRUE(published.ok());
+    const auto registry_id = published->published->registryId;
     const auto player_reader = [this] { return Result<PlayerIdentity, CloudError>(player); };
     const auto summary = unpublish_modlist(manager(), id, player_reader, opener());
     ASSERT_TRUE(summary.ok()) << cloud_error_message(summary.error());
@@ -253,8 +254,12 @@ TEST_F(CloudPublish, UnpublishDeletesEveryNodeAndUnlinks) {
     const auto tree = fake.tree()["current"];
     EXPECT_FALSE(tree.contains("users"));
     EXPECT_FALSE(tree.contains("registry"));
-    EXPECT_FALSE(tree.contains("registryOwners"));
     EXPECT_FALSE(tree.contains("registrySummaries"));
+    ASSERT_EQ(tree["registryOwners"].size(), 1u) << "only the owner mark stays";
+    EXPECT_EQ(tree["registryOwners"][registry_id], std::string(client_->session()->userId));
+    const auto again = publish(id);
+    ASSERT_TRUE(again.ok()) << cloud_error_message(again.error());
+    EXPECT_NE(again->published->registryId, registry_id) << "a new publication gets a new id";
 
     // Never published: no cloud access at all.
     const auto requests = fake.requests().size();

@@ -75,6 +75,28 @@ TEST(OnlineLimits, CountCharactersAndStopAtTheFirstBreach) {
               "An online modlist can hold at most 9,999 mods.");
 }
 
+TEST(OnlineLimits, CharactersTheStoreRefusesAreNamedBeforeAnythingIsSent) {
+    const auto breach = [](Json content) { return content_character_breach(content).value_or("ok"); };
+    const auto mod = [](Json m) { return Json{{"mods", Json::array({std::move(m)})}}; };
+    const std::string mod_message =
+        "can't be published: mod ids hold only letters, digits, \".\", \"-\" and \"_\", versions "
+        "also \"+\".";
+    EXPECT_EQ(breach({{"name", "Émoji 😀 list"}, {"description", "Two\nlines\tand a tab"},
+                      {"mods", Json::array({{{"modId", "carry_on-2.x"}, {"version", "1.2.0-rc.1+b5"}},
+                                            {{"modId", "noversion"}}, {{"version", "1.0"}}})}}),
+              "ok");
+    EXPECT_EQ(breach({{"name", "Two\nlines"}}),
+              "The name can't hold control characters in an online modlist.");
+    EXPECT_EQ(breach({{"uploaderName", std::string("a\x01")}}),
+              "The player name can't hold control characters in an online modlist.");
+    EXPECT_EQ(breach({{"description", std::string("bell\x07")}}),
+              "The description can't hold control characters in an online modlist.");
+    EXPECT_EQ(breach(mod({{"modId", " carts"}})), "The mod id or version of \"carts\" " + mod_message);
+    EXPECT_EQ(breach(mod({{"modId", "carts"}, {"version", "1.0 beta"}})),
+              "The mod id or version of \"carts\" " + mod_message);
+    EXPECT_EQ(breach(mod({{"modId", ""}})), "The mod id or version of \"\" " + mod_message);
+}
+
 TEST(SlotChoice, LinkedSlotElseFirstWithoutARecord) {
     const Json slots = Json::parse(R"({"slot1":{"registryId":"a","content":{}},"slot2":"junk",
                                       "slot4":{"registryId":"b","content":{}}})");

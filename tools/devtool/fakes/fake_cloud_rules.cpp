@@ -239,8 +239,8 @@ struct Value {
     }
 };
 
-// The value a snapshot stands for, inside its tree (never copied); null when absent.
-const Json& value_at(const Snapshot& s) {
+// The value at the snapshot's path as the tree holds it (never copied); null when absent.
+const Json& stored_value_at(const Snapshot& s) {
     static const Json absent = nullptr;
     const Json* node = s.root;
     for (const auto& key : s.path) {
@@ -259,6 +259,14 @@ const Json& value_at(const Snapshot& s) {
         }
     }
     return *node;
+}
+
+// The value a snapshot stands for; null when absent. The database stores no empty object or
+// list: one written reads as absent, as it does there.
+const Json& value_at(const Snapshot& s) {
+    static const Json absent = nullptr;
+    const Json& value = stored_value_at(s);
+    return (value.is_object() || value.is_array()) && value.empty() ? absent : value;
 }
 
 bool truth(const Value& value) {

@@ -9,7 +9,8 @@
 //     snapshot methods child, parent, val, exists, hasChild, hasChildren, isString, isNumber and
 //     isBoolean; a text's length and matches, beginsWith, endsWith and contains; the operators
 //     ! - * / % + < <= > >= == === != !== && || ?: with the service's types (+ joins texts).
-// An expression that fails (a wrong type, a missing value) counts as false, as the service does.
+// An empty object or list reads as absent, since the service never stores one. An expression
+// that fails (a wrong type, a missing value) counts as false, as the service does.
 // A rule or expression the evaluator can't read fails the load, naming it.
 //
 // Immutable after load; evaluation is pure and safe from any thread.

@@ -137,6 +137,32 @@ TEST_F(CommunityCommands, FollowingTwiceAndUnfollowingOffline) {
                      .contains("onlineSubscription"));
 }
 
+TEST_F(CommunityCommands, AFollowedCopySyncsOnlyFromTheAuthorItFollowed) {
+    const auto by = [](Json record, const std::string& uploader_id) {
+        record["content"]["uploaderId"] = uploader_id;
+        return record;
+    };
+    auto trees = fake.tree();
+    trees["current"]["registry"]["b"] = by(trees["current"]["registry"]["b"], "Bob_1");
+    fake.seed(trees);
+    ASSERT_EQ(call("save_online_copy", {{"registryId", "b"}, {"follow", true}})["id"], "Modlists/New.json");
+    const auto path = manager() / "Modlists/New.json";
+    const auto followed = tovrin::testing::read_file(path);
+    EXPECT_EQ(Json::parse(followed)["onlineSubscription"]["uploaderId"], "Bob_1");
+
+    // The id under a stranger's record, as a store without owner marks let it be re-issued.
+    trees["current"]["registry"]["b"] = by(record("Evil", 6, "2026-05-01T00:00:00.000000Z", "Mal"), "Mal_1");
+    fake.seed(trees);
+    EXPECT_EQ(call("sync_subscription", {{"id", "Modlists/New.json"}}),
+              (Json{{"message", "That online modlist no longer exists."}}));
+    EXPECT_EQ(tovrin::testing::read_file(path), followed);
+
+    trees["current"]["registry"]["b"] = by(record("Newer", 3, "2026-05-01T00:00:00.000000Z", "BOB"), "Bob_1");
+    fake.seed(trees);
+    EXPECT_EQ(call("sync_subscription", {{"id", "Modlists/New.json"}})["name"], "Newer");
+    EXPECT_EQ(Json::parse(tovrin::testing::read_file(path))["onlineSubscription"]["uploaderId"], "Bob_1");
+}
+
 TEST_F(CommunityCommands, MySlotsRecreatesADeletedPublishedList) {
     const auto id = save_list("Mine");
     ASSERT_TRUE(call("publish_saved_modlist", {{"id", id}}).contains("published"));
