@@ -158,7 +158,7 @@ TEST(BackupStore, RetentionKeepsTheNewestOfTheSameFolderAndVersionButNeverThePro
                                     const std::optional<std::string>& source,
                                     const std::string& version) {
         temp.write("backups/" + name + "/data-backup.json",
-                   write_backup_manifest({name, created, source, version, {}}));
+                   write_backup_manifest({name, created, source, version, {}, {}}));
         return backups_dir / name;
     };
     const std::string folder_variant = data.string() + "/";
