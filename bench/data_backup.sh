@@ -143,7 +143,7 @@ change_five_percent 1
 timed many1 "later backup, 1 kept" "${devtool_call[@]}" create_data_backup '{}'
 for round in 2 3 4 5 6 7 8 9 10; do
   change_five_percent "$round"
-  "${devtool_call[@]}" create_data_backup '{}' >/dev/null
+  "${devtool_call[@]}" create_data_backup '{}' >/dev/null 2>&1
 done
 change_five_percent 11
 timed many10 "later backup, 10 kept" "${devtool_call[@]}" create_data_backup '{}'

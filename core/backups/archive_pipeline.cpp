@@ -340,8 +340,9 @@ Status write_data_entries(ZipWriter& zip, const std::vector<DataFile>& files,
         if (!piece.deflated) return fail_writing("compression failed");
         if (auto appended = zip.append(piece.output); !appended)
             return fail_writing(appended.error());
-        crc = static_cast<std::uint32_t>(
-            crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.input_size)));
+        crc = piece.first ? piece.crc
+                          : static_cast<std::uint32_t>(crc32_combine(
+                                crc, piece.crc, static_cast<z_off_t>(piece.input_size)));
         length += piece.input_size;
         if (piece.last) {
             if (auto ended = zip.end_file(crc, length); !ended) return fail_writing(ended.error());

@@ -285,7 +285,6 @@ Status copy_backup_into(const fs::path& backups_dir, const ListedBackup& backup,
     if (auto copied = copy_saves(backups_dir, backup.manifest.saves, places, total, progress);
         !copied)
         return copied;
-    keep_left_out(places, backup.manifest.left_out);
     // A linked Cache keeps its link; only what is in it goes.
     if (const AsideRoot* cache = places.linked_root("Cache"))
         remove_written(places, *cache);
@@ -366,7 +365,7 @@ Status replace_data_folder(const fs::path& backups_dir, std::string_view id,
         undo_restore(places);
         return copied;
     }
-    commit_restore(places);
+    commit_restore(places, backup->manifest.left_out);
     return ok_status;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/backups/backup_sources.h"
 
+#include <tbb/parallel_for.h>
+
 #include "core/backups/backup_location.h"
 #include "core/backups/restore_aside.h"
 #include "core/core_error.h"
@@ -21,6 +23,16 @@ std::optional<fs::path> canonical_or_none(const fs::path& path) {
     return canonical;
 }
 
+// The entry's own type as the listing gave it: no query of the file system where the listing
+// told the type, as it mostly does.
+fs::file_status own_status(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error)) return fs::file_status(fs::file_type::symlink);
+    if (entry.is_directory(error)) return fs::file_status(fs::file_type::directory);
+    if (entry.is_regular_file(error)) return fs::file_status(fs::file_type::regular);
+    return fs::file_status(error ? fs::file_type::none : fs::file_type::unknown);
+}
+
 // The walk of one top-level entry. The backups folder is recognised by its path as this walk
 // spells it (`skip`): below the top no link is followed, so one canonical comparison per
 // top-level entry serves the whole tree.
@@ -34,23 +46,66 @@ public:
         if (fs::is_symlink(own)) return link(path, relative);
         if (!fs::is_directory(own)) return leave_out(relative);
         if (skip_ && path == *skip_) return ok_status;
+        std::vector<Listed> listed;
         std::error_code error;
         fs::directory_iterator entries(path, error);
         if (error) return leave_out(relative + "/");
         for (; entries != fs::directory_iterator(); entries.increment(error)) {
-            const fs::path& inner = entries->path();
-            const std::string name = inner.filename().native();
-            if (!is_valid_utf8(name)) return Err{not_utf8_name_error(inner)};
-            std::error_code status_error;
-            const fs::file_status status = entries->symlink_status(status_error);
-            if (status_error) continue;
-            if (auto walked = entry(inner, relative + "/" + name, status); !walked) return walked;
+            std::string name = entries->path().filename().native();
+            if (!is_valid_utf8(name)) return Err{not_utf8_name_error(entries->path())};
+            listed.push_back({entries->path(), relative + "/" + name, own_status(*entries)});
         }
-        if (error) return leave_out(relative + "/");
+        const bool complete = !error;
+        if (auto walked = walk_listed(listed); !walked) return walked;
+        if (!complete) return leave_out(relative + "/");
         return ok_status;
     }
 
 private:
+    struct Listed {
+        fs::path path;
+        std::string relative;
+        fs::file_status status;
+    };
+
+    // A folder's entries in listing order. A large folder is walked in parallel chunks, each
+    // into its own part, and the parts are joined in order: the walk's order stays the
+    // listing's, and the file queries of a folder of thousands of mods don't run one by one.
+    Status walk_listed(const std::vector<Listed>& listed) {
+        constexpr std::size_t kChunk = 16;
+        if (listed.size() <= kChunk) {
+            for (const Listed& each : listed)
+                if (auto walked = entry(each.path, each.relative, each.status); !walked)
+                    return walked;
+            return ok_status;
+        }
+        const std::size_t chunks = (listed.size() + kChunk - 1) / kChunk;
+        std::vector<BackupSources> parts(chunks);
+        std::vector<std::optional<CoreError>> failures(chunks);
+        tbb::parallel_for(std::size_t{0}, chunks, [&](std::size_t chunk) {
+            Walk part(parts[chunk], skip_);
+            const std::size_t end = std::min(listed.size(), (chunk + 1) * kChunk);
+            for (std::size_t i = chunk * kChunk; i < end; ++i) {
+                auto walked = part.entry(listed[i].path, listed[i].relative, listed[i].status);
+                if (!walked) {
+                    failures[chunk] = std::move(walked).error();
+                    return;
+                }
+            }
+        });
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            if (failures[chunk]) return Err{std::move(*failures[chunk])};
+            auto& files = parts[chunk].files;
+            sources_.files.insert(sources_.files.end(), std::make_move_iterator(files.begin()),
+                                  std::make_move_iterator(files.end()));
+            auto& left_out = parts[chunk].left_out;
+            sources_.left_out.insert(sources_.left_out.end(),
+                                     std::make_move_iterator(left_out.begin()),
+                                     std::make_move_iterator(left_out.end()));
+        }
+        return ok_status;
+    }
+
     Status add_file(const fs::path& path, const std::string& relative, std::uint64_t size) {
         sources_.files.push_back({path.native(), relative, error_ ? 0 : size});
         error_.clear();

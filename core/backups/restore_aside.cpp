@@ -265,26 +265,26 @@ void rename_locked(const fs::path& from, const fs::path& to, std::error_code& er
 // The set-aside place of `relative` (plain name parts): in the linked folder's previous-data
 // folder when its first part names a linked folder, else in the data folder's.
 std::pair<fs::path, fs::path> aside_and_home(const RestorePlaces& places,
-                                             const fs::path& relative) {
+                                             const fs::path& data_aside, const fs::path& relative) {
     const fs::path first = *relative.begin();
     if (const AsideRoot* linked = places.linked_root(first)) {
         const fs::path rest = relative.lexically_relative(first);
         if (!rest.empty() && rest != ".") return {linked->previous / rest, linked->folder / rest};
     }
-    const AsideRoot& data = places.roots.front();
-    return {data.previous / relative, data.folder / relative};
+    return {data_aside / relative, places.roots.front().folder / relative};
 }
 
-}  // namespace
-
-void keep_left_out(const RestorePlaces& places, const std::vector<std::string>& left_out) {
+// Brings back from the old data (the data folder's part now in `data_aside`) what the backup
+// could not keep, where the backup wrote nothing.
+void keep_left_out(const RestorePlaces& places, const fs::path& data_aside,
+                   const std::vector<std::string>& left_out) {
     for (std::string text : left_out) {
         while (text.ends_with('/')) text.pop_back();
         if (!is_plain_relative_path(text)) continue;
         std::replace(text.begin(), text.end(), '\\', '/');
         const fs::path relative(text);
         if (places.is_protected(places.data_dir / relative)) continue;
-        const auto [aside, home] = aside_and_home(places, relative);
+        const auto [aside, home] = aside_and_home(places, data_aside, relative);
         if (!exists_no_follow(aside) || exists_no_follow(home)) continue;
         std::error_code error;
         fs::create_directories(home.parent_path(), error);
@@ -296,12 +296,16 @@ void keep_left_out(const RestorePlaces& places, const std::vector<std::string>& 
     }
 }
 
-void commit_restore(RestorePlaces& places) {
+}  // namespace
+
+void commit_restore(RestorePlaces& places, const std::vector<std::string>& left_out) {
     const AsideRoot& data = places.roots.front();
     const fs::path committed = data.folder / kCommittedDataName;
     std::error_code error;
     fs::rename(data.previous, committed, error);
     const fs::path old_data = error ? data.previous : committed;
+    // After the commit, so that a start after a kill never takes them for the restore's own.
+    keep_left_out(places, old_data, left_out);
     for (std::size_t i = 1; i < places.roots.size(); ++i)
         remove_path(places.roots[i].previous).ok();
     if (auto removed = remove_forcing(old_data); !removed)

@@ -69,15 +69,13 @@ Status set_aside(RestorePlaces& places);
 // After a failed write: deletes what was written and moves the set-aside entries back.
 void undo_restore(RestorePlaces& places);
 
-// After a successful write: brings back from the set-aside data what the backup could not keep
-// (`left_out`, relative paths as the manifest names them) where the backup wrote nothing, so that
-// a file the backup could not read is not deleted by its restore.
-void keep_left_out(const RestorePlaces& places, const std::vector<std::string>& left_out);
-
-// After a successful write: commits, then deletes the old data, making folders of its own that
-// deny it writable first. What still can't be deleted is logged and stays in the commit folder,
-// which the backups leave out and the next restore or start tries to delete again.
-void commit_restore(RestorePlaces& places);
+// After a successful write: commits; then brings back from the old data what the backup could
+// not keep (`left_out`, relative paths as the manifest names them) where the backup wrote
+// nothing, so that a file the backup could not read is not deleted by its restore; then deletes
+// the rest of the old data, making folders of its own that deny it writable first. What still
+// can't be deleted is logged and stays in the commit folder, which the backups leave out and the
+// next restore or start tries to delete again.
+void commit_restore(RestorePlaces& places, const std::vector<std::string>& left_out);
 
 // Deletes what the restore wrote into `root` (all but the entries that stay in place).
 void remove_written(const RestorePlaces& places, const AsideRoot& root);

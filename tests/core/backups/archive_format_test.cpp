@@ -1,5 +1,8 @@
 // The zip a data backup writes, checked by readers we did not write: unzip -t and Python's
 // zipfile (entry order, attributes, times, methods and the Zip64 field of every local header).
+#include <algorithm>
+#include <mutex>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -161,8 +164,10 @@ TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndIsNamed) {
         {(temp / "data" / "gone.bin").native(), "gone.bin", 1 << 20},
         {big.native(), "big.bin", 300 * 1024}};
     std::vector<std::string> warnings;
+    std::mutex warnings_lock;
     const auto previous = core_log::install_sink(
         [&](core_log::Level level, std::string_view, const std::string& text) {
+            const std::lock_guard hold(warnings_lock);
             if (level == core_log::Level::Warn) warnings.push_back(text);
         });
     const fs::path zip_path = temp / "out.zip";
@@ -176,9 +181,13 @@ TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndIsNamed) {
     ::close(fd);
     core_log::install_sink(previous);
 
+    // The reader and the writer each name what they could not open, in either order.
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("gone.txt"), std::string::npos) << warnings[0];
-    EXPECT_EQ(left_out, (std::vector<std::string>{"gone.txt", "gone.bin"}));
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_NE(warnings[0].find("gone.bin"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("gone.txt"), std::string::npos) << warnings[1];
+    std::sort(left_out.begin(), left_out.end());
+    EXPECT_EQ(left_out, (std::vector<std::string>{"gone.bin", "gone.txt"}));
     const auto listing =
         testing::run_tool({"/usr/bin/unzip", "-Z1", zip_path.string()}, temp / "s");
     EXPECT_EQ(listing.out, "Data/kept.txt\nData/big.bin\n");
