@@ -8,9 +8,12 @@
 #   3. a second create_data_backup of the unchanged folder (the store holds every world);
 #   4. unzip -q of the zip of step 1 into an empty folder;
 #   5. restore_data_backup through the devtool into an empty folder (checked with diff -r).
-# Then a folder of 50,000 small files backed up once for the peak memory.
-# Goals: 2 at least 5x and 3 at least 10x faster in wall time than 1, 5 at least 2x faster than 4,
-# peak memory under 64 MiB at 50,000 files. The machine's load is printed beside the ratios.
+# Then a folder of 50,000 small files: zip -1 of it, a first backup, a later one after 5 % of the
+# files changed with one backup kept and again with ten kept, unzip -q and a restore.
+# Goals: 2 at least 5x and 3 at least 10x faster in wall time than 1, 5 at least 2x faster than 4;
+# at 50,000 files the later backups at least 5x faster than zip -1 whether 1 or 10 are kept, the
+# restore at least as fast as unzip -q; peak memory under 64 MiB in every backup and restore.
+# The machine's load is printed beside each step and with the ratios.
 # Usage: bench/data_backup.sh [path of tovrin-devtool] [size in MB]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,7 +75,8 @@ settings() {  # data folder, backups folder
   mkdir -p "$work/home/.local/share/tovrin"
   python3 - "$1" "$2" >"$work/home/.local/share/tovrin/tovrin3-settings.json" <<'PY'
 import json, sys
-print(json.dumps({"dataDirectory": sys.argv[1], "dataBackupLocation": sys.argv[2]}))
+print(json.dumps({"dataDirectory": sys.argv[1], "dataBackupLocation": sys.argv[2],
+                  "maxDataBackups": 0}))
 PY
 }
 
@@ -109,7 +113,8 @@ timed restore "restore" "${devtool_call[@]}" restore_data_backup "{\"id\":\"$id\
 diff -r "$data" "$work/restored" >/dev/null && echo "restored folder equals the data folder"
 rm -rf "$work/unzipped" "$work/restored" "$work/zip-1.zip" "$work/backups" "$data"
 
-# 50,000 small files, for the memory that grows with the number of files.
+# 50,000 small files: zip -1 of the folder against a first backup, later backups after 5 % of the
+# files changed with one and with ten backups kept, and unzip -q against the restore.
 python3 - "$work/many" <<'PY'
 import os, sys
 for d in range(500):
@@ -120,13 +125,49 @@ for d in range(500):
 with open(f"{sys.argv[1]}/clientsettings.json", "w") as out:
     out.write("{}")
 PY
-mkdir -p "$work/many-backups"
+change_five_percent() {  # every twentieth file gets new content
+  python3 - "$work/many" "$1" <<'PY'
+import sys
+for n in range(0, 50000, 20):
+    with open(f"{sys.argv[1]}/Mods/folder-{n // 100}/file-{n % 100}.json", "w") as out:
+        out.write('{"value": %d, "round": %s}\n' % (n, sys.argv[2]))
+PY
+}
+mkdir -p "$work/many-backups" "$work/many-restored" "$work/many-unzipped"
+cd "$work"
+timed zipmany "zip -1 of 50,000 files" zip -1 -r -q -n .nonesuch "$work/many.zip" many
+cd - >/dev/null
 settings "$work/many" "$work/many-backups"
-timed many "backup of 50,000 files" "${devtool_call[@]}" create_data_backup '{}'
+timed many "first backup, none kept" "${devtool_call[@]}" create_data_backup '{}'
+change_five_percent 1
+timed many1 "later backup, 1 kept" "${devtool_call[@]}" create_data_backup '{}'
+for round in 2 3 4 5 6 7 8 9 10; do
+  change_five_percent "$round"
+  "${devtool_call[@]}" create_data_backup '{}' >/dev/null 2>&1
+done
+change_five_percent 11
+timed many10 "later backup, 10 kept" "${devtool_call[@]}" create_data_backup '{}'
+many_id=$(backup_id)
+timed unzipmany "unzip -q of 50,000 files" unzip -q "$work/many.zip" -d "$work/many-unzipped"
+settings "$work/many-restored" "$work/many-backups"
+timed restoremany "restore of 50,000 files" "${devtool_call[@]}" restore_data_backup \
+  "{\"id\":\"$many_id\",\"safety\":false}"
+diff -r "$work/many" "$work/many-restored" >/dev/null && echo "restored folder equals the data folder"
+
+peak_mib=0
+for key in "${!peak[@]}"; do
+  case $key in zip*|unzip*) continue ;; esac
+  [ "${peak[$key]}" -gt "$peak_mib" ] && peak_mib=${peak[$key]}
+done
 
 echo
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo "first backup $(ratio "${wall[zip]}" "${wall[first]}")x faster than zip -1 (goal 5x)"
 echo "later backup $(ratio "${wall[zip]}" "${wall[later]}")x faster than zip -1 (goal 10x)"
 echo "restore $(ratio "${wall[unzip]}" "${wall[restore]}")x faster than unzip (goal 2x)"
-echo "peak memory at 50,000 files $((peak[many] / 1024)) MiB (goal under 64)"
+echo "50,000 files: first backup $(ratio "${wall[zipmany]}" "${wall[many]}")x faster than zip -1"
+echo "50,000 files: later backup, 1 kept, $(ratio "${wall[zipmany]}" "${wall[many1]}")x faster than zip -1 (goal 5x)"
+echo "50,000 files: later backup, 10 kept, $(ratio "${wall[zipmany]}" "${wall[many10]}")x faster than zip -1 (goal 5x)"
+echo "50,000 files: 10 kept over 1 kept $(ratio "${wall[many10]}" "${wall[many1]}")x the time (goal 1x)"
+echo "50,000 files: restore $(ratio "${wall[unzipmany]}" "${wall[restoremany]}")x as fast as unzip -q (goal 1x)"
+echo "peak memory of every backup and restore $((peak_mib / 1024)) MiB (goal under 64)"

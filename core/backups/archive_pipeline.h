@@ -4,7 +4,8 @@
 // one writer. At most `kPiecesInFlight` pieces exist at a time, so memory stays bounded whatever
 // the sizes of the files.
 //
-// A file that can't be opened gets no entry and a warning naming it in the log. The cancel flag
+// A file that can't be opened gets no entry, a warning naming it in the log and its relative path
+// in `left_out`. The cancel flag
 // is read before each file. Runs on the calling thread plus oneTBB's workers; the progress
 // callback is called on the one writing thread.
 #pragma once
@@ -40,7 +41,7 @@ struct ArchiveProgress {
 Status write_data_entries(ZipWriter& zip, const std::vector<DataFile>& files,
                           const std::filesystem::path& archive_path,
                           const std::filesystem::path& data_dir, const std::atomic<bool>* cancel,
-                          ArchiveProgress& progress);
+                          ArchiveProgress& progress, std::vector<std::string>& left_out);
 
 // Deflates `bytes` whole into one entry (the manifest).
 Status write_small_entry(ZipWriter& zip, const std::string& name, std::string_view bytes,

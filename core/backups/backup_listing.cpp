@@ -96,6 +96,10 @@ BackupSummary summarize_backup(const ListedBackup& backup) {
     summary.size_bytes = static_cast<double>(
         is_folder(backup.path) ? folder_size(backup.path) : file_size_or_zero(backup.path));
     summary.save_count = static_cast<std::uint32_t>(backup.manifest.saves.size());
+    const auto& left_out = backup.manifest.left_out;
+    summary.left_out.assign(left_out.begin(),
+                            left_out.begin() + std::min(left_out.size(), kLeftOutShown));
+    summary.left_out_count = static_cast<std::uint32_t>(left_out.size());
     return summary;
 }
 

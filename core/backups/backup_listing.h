@@ -19,6 +19,8 @@
 
 namespace tovrin::backups {
 
+inline constexpr std::size_t kLeftOutShown = 50;
+
 struct BackupSummary {
     std::string id;
     std::string path;
@@ -27,6 +29,9 @@ struct BackupSummary {
     std::optional<std::string> game_version;
     double size_bytes = 0;
     std::uint32_t save_count = 0;
+    // The first kLeftOutShown of what the backup could not keep, and how many there were.
+    std::vector<std::string> left_out;
+    std::uint32_t left_out_count = 0;
     bool operator==(const BackupSummary&) const = default;
 };
 
@@ -83,7 +88,11 @@ inline constexpr auto describe<backups::BackupSummary> = desc::record(
     desc::field("sourceDataDirectory", &backups::BackupSummary::source_data_directory),
     desc::field("gameVersion", &backups::BackupSummary::game_version),
     desc::field("sizeBytes", &backups::BackupSummary::size_bytes),
-    desc::field("saveCount", &backups::BackupSummary::save_count));
+    desc::field("saveCount", &backups::BackupSummary::save_count),
+    desc::field("leftOut", &backups::BackupSummary::left_out,
+                desc::doc("What the data folder held but the backup could not keep (the first "
+                          "50; a folder ends with \"/\").")),
+    desc::field("leftOutCount", &backups::BackupSummary::left_out_count));
 
 template <>
 inline constexpr auto describe<backups::DataBackupList> = desc::record(

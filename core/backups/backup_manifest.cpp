@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include "core/backups/zip_tail_reader.h"
 #include "core/fsutil.h"
 #include "core/json/json.h"
 #include "core/text/utf8.h"
@@ -76,6 +77,8 @@ bool read_save(const Json& value, SaveRef& save) {
 }
 
 Result<std::string, ManifestFault> read_zip_manifest(const fs::path& path) {
+    // Ours is the archive's last entry, read from the end; any other archive the general way.
+    if (auto last = read_last_zip_entry(path, kManifestName, kManifestCap)) return std::move(*last);
     int code = 0;
     std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) {
@@ -173,6 +176,12 @@ std::string write_backup_manifest(const DataBackupManifest& manifest) {
     out["VintageStoryVersion"] =
         manifest.vintage_story_version ? Json(*manifest.vintage_story_version) : Json(nullptr);
     out["Saves"] = std::move(saves);
+    // Only when something was left out, so that a complete backup's manifest is as it always was.
+    if (!manifest.left_out.empty()) {
+        Json left_out = Json::array();
+        for (const std::string& path : manifest.left_out) left_out.push_back(path);
+        out["LeftOut"] = std::move(left_out);
+    }
     return json::write_pretty(out);
 }
 
@@ -199,6 +208,10 @@ std::optional<DataBackupManifest> parse_backup_manifest(std::string_view text) {
             manifest.saves.push_back(std::move(save));
         }
     }
+    // What the backup could not keep; a damaged list is ignored, it only informs.
+    if (auto left_out = member(object, "LeftOut"); left_out && *left_out && (*left_out)->is_array())
+        for (const Json& value : **left_out)
+            if (value.is_string()) manifest.left_out.push_back(value.get<std::string>());
     return manifest;
 }
 

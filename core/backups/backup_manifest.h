@@ -36,6 +36,10 @@ struct DataBackupManifest {
     std::optional<std::string> source_data_directory;
     std::optional<std::string> vintage_story_version;
     std::vector<SaveRef> saves;
+    // "LeftOut": relative paths of what the data folder held but the backup could not keep (a
+    // file that could not be opened, a folder that could not be listed, a link to a folder);
+    // written only when not empty.
+    std::vector<std::string> left_out;
     bool operator==(const DataBackupManifest&) const = default;
 };
 

@@ -41,6 +41,41 @@ std::optional<std::set<std::string>> referenced_hashes(const fs::path& backups_d
     return hashes;
 }
 
+bool take_digits(std::string_view& text, std::size_t exactly = 0) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || (exactly != 0 && digits != exactly)) return false;
+    text.remove_prefix(digits);
+    return true;
+}
+
+bool take(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// Whether `name` is a backup's name as this program gives them ("YYYY-MM-DD-NNN", maybe "_k")
+// followed by `suffix`: only such temporaries are ours to remove from a folder the player chose.
+bool is_backup_name_with(std::string_view name, std::string_view suffix) {
+    if (!name.ends_with(suffix)) return false;
+    name.remove_suffix(suffix.size());
+    if (!take_digits(name, 4) || !take(name, '-') || !take_digits(name, 2) || !take(name, '-') ||
+        !take_digits(name, 2) || !take(name, '-') || !take_digits(name))
+        return false;
+    return name.empty() || (take(name, '_') && take_digits(name) && name.empty());
+}
+
+// The writer of a temporary zip this program names ("." + backup name + ".zip" + its tail).
+std::optional<long> writer_of_backup_temporary(std::string_view name) {
+    const auto writer = writer_of_any_temporary(name);
+    if (!writer) return std::nullopt;
+    const std::size_t tail = name.rfind('.', name.size() - 5);  // the dot before the writer
+    if (tail == std::string_view::npos || tail == 0) return std::nullopt;
+    if (!is_backup_name_with(name.substr(1, tail - 1), ".zip")) return std::nullopt;
+    return writer;
+}
+
 std::string folder_key(std::string_view text) {
     while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.remove_suffix(1);
     return mods::lower_case_full(text);
@@ -81,21 +116,26 @@ void remove_backup_leftovers(const fs::path& backups_dir) {
                 found.push_back(entries->path());
         for (const fs::path& path : found) remove_path(path).ok();
     };
-    // The names of earlier versions carry no writer; no writer of today uses them.
+    // The names of earlier versions carry no writer; no writer of today uses them. Only names of
+    // this program's form go: a player's "notes.zip.tmp" beside the backups stays.
     remove_matching(backups_dir, [](const std::string& name, const fs::directory_entry& entry) {
         std::error_code error;
-        return name.ends_with(".zip.tmp") && entry.is_regular_file(error) &&
+        return is_backup_name_with(name, ".zip.tmp") && entry.is_regular_file(error) &&
                !entry.is_symlink(error);
     });
-    remove_matching(backups_dir / kSavesStoreName,
-                    [](const std::string& name, const fs::directory_entry&) {
-                        return name.ends_with(".file.tmp") || name.ends_with(".dir.tmp");
-                    });
+    remove_matching(
+        backups_dir / kSavesStoreName, [](const std::string& name, const fs::directory_entry&) {
+            for (std::string_view suffix : {".file.tmp", ".dir.tmp"})
+                if (name.ends_with(suffix) &&
+                    is_save_hash(std::string_view(name).substr(0, name.size() - suffix.size())))
+                    return true;
+            return false;
+        });
     // Today's temporaries name their writer: only those of a writer that is gone are left over.
     const WriterOfName any_temporary = [](std::string_view name) {
         return writer_of_any_temporary(name);
     };
-    remove_leftovers_of_gone_writers(backups_dir, any_temporary);
+    remove_leftovers_of_gone_writers(backups_dir, writer_of_backup_temporary);
     remove_leftovers_of_gone_writers(backups_dir / kSavesStoreName, any_temporary, true);
     prune_saves_store(backups_dir);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include <zip.h>
 
 #include "core/backups/backup_listing.h"
+#include "core/backups/backup_location.h"
 #include "core/backups/save_store.h"
 #include "core/core_error.h"
 #include "core/environment/game_executable.h"
@@ -82,6 +84,39 @@ bool is_special_entry(zip_t* archive, zip_uint64_t index) {
     return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
+// Writes `bytes` at `at`, leaving out every 4 KiB block of zeros that lies wholly inside them:
+// such a block stays a hole, which reads as zeros, and the caller sets the file's length when its
+// end is such a hole. `written_end` is where the last write ended.
+Status write_sparse(int fd, std::string_view bytes, std::uint64_t at, const fs::path& target,
+                    std::uint64_t& written_end) {
+    constexpr std::size_t kBlock = 4096;
+    static const std::string zeros(kBlock, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t end = done;
+        // A run of data, up to the next block of zeros that starts on a block boundary.
+        while (end < bytes.size()) {
+            const bool aligned = (at + end) % kBlock == 0 && bytes.size() - end >= kBlock;
+            if (aligned && bytes.compare(end, kBlock, zeros) == 0) break;
+            end = aligned ? end + kBlock
+                          : std::min(bytes.size(), end + (kBlock - (at + end) % kBlock));
+        }
+        while (done < end) {
+            const ssize_t put =
+                ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(at + done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return Err{path_io_error(target, os_io_source(errno))};
+            }
+            done += static_cast<std::size_t>(put);
+            written_end = at + done;
+        }
+        while (done + kBlock <= bytes.size() && bytes.compare(done, kBlock, zeros) == 0)
+            done += kBlock;
+    }
+    return ok_status;
+}
+
 Status write_zip_entry(zip_t* archive, zip_uint64_t index, const fs::path& backup,
                        const fs::path& target, char* buffer) {
     std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive, index, 0));
@@ -93,19 +128,20 @@ Status write_zip_entry(zip_t* archive, zip_uint64_t index, const fs::path& backu
         int fd;
         ~CloseFd() { ::close(fd); }
     } close_fd{fd};
+    std::uint64_t length = 0, written_end = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer, kCopyBuffer);
         if (got < 0) return Err{io_error_at(backup, zip_file_strerror(entry.get()))};
-        if (got == 0) return ok_status;
-        for (zip_int64_t done = 0; done < got;) {
-            const ssize_t put = ::write(fd, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return Err{path_io_error(target, os_io_source(errno))};
-            }
-            done += put;
-        }
+        if (got == 0) break;
+        if (auto put = write_sparse(fd, std::string_view(buffer, static_cast<std::size_t>(got)),
+                                    length, target, written_end);
+            !put)
+            return put;
+        length += static_cast<std::uint64_t>(got);
     }
+    if (written_end < length && ::ftruncate(fd, static_cast<off_t>(length)) != 0)
+        return Err{path_io_error(target, os_io_source(errno))};
+    return ok_status;
 }
 
 Status copy_zip_data(const fs::path& backup, const RestorePlaces& places, std::uint64_t total,
@@ -121,6 +157,16 @@ Status copy_zip_data(const fs::path& backup, const RestorePlaces& places, std::u
         return Err{io_error_at(backup, std::move(text))};
     }
     const auto buffer = std::make_unique<char[]>(kCopyBuffer);
+    // Folders already made: entries come folder by folder, each folder is made once.
+    std::unordered_set<std::string> made;
+    const auto make_folders = [&](const fs::path& folder) -> Status {
+        if (made.contains(folder.native())) return ok_status;
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) return Err{path_io_error(folder, error)};
+        made.insert(folder.native());
+        return ok_status;
+    };
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
@@ -132,15 +178,10 @@ Status copy_zip_data(const fs::path& backup, const RestorePlaces& places, std::u
         const bool directory = rest.ends_with('/');
         const fs::path target = data_dir / (directory ? rest.substr(0, rest.size() - 1) : rest);
         if (places.is_protected(target)) continue;
-        if (progress) progress(0, total, path_text(fs::path(rest)));
-        std::error_code error;
-        if (directory) {
-            fs::create_directories(target, error);
-            if (error) return Err{path_io_error(target, error)};
-            continue;
-        }
-        fs::create_directories(target.parent_path(), error);
-        if (error) return Err{path_io_error(target.parent_path(), error)};
+        if (progress) progress(0, total, rest);
+        if (auto folders = make_folders(directory ? target : target.parent_path()); !folders)
+            return folders;
+        if (directory) continue;
         if (auto written = write_zip_entry(archive.get(), index, backup, target, buffer.get());
             !written)
             return written;
@@ -312,6 +353,7 @@ Status replace_data_folder(const fs::path& backups_dir, std::string_view id,
                                    IoKind::NotFound)};
     }
     if (auto checked = check_data_folder(data_dir, os); !checked) return checked;
+    if (auto placed = check_restore_location(data_dir, backups_dir); !placed) return placed;
 
     std::error_code error;
     fs::create_directories(data_dir, error);
@@ -323,7 +365,7 @@ Status replace_data_folder(const fs::path& backups_dir, std::string_view id,
         undo_restore(places);
         return copied;
     }
-    commit_restore(places);
+    commit_restore(places, backup->manifest.left_out);
     return ok_status;
 }
 

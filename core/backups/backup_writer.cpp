@@ -15,6 +15,7 @@
 #include <tbb/parallel_for.h>
 #include <unistd.h>
 
+#include "core/backups/backup_location.h"
 #include "core/backups/backup_naming.h"
 #include "core/backups/backup_pruning.h"
 #include "core/backups/save_store.h"
@@ -86,8 +87,8 @@ Result<std::vector<SaveRef>> store_saves(const BackupRequest& request, const Bac
             const std::lock_guard hold(progress_lock);
             report(request, done, total, "Saves/" + save.name);
         }
-        stored[i].emplace(
-            store_save(request.backups_dir, save.path, save.name, save.is_directory, likely[i]));
+        stored[i].emplace(store_save(request.backups_dir, save.path, save.name, save.is_directory,
+                                     likely[i], save.leave_out ? &*save.leave_out : nullptr));
         const std::lock_guard hold(progress_lock);
         if (stored[i]->ok()) done += progress_count(static_cast<std::uint64_t>((*stored[i])->size));
     });
@@ -112,8 +113,9 @@ Status write_archive(const BackupRequest& request, const BackupSources& sources,
 
     ZipWriter zip(fd);
     ArchiveProgress progress{0, total, request.progress ? &request.progress : nullptr};
+    manifest.left_out = sources.left_out;
     if (auto written = write_data_entries(zip, sources.files, temporary, request.data_dir,
-                                          request.cancel, progress);
+                                          request.cancel, progress, manifest.left_out);
         !written)
         return written;
 
@@ -168,6 +170,8 @@ Result<BackupSummary> write_data_backup(const BackupRequest& request) {
             io_error_at(request.data_dir, "The data folder doesn't exist.", IoKind::NotFound)};
     if (auto usable = check_backups_folder(request.backups_dir); !usable)
         return Err{std::move(usable).error()};
+    if (auto placed = check_backups_location(request.data_dir, request.backups_dir); !placed)
+        return Err{std::move(placed).error()};
     const fs::path store = request.backups_dir / kSavesStoreName;
     fs::create_directories(store, error);
     if (error) return Err{path_io_error(store, error)};

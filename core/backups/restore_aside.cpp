@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/backups/backup_manifest.h"
 #include "core/fsutil.h"
 #include "core/log/core_log.h"
 
@@ -32,13 +33,7 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-bool lies_in(const fs::path& target, const fs::path& folder) {
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    return !error && is_within(resolved, folder);
-}
-
-AsideRoot make_root(const fs::path& folder) { return {folder, folder / kPreviousDataName, {}}; }
+AsideRoot make_root(const fs::path& folder) { return {folder, folder / kPreviousDataName, {}, {}}; }
 
 // Whether an entry of `root` stays where it is while the rest is set aside.
 bool stays_in_place(const RestorePlaces& places, const AsideRoot& root, const fs::path& entry) {
@@ -93,7 +88,12 @@ Status move_root_aside(const RestorePlaces& places, AsideRoot& root) {
     fs::directory_iterator listing(root.folder, error);
     if (error) return Err{path_io_error(root.folder, error)};
     for (; listing != fs::directory_iterator(); listing.increment(error))
-        if (!stays_in_place(places, root, listing->path())) entries.push_back(listing->path());
+        if (!stays_in_place(places, root, listing->path()))
+            entries.push_back(listing->path());
+        else if (const fs::path name = listing->path().filename();
+                 name != kPreviousDataName && name != kCommittedDataName &&
+                 (&root != &places.roots.front() || places.linked_root(name) == nullptr))
+            root.kept.push_back(name);
     for (const fs::path& entry : entries) {
         fs::rename(entry, root.previous / entry.filename(), error);
         if (error)
@@ -117,13 +117,38 @@ void remove_if_empty(const fs::path& folder) {
     fs::remove(folder, ignored);
 }
 
+// remove_path, and when that fails, once more after giving every folder of the tree (links never
+// followed) its owner's full rights: a folder the player locked is still theirs to delete.
+Status remove_forcing(const fs::path& path) {
+    if (remove_path(path)) return ok_status;
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                    error);
+    for (auto it = fs::recursive_directory_iterator(path, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all,
+                            fs::perm_options::add | fs::perm_options::nofollow, ignored);
+    }
+    return remove_path(path);
+}
+
 }  // namespace
 
 bool RestorePlaces::is_protected(const fs::path& target) const {
-    for (const AsideRoot& root : roots)
-        if (lies_in(target, root.previous)) return true;
-    if (lies_in(target, roots.front().folder / kCommittedDataName)) return true;
-    return backups && lies_in(target, *backups);
+    const fs::path relative = target.lexically_relative(data_dir);
+    auto part = relative.begin();
+    if (part == relative.end() || *part == "..") return true;
+    const fs::path first = *part;
+    if (first == kPreviousDataName || first == kCommittedDataName) return true;
+    const auto holds = [](const std::vector<fs::path>& names, const fs::path& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (holds(roots.front().kept, first)) return true;
+    const AsideRoot* linked = linked_root(first);
+    if (!linked || ++part == relative.end()) return false;
+    return *part == kPreviousDataName || holds(linked->kept, *part);
 }
 
 const AsideRoot* RestorePlaces::linked_root(const fs::path& name) const {
@@ -162,7 +187,7 @@ Status set_aside(RestorePlaces& places) {
     std::error_code error;
     const fs::path committed = places.roots.front().folder / kCommittedDataName;
     // What a finished restore could not delete: old data the player chose to replace.
-    if (exists_no_follow(committed) && !remove_path(committed)) {
+    if (exists_no_follow(committed) && !remove_forcing(committed)) {
         return Err{io_error_at(committed,
                                "An earlier restore was interrupted. Move what you need from this "
                                "folder back into the data folder, then delete it.")};
@@ -220,15 +245,70 @@ void undo_restore(RestorePlaces& places) {
     });
 }
 
-void commit_restore(RestorePlaces& places) {
+namespace {
+
+// A rename that also moves a folder its owner locked: moving a folder to another parent needs
+// the right to write it (its ".." entry changes), which is lent for the move.
+void rename_locked(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::rename(from, to, error);
+    if (error != std::errc::permission_denied) return;
+    std::error_code status_error;
+    const fs::file_status status = fs::symlink_status(from, status_error);
+    if (status_error || !fs::is_directory(status)) return;
+    fs::permissions(from, fs::perms::owner_write, fs::perm_options::add, status_error);
+    if (status_error) return;
+    fs::rename(from, to, error);
+    fs::permissions(error ? from : to, status.permissions(), fs::perm_options::replace,
+                    status_error);
+}
+
+// The set-aside place of `relative` (plain name parts): in the linked folder's previous-data
+// folder when its first part names a linked folder, else in the data folder's.
+std::pair<fs::path, fs::path> aside_and_home(const RestorePlaces& places,
+                                             const fs::path& data_aside, const fs::path& relative) {
+    const fs::path first = *relative.begin();
+    if (const AsideRoot* linked = places.linked_root(first)) {
+        const fs::path rest = relative.lexically_relative(first);
+        if (!rest.empty() && rest != ".") return {linked->previous / rest, linked->folder / rest};
+    }
+    return {data_aside / relative, places.roots.front().folder / relative};
+}
+
+// Brings back from the old data (the data folder's part now in `data_aside`) what the backup
+// could not keep, where the backup wrote nothing.
+void keep_left_out(const RestorePlaces& places, const fs::path& data_aside,
+                   const std::vector<std::string>& left_out) {
+    for (std::string text : left_out) {
+        while (text.ends_with('/')) text.pop_back();
+        if (!is_plain_relative_path(text)) continue;
+        std::replace(text.begin(), text.end(), '\\', '/');
+        const fs::path relative(text);
+        if (places.is_protected(places.data_dir / relative)) continue;
+        const auto [aside, home] = aside_and_home(places, data_aside, relative);
+        if (!exists_no_follow(aside) || exists_no_follow(home)) continue;
+        std::error_code error;
+        fs::create_directories(home.parent_path(), error);
+        if (!error) rename_locked(aside, home, error);
+        if (error)
+            core_log::line(core_log::Level::Warn, kLogTarget,
+                           "Could not keep {}, which the backup could not hold: {}",
+                           path_text(home), os_io_source(error).text);
+    }
+}
+
+}  // namespace
+
+void commit_restore(RestorePlaces& places, const std::vector<std::string>& left_out) {
     const AsideRoot& data = places.roots.front();
     const fs::path committed = data.folder / kCommittedDataName;
     std::error_code error;
     fs::rename(data.previous, committed, error);
     const fs::path old_data = error ? data.previous : committed;
+    // After the commit, so that a start after a kill never takes them for the restore's own.
+    keep_left_out(places, old_data, left_out);
     for (std::size_t i = 1; i < places.roots.size(); ++i)
         remove_path(places.roots[i].previous).ok();
-    if (auto removed = remove_path(old_data); !removed)
+    if (auto removed = remove_forcing(old_data); !removed)
         core_log::line(core_log::Level::Warn, kLogTarget,
                        "Restored, but the previous data in {} could not be removed: {}",
                        path_text(old_data), removed.error().text());
@@ -241,7 +321,7 @@ void finish_interrupted_restore(const fs::path& data_dir, const fs::path& backup
     if (exists_no_follow(committed)) {
         for (std::size_t i = 1; i < places.roots.size(); ++i)
             remove_path(places.roots[i].previous).ok();
-        const Status removed = remove_path(committed);
+        const Status removed = remove_forcing(committed);
         core_log::line(core_log::Level::Info, kLogTarget,
                        "A restore had finished; its previous data in {} {}", path_text(committed),
                        removed ? "is removed" : "could not be removed: " + removed.error().text());

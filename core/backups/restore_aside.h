@@ -37,6 +37,7 @@ struct AsideRoot {
     std::filesystem::path folder;
     std::filesystem::path previous;            // folder / kPreviousDataName
     std::vector<std::filesystem::path> moved;  // names moved into `previous`, in order
+    std::vector<std::filesystem::path> kept;   // names left in place (the backups folder)
 };
 
 struct RestorePlaces {
@@ -45,8 +46,10 @@ struct RestorePlaces {
     std::vector<std::filesystem::path> linked_names;  // top-level links kept, with their roots
     std::vector<AsideRoot> roots;  // the data folder first, then one per linked folder
 
-    // Whether a restore must not write `target`: it lies in a previous-data folder, the commit
-    // folder or the backups folder (links followed).
+    // Whether a restore must not write `target` (data_dir joined with plain name parts): it lies
+    // in a previous-data folder, the commit folder or the backups folder. Decided by the names
+    // alone: once everything is aside, the only links left are the top-level linked folders, and
+    // a backups folder deeper inside is refused before anything is set aside.
     bool is_protected(const std::filesystem::path& target) const;
     // The root of the linked folder named `name` at the top of the data folder, if it is one.
     const AsideRoot* linked_root(const std::filesystem::path& name) const;
@@ -66,8 +69,13 @@ Status set_aside(RestorePlaces& places);
 // After a failed write: deletes what was written and moves the set-aside entries back.
 void undo_restore(RestorePlaces& places);
 
-// After a successful write: commits, then deletes the old data (a failure is logged).
-void commit_restore(RestorePlaces& places);
+// After a successful write: commits; then brings back from the old data what the backup could
+// not keep (`left_out`, relative paths as the manifest names them) where the backup wrote
+// nothing, so that a file the backup could not read is not deleted by its restore; then deletes
+// the rest of the old data, making folders of its own that deny it writable first. What still
+// can't be deleted is logged and stays in the commit folder, which the backups leave out and the
+// next restore or start tries to delete again.
+void commit_restore(RestorePlaces& places, const std::vector<std::string>& left_out);
 
 // Deletes what the restore wrote into `root` (all but the entries that stay in place).
 void remove_written(const RestorePlaces& places, const AsideRoot& root);

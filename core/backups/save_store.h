@@ -30,15 +30,19 @@ struct SaveDigest {
 };
 
 // The save hash of a file, or of a folder's tree ("D:" and "F:" records in upper-cased path
-// order). When `copy_to` is given, the save is copied there while it is hashed.
+// order). When `copy_to` is given, the save is copied there while it is hashed, a sparse file with
+// its holes. `leave_out` is a folder inside the save that is neither hashed nor copied (the
+// backups folder). A name inside a folder save that is not UTF-8 fails with InvalidData at it.
 Result<SaveDigest> hash_save(const std::filesystem::path& save, bool is_directory,
-                             const std::filesystem::path* copy_to = nullptr);
+                             const std::filesystem::path* copy_to = nullptr,
+                             const std::filesystem::path* leave_out = nullptr);
 
 // Puts the save into the store unless a sound entry of its hash is already there, and returns its
 // reference (`RelativePath` = `name`). `likely_stored` (an earlier backup named a save of this
 // name and size) chooses hashing first over copying while hashing; the result is the same.
 Result<SaveRef> store_save(const std::filesystem::path& backups_dir,
                            const std::filesystem::path& save, const std::string& name,
-                           bool is_directory, bool likely_stored = true);
+                           bool is_directory, bool likely_stored = true,
+                           const std::filesystem::path* leave_out = nullptr);
 
 }  // namespace tovrin::backups

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/backups/zip_records.h"
 #include "core/core_error.h"
 
 namespace tovrin::backups {
@@ -14,11 +15,7 @@ namespace tovrin::backups {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+using namespace zip_records;
 constexpr std::uint16_t kVersionZip64 = 45;
 constexpr std::uint16_t kUnixHost = 3 << 8;
 constexpr std::uint16_t kUtf8Flag = 0x0800;

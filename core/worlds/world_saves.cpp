@@ -45,7 +45,8 @@ std::vector<fs::path> list_world_saves(const fs::path& data_dir) {
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
         std::error_code status_error;
-        const fs::file_status status = entry.symlink_status(status_error);
+        // A linked world is a world the game plays: the link is followed.
+        const fs::file_status status = entry.status(status_error);
         if (status_error || !fs::is_regular_file(status)) continue;
         const std::string extension = entry.path().extension().string();
         if (!equals_ignoring_ascii_case(extension, ".vcdbs")) continue;

@@ -9,8 +9,9 @@
 namespace tovrin::worlds {
 
 // The ".vcdbs" files (extension compared ignoring ASCII case) directly inside "Saves" of the data
-// folder, newest first; files without a time last in listing order. Folders and links are left
-// out; a missing or unlistable "Saves" folder gives an empty list.
+// folder, newest first; files without a time last in listing order. Folders are left
+// out; a link to a file is a world (the game plays it through the link); a missing or
+// unlistable "Saves" folder gives an empty list.
 std::vector<std::filesystem::path> list_world_saves(const std::filesystem::path& data_dir);
 
 // Whole Unix milliseconds, the part below a millisecond dropped; none before 1970.

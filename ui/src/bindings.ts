@@ -864,6 +864,9 @@ export type BackupSummary = {
     gameVersion: string | null;
     sizeBytes: number;
     saveCount: number;
+    /** What the data folder held but the backup could not keep (the first 50; a folder ends with "/"). */
+    leftOut: string[];
+    leftOutCount: number;
 };
 
 /** One item of a Mod DB browser page. */

@@ -12,6 +12,7 @@
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "app/state/game_guard.h"
+#include "core/backups/backup_location.h"
 #include "core/backups/backup_pruning.h"
 #include "core/backups/backup_restore.h"
 #include "core/backups/backup_writer.h"
@@ -90,6 +91,11 @@ Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
     const std::lock_guard hold(state->operation_lock);
     if (auto free = ensure_game_not_running(*state); !free) return Err{AppError(free.error())};
     const fs::path backups_dir = data_backups_folder(*state);
+    // A location the restore would refuse is refused before the safety backup is made.
+    if (auto folder = data_folder(*state)) {
+        if (auto placed = backups::check_restore_location(folder->data_dir, backups_dir); !placed)
+            return Err{AppError(placed.error())};
+    }
     std::optional<backups::BackupSummary> safety_backup;
     if (safety) {
         // The retention of the safety backup never takes the backup about to be restored.

@@ -1,15 +1,20 @@
 // The zip a data backup writes, checked by readers we did not write: unzip -t and Python's
 // zipfile (entry order, attributes, times, methods and the Zip64 field of every local header).
+#include <algorithm>
+#include <mutex>
+
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "core/backups/backup_fixture.h"
 #include "core/backups/backup_manifest.h"
 #include "core/backups/backup_writer.h"
 #include "core/backups/save_store.h"
+#include "core/backups/zip_tail_reader.h"
 #include "core/backups/zip_writer.h"
 #include "core/log/core_log.h"
-#include "core/backups/backup_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::backups {
@@ -70,13 +75,13 @@ TEST(ArchiveFormat, ReadersWeDidNotWriteAcceptTheBackupAndSeeItsLayout) {
     EXPECT_EQ(made->id, fs::path(zip).filename().string());
     EXPECT_EQ(made->save_count, 2u);
 
-    auto unzip = testing::run_tool({"/usr/bin/unzip", "-t", "-q", zip.string()},
-                                         temp / "scratch-unzip");
+    auto unzip =
+        testing::run_tool({"/usr/bin/unzip", "-t", "-q", zip.string()}, temp / "scratch-unzip");
     EXPECT_EQ(unzip.exit_code, 0) << unzip.out << unzip.err;
 
     const fs::path script = temp.write("check.py", kZipCheck);
-    auto python = testing::run_tool({"/usr/bin/python3", script.string(), zip.string()},
-                                          temp / "scratch-py");
+    auto python =
+        testing::run_tool({"/usr/bin/python3", script.string(), zip.string()}, temp / "scratch-py");
     ASSERT_EQ(python.exit_code, 0) << python.err;
     EXPECT_EQ(python.out.find("PROBLEM"), std::string::npos) << python.out;
     // Walk order within each folder follows the listing, so compare as a set plus the fixed tail.
@@ -112,8 +117,7 @@ TEST(ArchiveFormat, ManyPiecesOfOneFileJoinIntoOneValidStream) {
     auto made = write_data_backup({temp / "backups", data, std::nullopt, nullptr, {}});
     ASSERT_TRUE(made.ok()) << made.error().text();
     auto unzip = testing::run_tool(
-        {"/usr/bin/unzip", "-q", made->path, "-d", (temp / "out").string()}, 
-        temp / "scratch");
+        {"/usr/bin/unzip", "-q", made->path, "-d", (temp / "out").string()}, temp / "scratch");
     ASSERT_EQ(unzip.exit_code, 0) << unzip.out << unzip.err;
     EXPECT_EQ(tovrin::testing::read_file(temp / "out" / "Data" / "big.bin"), mixed);
     EXPECT_TRUE(fs::exists(temp / "out" / "Data" / "empty.txt"));
@@ -126,15 +130,19 @@ TEST(ArchiveFormat, ManyPiecesOfOneFileJoinIntoOneValidStream) {
 }
 
 TEST(ArchiveFormat, ManifestTextHasTheFixedShape) {
-    DataBackupManifest manifest{"2025-03-07-001", "2025-03-07T18:04:05.123456Z", "/data",
+    DataBackupManifest manifest{"2025-03-07-001",
+                                "2025-03-07T18:04:05.123456Z",
+                                "/data",
                                 std::nullopt,
-                                {{"world.vcdbs", std::string(64, 'A'), false, 1048576}}};
-    EXPECT_EQ(write_backup_manifest(manifest),
-              "{\n  \"Id\": \"2025-03-07-001\",\n  \"CreatedOnUtc\": \"2025-03-07T18:04:05.123456Z\",\n"
-              "  \"SourceDataDirectory\": \"/data\",\n  \"VintageStoryVersion\": null,\n"
-              "  \"Saves\": [\n    {\n      \"RelativePath\": \"world.vcdbs\",\n      \"Hash\": \"" +
-                  std::string(64, 'A') +
-                  "\",\n      \"IsDirectory\": false,\n      \"Size\": 1048576.0\n    }\n  ]\n}");
+                                {{"world.vcdbs", std::string(64, 'A'), false, 1048576}},
+                                {}};
+    EXPECT_EQ(
+        write_backup_manifest(manifest),
+        "{\n  \"Id\": \"2025-03-07-001\",\n  \"CreatedOnUtc\": \"2025-03-07T18:04:05.123456Z\",\n"
+        "  \"SourceDataDirectory\": \"/data\",\n  \"VintageStoryVersion\": null,\n"
+        "  \"Saves\": [\n    {\n      \"RelativePath\": \"world.vcdbs\",\n      \"Hash\": \"" +
+            std::string(64, 'A') +
+            "\",\n      \"IsDirectory\": false,\n      \"Size\": 1048576.0\n    }\n  ]\n}");
     EXPECT_EQ(parse_backup_manifest(write_backup_manifest(manifest)), manifest);
 }
 
@@ -144,29 +152,47 @@ TEST(ArchiveFormat, ManifestTextHasTheFixedShape) {
 namespace tovrin::backups {
 namespace {
 
-TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndAWarningNamesIt) {
+// Small files are read by the workers, larger ones in pieces by the reader: either way a file that
+// can't be opened is named in the log and in what the backup left out.
+TEST(ArchiveFormat, AFileThatCannotBeOpenedGetsNoEntryAndIsNamed) {
     TempDir temp;
     const fs::path kept = temp.write("data/kept.txt", "kept");
-    const std::vector<DataFile> files = {{(temp / "data" / "gone.txt").native(), "gone.txt", 4},
-                                         {kept.native(), "kept.txt", 4}};
+    const fs::path big = temp.write("data/big.bin", testing::noise(300 * 1024, 3));
+    const std::vector<DataFile> files = {
+        {(temp / "data" / "gone.txt").native(), "gone.txt", 4},
+        {kept.native(), "kept.txt", 4},
+        {(temp / "data" / "gone.bin").native(), "gone.bin", 1 << 20},
+        {big.native(), "big.bin", 300 * 1024}};
     std::vector<std::string> warnings;
+    std::mutex warnings_lock;
     const auto previous = core_log::install_sink(
         [&](core_log::Level level, std::string_view, const std::string& text) {
+            const std::lock_guard hold(warnings_lock);
             if (level == core_log::Level::Warn) warnings.push_back(text);
         });
     const fs::path zip_path = temp / "out.zip";
     const int fd = ::open(zip_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ZipWriter zip(fd);
     ArchiveProgress progress;
-    ASSERT_TRUE(write_data_entries(zip, files, zip_path, temp / "data", nullptr, progress).ok());
+    std::vector<std::string> left_out;
+    ASSERT_TRUE(
+        write_data_entries(zip, files, zip_path, temp / "data", nullptr, progress, left_out).ok());
     ASSERT_TRUE(zip.finish().ok());
     ::close(fd);
     core_log::install_sink(previous);
 
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("gone.txt"), std::string::npos) << warnings[0];
-    const auto listing = testing::run_tool({"/usr/bin/unzip", "-Z1", zip_path.string()}, temp / "s");
-    EXPECT_EQ(listing.out, "Data/kept.txt\n");
+    // The reader and the writer each name what they could not open, in either order.
+    ASSERT_EQ(warnings.size(), 2u);
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_NE(warnings[0].find("gone.bin"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("gone.txt"), std::string::npos) << warnings[1];
+    std::sort(left_out.begin(), left_out.end());
+    EXPECT_EQ(left_out, (std::vector<std::string>{"gone.bin", "gone.txt"}));
+    const auto listing =
+        testing::run_tool({"/usr/bin/unzip", "-Z1", zip_path.string()}, temp / "s");
+    EXPECT_EQ(listing.out, "Data/kept.txt\nData/big.bin\n");
+    const auto tested = testing::run_tool({"/usr/bin/unzip", "-tq", zip_path.string()}, temp / "t");
+    EXPECT_EQ(tested.exit_code, 0) << tested.out;
 }
 
 }  // namespace
@@ -185,12 +211,16 @@ TEST(ArchiveFormat, MoreEntriesThanTheClassicEndRecordHoldsGetTheZip64EndRecords
         ASSERT_TRUE(write_small_entry(zip, "Data/" + std::to_string(i), "x", zip_path).ok());
     ASSERT_TRUE(zip.finish().ok());
     ::close(fd);
-    const fs::path script = temp.write(
-        "count.py", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
-                    "print(len(z.infolist()), z.read('Data/69999').decode(), z.testzip())\n");
-    const auto python = testing::run_tool({"/usr/bin/python3", script.string(), zip_path.string()},
-                                          temp / "s");
+    const fs::path script =
+        temp.write("count.py",
+                   "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                   "print(len(z.infolist()), z.read('Data/69999').decode(), z.testzip())\n");
+    const auto python =
+        testing::run_tool({"/usr/bin/python3", script.string(), zip_path.string()}, temp / "s");
     EXPECT_EQ(python.out, "70000 x None\n") << python.err;
+    // The last entry read from the end records, as a backup's manifest is.
+    EXPECT_EQ(read_last_zip_entry(zip_path, "Data/69999", 1024), "x");
+    EXPECT_EQ(read_last_zip_entry(zip_path, "Data/0", 1024), std::nullopt);
 }
 
 }  // namespace

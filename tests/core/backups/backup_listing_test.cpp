@@ -94,7 +94,7 @@ TEST(BackupManifest, SaveHashesAndRelativePathsMustBePlain) {
 TEST(BackupListing, ListsReadableBackupsNewestFirstAndNothingElse) {
     TempDir temp;
     const auto manifest = [](const char* created) {
-        return write_backup_manifest({"x", created, "/data", "1.21", {}});
+        return write_backup_manifest({"x", created, "/data", "1.21", {}, {}});
     };
     temp.write("b/older/data-backup.json", manifest("2024-05-01T10:00:00Z"));
     temp.write("b/same time/data-backup.json", manifest("2024-05-01T12:00:00+02:00"));
@@ -130,7 +130,7 @@ TEST(BackupListing, ListsReadableBackupsNewestFirstAndNothingElse) {
 
 TEST(BackupListing, AManifestFailingItsChecksumIsNotABackup) {
     TempDir temp;
-    const std::string text = write_backup_manifest({"x", "2024-05-01T10:00:00Z", "/d", {}, {}});
+    const std::string text = write_backup_manifest({"x", "2024-05-01T10:00:00Z", "/d", {}, {}, {}});
     const fs::path zip = mods::testing::write_zip(
         temp / "b" / "damaged.zip", {{"data-backup.json", text, ZIP_CM_STORE}});
     std::string bytes = tovrin::testing::read_file(zip);

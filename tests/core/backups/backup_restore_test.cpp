@@ -20,7 +20,7 @@ using tovrin::testing::TempDir;
 const BackupProgress kNoProgress;
 
 std::string manifest_text(const std::vector<SaveRef>& saves = {}) {
-    return write_backup_manifest({"crafted", "2024-05-01T10:00:00Z", "/data", "1.21.5", saves});
+    return write_backup_manifest({"crafted", "2024-05-01T10:00:00Z", "/data", "1.21.5", saves, {}});
 }
 
 // A zip backup from libzip with the given entries and a manifest; `link` names an entry
@@ -245,7 +245,8 @@ TEST(BackupRestore, AFolderBackupNeverWritesIntoTheSetAsideDataOrTheBackupsFolde
     const auto folder_backup = [&](const std::string& name, const std::vector<SaveRef>& saves) {
         const std::string base = "data/Backups/" + name;
         temp.write(base + "/data-backup.json",
-                   write_backup_manifest({name, "2024-05-01T10:00:00Z", "/data", "1.21.5", saves}));
+                   write_backup_manifest(
+                       {name, "2024-05-01T10:00:00Z", "/data", "1.21.5", saves, {}}));
         temp.write(base + "/Data/clientsettings.json", "{}");
         temp.write(base + "/Data/.tovrin-restore-previous/Saves/world.vcdbs", "junk");
         temp.write(base + "/Data/Backups/" + zip_backup.id, "junk");

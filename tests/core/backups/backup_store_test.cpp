@@ -158,7 +158,7 @@ TEST(BackupStore, RetentionKeepsTheNewestOfTheSameFolderAndVersionButNeverThePro
                                     const std::optional<std::string>& source,
                                     const std::string& version) {
         temp.write("backups/" + name + "/data-backup.json",
-                   write_backup_manifest({name, created, source, version, {}}));
+                   write_backup_manifest({name, created, source, version, {}, {}}));
         return backups_dir / name;
     };
     const std::string folder_variant = data.string() + "/";
@@ -198,7 +198,8 @@ namespace tovrin::backups {
 namespace {
 
 // What killed backups left (a zip being written on an earlier day, a store entry being copied,
-// the complete store entries of a backup whose zip never got its name) goes at the next backup.
+// the complete store entries of a backup whose zip never got its name) goes at the next backup,
+// and nothing else of the folder.
 TEST(BackupStore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     TempDir temp;
     const fs::path data = testing::make_data_folder(temp);
@@ -207,11 +208,17 @@ TEST(BackupStore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     temp.write("backups/2020-01-01-001.zip.tmp", "half a zip");
     temp.write("backups/.saves/" + orphan + ".file", "a world of a killed backup");
     temp.write("backups/.saves/" + orphan + ".dir.tmp/region", "half a copy");
-    temp.write("backups/notes.txt", "not ours");
+    temp.write("backups/.2020-01-01-002.zip.999999999-1-0123abcd.tmp", "a zip of a gone writer");
+    // A player's files beside the backups, named like temporaries but not as this program names
+    // them, stay.
+    const std::vector<std::string> players = {"notes.txt", "notes.zip.tmp", "2020-01-01-x.zip.tmp",
+                                              ".notes.zip.999999999-1-0123abcd.tmp"};
+    for (const auto& name : players) temp.write("backups/" + name, "not ours");
     auto made = write_data_backup(request_for(backups_dir, data));
     ASSERT_TRUE(made.ok()) << made.error().text();
     EXPECT_FALSE(fs::exists(backups_dir / "2020-01-01-001.zip.tmp"));
-    EXPECT_TRUE(fs::exists(backups_dir / "notes.txt"));
+    EXPECT_FALSE(fs::exists(backups_dir / ".2020-01-01-002.zip.999999999-1-0123abcd.tmp"));
+    for (const auto& name : players) EXPECT_TRUE(fs::exists(backups_dir / name)) << name;
     const auto manifest = read_backup_manifest(made->path);
     ASSERT_TRUE(manifest);
     std::set<std::string> expected;

@@ -123,19 +123,26 @@ TEST(WorldRecord, ChangesFromSeveralThreadsAreNeverLost) {
     EXPECT_EQ(read_world_record(temp.path(), save).backups.size(), 100u);
 }
 
+// A linked world (kept on another disk) is a world with its target's time; a dangling link and a
+// link to a folder are not.
 TEST(WorldSaves, OnlyVcdbsFilesNewestFirst) {
     TempDir temp;
     const fs::path old_save = temp.write("data/Saves/Old.VCDBS", "1");
     const fs::path new_save = temp.write("data/Saves/new.vcdbs", "2");
     const fs::path ancient = temp.write("data/Saves/ancient.vcdbs", "3");
+    const fs::path elsewhere = temp.write("elsewhere/kept.vcdbs", "4");
     temp.write("data/Saves/notes.txt", "x");
     fs::create_directories(temp / "data/Saves/folder.vcdbs");
-    fs::create_symlink(new_save, temp / "data/Saves/link.vcdbs");
+    const fs::path linked = temp / "data/Saves/link.vcdbs";
+    fs::create_symlink(elsewhere, linked);
+    fs::create_symlink(temp / "gone.vcdbs", temp / "data/Saves/dangling.vcdbs");
+    fs::create_directory_symlink(temp / "elsewhere", temp / "data/Saves/folder link.vcdbs");
     mods::testing::set_modified(old_save, 1'700'000'000);
     mods::testing::set_modified(new_save, 1'800'000'000);
+    mods::testing::set_modified(elsewhere, 1'750'000'000);
     mods::testing::set_modified(ancient, -100);
     EXPECT_EQ(list_world_saves(temp / "data"),
-              (std::vector<fs::path>{new_save, old_save, ancient}));
+              (std::vector<fs::path>{new_save, linked, old_save, ancient}));
     EXPECT_EQ(file_modified_ms(ancient), std::nullopt);
     EXPECT_TRUE(list_world_saves(temp / "missing").empty());
 }

@@ -62,7 +62,7 @@ const effectCases: EffectCase[] = [
         name: "environment group",
         run: (c) => cacheEffects.environmentChanged(c, env),
         replaced: [[cacheKeys.environment(), env]],
-        invalidated: ["mods", "modlistModCards"],
+        invalidated: ["dataBackups", "mods", "modlistModCards"],
     },
     {
         name: "mod-list group",

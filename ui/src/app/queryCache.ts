@@ -197,7 +197,8 @@ export const cacheEffects = {
      */
     environmentChanged(client: QueryClient, environment: unknown): void {
         client.setQueryData(cacheKeys.environment(), environment);
-        invalidate(client, "mods", "modlistModCards");
+        // The backup location and the data folder come from the settings: the listing follows.
+        invalidate(client, "mods", "modlistModCards", "dataBackups");
     },
 
     /** Before `set_mods_active`: stop a running fetch and show the expected list at once. */

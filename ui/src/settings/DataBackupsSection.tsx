@@ -1,5 +1,5 @@
 // "Data folder backups": the backup preferences, "Back up now" with its progress, and the table
-// of backups with restore and delete. A failing backup, restore or delete is an error toast; the
+// of backups (with what each could not keep) with restore and delete. A failing backup, restore or delete is an error toast; the
 // table is read again afterwards in every case.
 
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
@@ -22,6 +22,13 @@ type BackupAction = { kind: "create" } | { kind: "restore"; backup: BackupSummar
 
 function madeText(backup: BackupSummary): string {
     return backup.createdMs === null ? backup.id : formatDateTime(backup.createdMs);
+}
+
+/** What the backup could not keep (a file it could not open, a folder it could not list), or null. */
+function leftOutText(backup: BackupSummary): string | null {
+    if (backup.leftOutCount === 0) return null;
+    const more = backup.leftOutCount - backup.leftOut.length;
+    return `Left out: ${backup.leftOut.join(", ")}${more > 0 ? ` and ${more} more` : ""}`;
 }
 
 async function runBackupAction(action: BackupAction, fromOtherFolder: boolean): Promise<boolean> {
@@ -163,9 +170,13 @@ export function DataBackupsSection({ environment }: { environment: DetectedEnvir
                     <tbody>
                         {list.backups.map((backup) => {
                             const same = isSameDataFolder(backup.sourceDataDirectory, dataDir, os);
+                            const leftOut = leftOutText(backup);
                             return (
                                 <tr key={backup.id}>
-                                    <td>{madeText(backup)}</td>
+                                    <td>
+                                        {madeText(backup)}
+                                        {leftOut ? <div className="settings-backup-left-out">{leftOut}</div> : null}
+                                    </td>
                                     <td>{backup.gameVersion ?? "?"}</td>
                                     <td>
                                         {formatBytes(backup.sizeBytes)}

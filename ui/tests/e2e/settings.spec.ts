@@ -1,8 +1,8 @@
 // The Settings page and the help dialog in chromium against `tovrin-devtool serve`, on the
 // fixture home of worldsFixture.ts with the fake Mod DB for the game versions: another data
 // folder chosen in the scripted folder dialog, a backup of it made with its progress and then
-// listed, the manager folder moved with the restart asked for after the message, and the help
-// dialog's links.
+// listed, the manager folder moved with the restart asked for after the message, another backup
+// location shown with its (empty) table at once, and the help dialog's links.
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { randomBytes } from "node:crypto";
 import { tmpdir } from "node:os";
@@ -93,6 +93,24 @@ describe.skipIf(skipped)("the Settings page", () => {
         expect(loggedCalls(served, "move_manager_folder")).toEqual([{ parent: `${parent}/` }]);
         expect(log.indexOf("Command restart_app")).toBeGreaterThan(log.indexOf("dialog|message"));
         expect(existsSync(join(parent, "tovrin"))).toBe(true);
+    });
+
+    it("shows the chosen backup location and its backups as soon as it is changed", async () => {
+        scratch = mkdtempSync(join(tmpdir(), "tovrin-e2e-settings-"));
+        const chosen = join(scratch, "Elsewhere");
+        mkdirSync(chosen);
+        const { page, served } = await session.open({ dialogs: [chosen] });
+        await openSettings(page);
+        const section = page.getByRole("region", { name: "Data folder backups" });
+        await page.getByRole("button", { name: "Back up now" }).click();
+        await section.getByRole("table", { name: "Data folder backups" }).getByRole("row").nth(1).waitFor({ timeout: 60_000 });
+        const location = section.locator("code").first();
+        expect(await location.textContent()).not.toBe(chosen);
+
+        await section.getByRole("button", { name: "Change…" }).click();
+        await expect.poll(() => location.textContent()).toBe(chosen);
+        await expect.poll(() => section.textContent()).toContain("No backups yet.");
+        expect(loggedCalls(served, "update_more_preferences")).toHaveLength(1);
     });
 
     it("opens the manager's Mod DB page from the help dialog, which has no chat button without an invite", async () => {

@@ -94,6 +94,21 @@ TEST_F(PreferencesCommandTest, ARefusalChangesNothingAndTheThemeIsCheckedFirst) 
     EXPECT_FALSE(fs::exists(home_.settings_file()));
 }
 
+// Backups kept in the data folder itself or in a folder holding it would each hold the earlier
+// ones; a folder inside it is fine (the backups leave it out).
+TEST_F(PreferencesCommandTest, TheDataFolderAndAFolderHoldingItAreRefusedAsTheBackupLocation) {
+    const fs::path data = *home_.folders().roaming_app_data / "VintagestoryData";
+    fs::create_directories(data / "Mods");
+    fs::create_directories(data / "Backups");
+    for (const fs::path& location : {data, data.parent_path()}) {
+        const std::string message = error_message_of(patch({{"dataBackupLocation", location.string()}}));
+        EXPECT_NE(message.find("Choose a folder outside the data folder."), std::string::npos)
+            << message;
+    }
+    EXPECT_FALSE(fs::exists(home_.settings_file()));
+    EXPECT_TRUE(patch({{"dataBackupLocation", (data / "Backups").string()}}).ok);
+}
+
 TEST_F(PreferencesCommandTest, APatchKeepsTheDetectedFoldersAndGetEnvironmentAgrees) {
     const fs::path data = *home_.folders().roaming_app_data / "VintagestoryData";
     fs::create_directories(data / "Mods");

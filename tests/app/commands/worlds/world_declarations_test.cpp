@@ -56,7 +56,7 @@ TEST(WorldDeclarations, NameEveryKeyInOrder) {
         {"BackupSummary",
          {"id: string;", "path: string;", "createdMs: number | null;",
           "sourceDataDirectory: string | null;", "gameVersion: string | null;", "sizeBytes: number;",
-          "saveCount: number;"}},
+          "saveCount: number;", "leftOut: string[];", "leftOutCount: number;"}},
         {"DataBackupList",
          {"backups: BackupSummary[];", "location: string;", "dataDir: string | null;"}},
     };
