@@ -7,7 +7,8 @@ follower tree) is served by `tovrin-devtool fake-cloud --data`; then, each in a 
 own, with the machine's load before each run:
   - `tovrin-devtool call online_modlists '{}'` in a fresh home: the sign-in, the listing
     downloaded whole and parsed, its cache written, the reply written ("first");
-  - the same call again in that home: the store answers 304 and the cache file is read ("cached");
+  - the same call again in that home, with the cache file of the first ("cached"; the listing is
+    read again in pages, which carry no ETag);
   - the same call against an empty store: the floor of process start and sign-in ("empty store");
   - a plain Python `json.loads` of the very reply the store sent for the listing ("plain parse",
     the parse alone timed inside the process) and the reply's download with `urllib` ("download").

@@ -8,6 +8,7 @@
 #include "app/state/cloud_clients.h"
 #include "core/cloud/listing/listing.h"
 #include "core/cloud/signals/report_signals.h"
+#include "core/cloud/store/paged_read.h"
 
 namespace tovrin::app {
 
@@ -36,35 +37,38 @@ struct ReportsRead {
     std::optional<std::string> error;
 };
 
-// The reports tree as signals: fresh ones (written to the file) on 200 or 404, the file's on
-// 304, and the file's (or none) with the error otherwise.
+// The reports tree is read in pages of this many mods, each reply at most this large: one mod
+// flooded with reports is left out rather than every mod's signals.
+constexpr std::size_t votes_page_mods = 200;
+constexpr std::size_t votes_page_bytes = std::size_t{8} << 20;
+
+// The reports tree as signals: fresh ones (written to the file) when it could be read, page by
+// page, to its end (none when it is absent); the file's (or none) with the error otherwise.
 ReportsRead read_reports(const cloud::CloudStore& store, const std::filesystem::path& file) {
-    auto cached = cloud::read_vote_signals(file);
-    ReportsRead read{cached.value_or(cloud::ReportSignals{}), std::nullopt};
-    auto reply = cloud::conditional_get(store, {"compatVotes"},
-                                        cached ? cached->etag : std::nullopt);
-    if (!reply) {
-        read.error = cloud::cloud_error_text(reply.error());
-        return read;
+    cloud::PageLimits limits{votes_page_mods, votes_page_bytes, std::size_t{32} << 20, "Reading reports", {}};
+    limits.check_status = [](const cloud::CloudReply& reply) -> std::optional<cloud::CloudError> {
+        if (reply.status >= 200 && reply.status < 300) return std::nullopt;
+        return cloud::CloudError::unexpected(fmt::format("Reading reports: HTTP {}", reply.status));
+    };
+    cloud::ReportTally tally;
+    auto read = cloud::read_in_pages(
+        store, "compatVotes", limits,
+        [&](std::string body) -> Result<std::vector<std::string>, cloud::CloudError> {
+            auto page = cloud::parse_reply_json(body);
+            if (!page) return Err{std::move(page).error()};
+            std::vector<std::string> keys;
+            if (page->is_object())
+                for (const auto& [key, ignored] : page->items()) keys.push_back(key);
+            tally.add(*page);
+            return keys;
+        });
+    if (!read) {
+        return {cloud::read_vote_signals(file).value_or(cloud::ReportSignals{}),
+                cloud::cloud_error_text(read.error())};
     }
-    if (reply->status == 304 && cached) return read;
-    if (reply->status == 200 || reply->status == 404) {
-        json::Json tree;
-        if (reply->status == 200) {
-            auto parsed = json::parse_json(reply->body);
-            if (!parsed) {
-                read.error = cloud::cloud_error_text(cloud::CloudError::unexpected(parsed.error().text()));
-                return read;
-            }
-            tree = std::move(parsed).value();
-        }
-        read.signals = cloud::signals_from_reports(tree, reply->etag);
-        cloud::write_vote_signals(file, read.signals);
-        return read;
-    }
-    read.error = cloud::cloud_error_text(
-        cloud::CloudError::unexpected(fmt::format("Reading reports: HTTP {}", reply->status)));
-    return read;
+    ReportsRead fresh{tally.signals(std::nullopt), std::nullopt};
+    cloud::write_vote_signals(file, fresh.signals);
+    return fresh;
 }
 
 CommunitySlot load(AppState& state, const std::filesystem::path& folder) {

@@ -52,10 +52,6 @@ bool hidden(const cloud::RegistryEntry& entry, const Settings& settings) {
 
 }  // namespace
 
-std::vector<cloud::RegistryEntry> cloud_store_for_identity(AppState& state) {
-    return cloud::load_cached_listing(cloud_cache_folder(state));
-}
-
 Result<OnlineListing, AppError> online_modlists(AppState& state) {
     const auto settings = current_environment(state).settings;
     auto store = open_cloud_store(state);

@@ -48,9 +48,6 @@ struct HideRequest {
 Result<OnlineListing, AppError> online_modlists(AppState& state);
 Result<Ok, AppError> hide_online(AppState& state, HideRequest request);
 
-// The community listing as last cached, without any request; empty when there is none.
-std::vector<cloud::RegistryEntry> cloud_store_for_identity(AppState& state);
-
 Command online_modlists_command();
 Command hide_online_command();
 

@@ -5,6 +5,7 @@
 #include "app/state/cloud_clients.h"
 #include "app/state/environment_cache.h"
 #include "core/cloud/publish/publish_saved.h"
+#include "core/cloud/publish/publishing_lock.h"
 
 namespace tovrin::app {
 
@@ -30,11 +31,13 @@ cloud::StoreOpener store_opener(AppState& state) {
 Result<modlists::ModlistSummary, AppError> publish_saved_modlist(AppState& state, std::string id) {
     auto player = read_player_identity(state);
     if (!player) return Err{AppError(cloud::cloud_error_text(player.error()))};
+    const cloud::PublishingLock lock(manager_folder(state));
     return as_app_error(
         cloud::publish_saved_modlist(manager_folder(state), *player, id, store_opener(state)));
 }
 
 Result<modlists::ModlistSummary, AppError> unpublish_modlist(AppState& state, std::string id) {
+    const cloud::PublishingLock lock(manager_folder(state));
     return as_app_error(cloud::unpublish_modlist(
         manager_folder(state), id, [&state] { return read_player_identity(state); },
         store_opener(state)));
@@ -44,6 +47,7 @@ Result<cloud::SlotInfo, AppError> edit_published_modlist(AppState& state,
                                                          cloud::EditPublishedRequest request) {
     auto player = read_player_identity(state);
     if (!player) return Err{AppError(cloud::cloud_error_text(player.error()))};
+    const cloud::PublishingLock lock(manager_folder(state));
     return as_app_error(cloud::edit_published_modlist(
         manager_folder(state), *player, request, store_opener(state),
         [](const std::string& text) { log::warn(cloud_commands_target, "{}", text); }));

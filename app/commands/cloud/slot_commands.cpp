@@ -4,6 +4,7 @@
 #include "app/logging/log.h"
 #include "app/state/cloud_clients.h"
 #include "app/state/environment_cache.h"
+#include "core/cloud/publish/publishing_lock.h"
 
 namespace tovrin::app {
 
@@ -12,6 +13,8 @@ Result<cloud::CloudSlots, AppError> my_cloud_slots(AppState& state) {
     if (!player) return Err{AppError(cloud::cloud_error_text(player.error()))};
     auto store = open_cloud_store(state);
     if (!store) return Err{AppError(cloud::cloud_error_text(store.error()))};
+    // The links are brought in line with the slots as read: a publish must not write between.
+    const cloud::PublishingLock lock(manager_folder(state));
     auto slots = cloud::my_cloud_slots(manager_folder(state), *player, *store,
                                        [](const std::string& text) {
                                            log::warn(cloud_commands_target, "{}", text);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "app/commands/cloud/listing_commands.h"
+#include "app/state/cloud_clients.h"
 #include "app/state/environment_cache.h"
+#include "core/cloud/listing/listing.h"
 #include "app/state/moddb_client.h"
 #include "core/modlists/apply/plan_apply.h"
 #include "core/modlists/format/modlist_entries.h"
@@ -21,15 +22,13 @@ namespace fs = std::filesystem;
 using modlists::LoadMode;
 
 void compare_with_listing(modlists::SubscriptionView& followed,
-                          const std::vector<cloud::RegistryEntry>& listing) {
-    const auto entry = std::find_if(listing.begin(), listing.end(), [&](const auto& item) {
-        return item.registryId == followed.registryId;
-    });
-    if (entry == listing.end()) {
-        followed.sourceGone = !listing.empty();
+                          const cloud::CachedRevisions& listing) {
+    const auto entry = listing.by_id.find(followed.registryId);
+    if (entry == listing.by_id.end()) {
+        followed.sourceGone = !listing.by_id.empty();
         return;
     }
-    followed.remoteRevision = std::max(followed.remoteRevision, entry->revision);
+    followed.remoteRevision = std::max(followed.remoteRevision, entry->second);
     followed.updateAvailable = followed.remoteRevision > followed.syncedRevision;
 }
 
@@ -69,12 +68,12 @@ std::vector<modlists::ModlistSummary> modlist_summaries(
     std::optional<fs::path> library;
     if (auto client = moddb_client(state)) library = client.value()->library_folder();
     const fs::path manager = manager_folder_path(state);
-    // The cached community listing is large; it is read only when a followed copy needs it.
-    std::optional<std::vector<cloud::RegistryEntry>> listing;
+    // The cached listing's revisions, read only when a followed copy needs them.
+    std::optional<cloud::CachedRevisions> listing;
 
     for (auto& summary : summaries) {
         if (summary.subscription) {
-            if (!listing) listing = cloud_store_for_identity(state);
+            if (!listing) listing = cloud::load_cached_revisions(cloud_cache_folder(state));
             compare_with_listing(*summary.subscription, *listing);
         }
         if (summary.error) continue;

@@ -71,6 +71,8 @@ Result<Session, CloudError> refresh(AuthClient& client, const StoredIdentity& id
     return session;
 }
 
+std::optional<Session> stored_session(AuthClient& client, const StoredIdentity& identity);
+
 Result<Session, CloudError> sign_up(AuthClient& client) {
     auto reply = post(client, client.config().sign_up_url, "application/json",
                       R"({"returnSecureToken":true})");
@@ -102,8 +104,17 @@ Result<Session, CloudError> sign_up(AuthClient& client) {
     const auto text = identity_file_text(identity);
     // Written whole beside the file and put in place only while none is there: a half-written
     // identity never blocks the cloud, and an existing one is never replaced.
-    if (auto e = create_private_file(client.identity_path(), text))
+    if (auto e = create_private_file(client.identity_path(), text)) {
+        // Another process of this installation signed up at the same time and was first: its
+        // identity is the installation's, and the account made here is left unused.
+        if (e == std::errc::file_exists) {
+            if (auto winner = read_identity_file(client.identity_path())) {
+                if (auto session = stored_session(client, *winner)) return *session;
+                return refresh(client, *winner);
+            }
+        }
         return Err{CloudError::write_failed(client.identity_path(), e.message())};
+    }
     if (const auto& backup = client.backup_path(); backup && !something_exists_at(*backup)) {
         if (!create_private_folder(backup->parent_path())) (void)create_private_file(*backup, text);
     }

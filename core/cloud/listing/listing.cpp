@@ -10,7 +10,9 @@
 #include <tbb/parallel_for.h>
 
 #include "core/cloud/records/content_limits.h"
+#include "core/cloud/records/record_time.h"
 #include "core/cloud/records/registry_entry_text.h"
+#include "core/cloud/store/paged_read.h"
 #include "core/fsutil.h"
 #include "core/json/json.h"
 #include "core/json/member_runs.h"
@@ -105,16 +107,70 @@ std::vector<RegistryEntry> entries_in_order(std::vector<ReadRecords>& parts) {
     return entries;
 }
 
-Result<std::vector<RegistryEntry>, CloudError> entries_of_reply(std::string_view body,
-                                                                bool complete) {
-    if (is_blank(body)) return std::vector<RegistryEntry>{};
-    if (auto parts = read_records_in_runs(body, complete)) return entries_in_order(*parts);
+// The records of one reply body, in runs side by side when it is long.
+Result<std::vector<ReadRecords>, CloudError> records_of_reply(std::string_view body, bool complete) {
+    std::vector<ReadRecords> parts;
+    if (is_blank(body)) return parts;
+    if (auto runs = read_records_in_runs(body, complete)) return std::move(*runs);
     auto whole = read_records(body, complete);
     if (!whole) return Err{CloudError::unexpected(whole.error().text())};
-    if (!whole->in_object) return std::vector<RegistryEntry>{};
+    if (whole->in_object) parts.push_back(std::move(whole).value());
+    return parts;
+}
+
+using Collection = std::optional<std::vector<ReadRecords>>;
+
+// The whole collection (none when the path is absent: 404), in bounded pages.
+Result<Collection, CloudError> read_collection(const CloudStore& store,
+                                               const ListingSource& source) {
     std::vector<ReadRecords> parts;
-    parts.push_back(std::move(whole).value());
-    return entries_in_order(parts);
+    const PageLimits limits{listing_page_records, listing_page_bytes, listing_keys_bytes,
+                            listing_context};
+    auto present = read_in_pages(
+        store, std::string(source.segment), limits,
+        [&](std::string body) -> Result<std::vector<std::string>, CloudError> {
+            auto page = records_of_reply(body, source.complete);
+            if (!page) return Err{std::move(page).error()};
+            std::vector<std::string> keys;
+            for (auto& part : *page) {
+                for (const auto& record : part.records) keys.push_back(record.first);
+                parts.push_back(std::move(part));
+            }
+            return keys;
+        });
+    if (!present) return Err{std::move(present).error()};
+    if (!*present) return Collection();
+    return Collection(std::move(parts));
+}
+
+constexpr std::string_view revisions_file_name = "tovrin3-registry-revisions.json";
+
+// {"revisions":{id:revision,…}}; a failure to write is ignored.
+void write_revisions_file(const fs::path& folder, const std::vector<RegistryEntry>& entries) {
+    std::string text = "{\"revisions\":{";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) text += ',';
+        json::append_compact_string(text, entries[i].registryId);
+        text += fmt::format(":{}", entries[i].revision);
+    }
+    text += "}}";
+    std::ofstream out(folder / revisions_file_name, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::optional<CachedRevisions> read_revisions_file(const fs::path& folder) {
+    auto bytes = read_file_bytes(folder / revisions_file_name);
+    if (!bytes) return std::nullopt;
+    auto parsed = json::parse_json(*bytes);
+    if (!parsed || !parsed->is_object() || !parsed->contains("revisions") ||
+        !(*parsed)["revisions"].is_object())
+        return std::nullopt;
+    CachedRevisions revisions;
+    for (const auto& [id, revision] : (*parsed)["revisions"].items()) {
+        if (!revision.is_number()) return std::nullopt;
+        revisions.by_id[id] = revision.get<double>();
+    }
+    return revisions;
 }
 
 }  // namespace
@@ -174,29 +230,30 @@ void write_cache_file(const fs::path& folder, std::string_view cache_name, const
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void sort_newest_first(std::vector<RegistryEntry>& entries) {
+void sort_newest_first(std::vector<RegistryEntry>& entries, double now_ms) {
+    // A time later than now is no time the list was updated at: it sorts with the undated, so
+    // that no list is pinned first. The store takes times up to six minutes ahead, for clocks
+    // that run fast.
+    const double latest = now_ms + 6 * 60 * 1000;
+    const auto dated = [&](const RegistryEntry& e) { return e.updatedMs && *e.updatedMs <= latest; };
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const RegistryEntry& a, const RegistryEntry& b) {
-                         if (!a.updatedMs || !b.updatedMs) return a.updatedMs && !b.updatedMs;
+                     [&](const RegistryEntry& a, const RegistryEntry& b) {
+                         if (!dated(a) || !dated(b)) return dated(a) && !dated(b);
                          return *a.updatedMs > *b.updatedMs;
                      });
 }
 
 Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudStore& store,
                                                                    const ListingSource& source) {
-    auto cache = read_cache_file(store.cache_folder, source.cache_name);
-    auto reply = conditional_get(store, {std::string(source.segment)},
-                                 cache ? cache->etag : std::nullopt);
-    if (!reply) return Err{std::move(reply).error()};
-    if (reply->status == 404) return std::vector<RegistryEntry>{};
-    if (reply->status == 304 && cache) return std::move(cache->entries);
-    if (auto refused = check_status(*reply, listing_context)) return Err{std::move(*refused)};
-    auto read = entries_of_reply(reply->body, source.complete);
-    if (!read) return Err{std::move(read).error()};
-    auto entries = std::move(read).value();
-    sort_newest_first(entries);
-    CacheFile file{reply->etag, std::move(entries)};  // moved in and out: a listing is long
+    auto parts = read_collection(store, source);
+    if (!parts) return Err{std::move(parts).error()};
+    if (!*parts) return std::vector<RegistryEntry>{};  // absent: the cache stays for the fallback
+    auto entries = entries_in_order(**parts);
+    sort_newest_first(entries, unix_ms(std::chrono::system_clock::now()));
+    CacheFile file{std::nullopt, std::move(entries)};  // moved in and out: a listing is long
     write_cache_file(store.cache_folder, source.cache_name, file);
+    if (source.cache_name == summaries_source.cache_name)
+        write_revisions_file(store.cache_folder, file.entries);
     return std::move(file.entries);
 }
 
@@ -209,6 +266,14 @@ Result<std::vector<RegistryEntry>, CloudError> read_listing(const CloudStore& st
 std::vector<RegistryEntry> load_cached_listing(const fs::path& folder) {
     auto file = read_cache_file(folder, summaries_source.cache_name);
     return file ? std::move(file->entries) : std::vector<RegistryEntry>{};
+}
+
+CachedRevisions load_cached_revisions(const fs::path& folder) {
+    if (auto revisions = read_revisions_file(folder)) return std::move(*revisions);
+    CachedRevisions revisions;
+    for (const auto& entry : load_cached_listing(folder))
+        revisions.by_id.try_emplace(entry.registryId, entry.revision);
+    return revisions;
 }
 
 Result<SubscriptionCounts, CloudError> read_subscriptions(const CloudStore& store) {

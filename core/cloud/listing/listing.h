@@ -1,6 +1,8 @@
 // The community listing: the public modlists read from the store's summaries (or, when there
-// are none, from the full registry) through a cache file per source that is refreshed with
-// ETag-conditional reads, and the follower tree's counts.
+// are none, from the full registry) in pages ordered by key, each reply bounded, so that a
+// listing of any size loads and one oversized record is left out without hiding the rest; a
+// cache file per source keeps the last listing for when the cloud can't be reached. And the
+// follower tree's counts.
 //
 // No state besides the cache files, which are rewritten whole without a lock (last writer wins;
 // a damaged file reads as no cache). Any thread; requests run one after another on the caller's.
@@ -13,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/cloud/registry_entry.h"
@@ -30,6 +33,13 @@ struct ListingSource {
 inline constexpr ListingSource summaries_source{"registrySummaries", "registry-summaries", false};
 inline constexpr ListingSource full_registry_source{"registry", "registry-full", true};
 
+// A listing page asks for at most this many records, and its reply may hold at most this many
+// bytes (a reply over it is asked for again with half the records).
+inline constexpr std::size_t listing_page_records = 1000;
+inline constexpr std::size_t listing_page_bytes = std::size_t{8} << 20;
+// The cap on the reply of a collection's keys alone, read when one record is over the page cap.
+inline constexpr std::size_t listing_keys_bytes = std::size_t{32} << 20;
+
 struct CacheFile {
     std::optional<std::string> etag;
     std::vector<RegistryEntry> entries;
@@ -46,8 +56,9 @@ std::optional<CacheFile> read_cache_file(const std::filesystem::path& folder,
 void write_cache_file(const std::filesystem::path& folder, std::string_view cache_name,
                       const CacheFile& file);
 
-// Newest first by updatedMs (entries without it last); stable.
-void sort_newest_first(std::vector<RegistryEntry>& entries);
+// Newest first by updatedMs; entries without it, or with one later than `now_ms` (beyond a
+// fast clock's few minutes), last. Stable.
+void sort_newest_first(std::vector<RegistryEntry>& entries, double now_ms);
 
 Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudStore& store,
                                                                    const ListingSource& source);
@@ -55,6 +66,15 @@ Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudSt
 Result<std::vector<RegistryEntry>, CloudError> read_listing(const CloudStore& store);
 // The entries of the summaries cache file of `folder`; none without a readable file. No request.
 std::vector<RegistryEntry> load_cached_listing(const std::filesystem::path& folder);
+
+// What a followed copy needs of the cached listing: each listed registry id's revision. Kept in
+// "tovrin3-registry-revisions.json" beside the summaries cache, written with it, so that a
+// saved list's summary never parses the whole listing; taken from the summaries cache when that
+// file is missing or unreadable. Empty without either file. No request.
+struct CachedRevisions {
+    std::unordered_map<std::string, double> by_id;
+};
+CachedRevisions load_cached_revisions(const std::filesystem::path& folder);
 
 struct SubscriptionCounts {
     std::map<std::string, std::uint32_t> counts;

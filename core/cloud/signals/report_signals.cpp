@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <system_error>
 
 #include "core/cloud/community_mod_key.h"
 #include "core/cloud/reports/vote_option.h"
 #include "core/fsutil.h"
+#include "core/text/timestamp.h"
 #include "core/text/utf8.h"
 #include "core/updater/decode_base64.h"
 
@@ -39,33 +41,57 @@ bool read_counts(const json::Json& value, VoteCounts& counts) {
 
 }  // namespace
 
-ReportSignals signals_from_reports(const json::Json& tree, std::optional<std::string> etag) {
-    ReportSignals signals;
-    signals.etag = std::move(etag);
-    if (!tree.is_object()) return signals;
-    std::map<std::string, std::set<std::string>> works_mods;  // reporter → mods
+// Every readable report under its normalised mod id and trimmed version. Keys that differ only in
+// spelling (case, blanks) add up; an account with reports under several of them counts once per
+// version, with its latest report.
+void ReportTally::add(const json::Json& tree) {
+    if (!tree.is_object()) return;
+    auto& reports = reports_;
     for (const auto& [mod_key, versions] : tree.items()) {
         const auto decoded = decode_vote_key(mod_key);
         if (!decoded || !versions.is_object()) continue;
         const auto mod = community_mod_key(*decoded);
         if (mod.empty()) continue;
-        std::set<std::string> works, problems;
         for (const auto& [version_key, node] : versions.items()) {
             if (!node.is_object() || !node.contains("users") || !node["users"].is_object()) continue;
-            VoteCounts counts{};
+            // A version that doesn't decode records no counts, but its reporters count for the mod.
+            const auto version = decode_vote_key(version_key);
+            const auto trimmed = version ? community_version_key(*version) : std::string();
             for (const auto& [reporter, record] : node["users"].items()) {
                 if (!record.is_object() || !record.contains("option") || !record["option"].is_string())
                     continue;
                 const auto option = report_option_from_str(record["option"].get<std::string>());
                 if (!option) continue;
-                ++counts[vote_index(*option)];
-                (is_problem_answer(*option) ? problems : works).insert(reporter);
+                double updated = -std::numeric_limits<double>::infinity();
+                if (const auto it = record.find("updatedUtc"); it != record.end() && it->is_string())
+                    updated = parse_timestamp_ms(it->get<std::string>()).value_or(updated);
+                auto& by_reporter = reports[mod][trimmed];
+                const auto [place, added] = by_reporter.try_emplace(reporter, Report{*option, updated});
+                if (!added && updated > place->second.updated_ms) place->second = {*option, updated};
             }
-            const auto version = decode_vote_key(version_key);
-            if (!version) continue;
-            const auto trimmed = community_version_key(*version);
-            const bool any = std::any_of(counts.begin(), counts.end(), [](auto n) { return n > 0; });
-            if (!trimmed.empty() && any) signals.versions[mod][trimmed] = counts;
+        }
+    }
+}
+
+ReportSignals signals_from_reports(const json::Json& tree, std::optional<std::string> etag) {
+    ReportTally tally;
+    tally.add(tree);
+    return tally.signals(std::move(etag));
+}
+
+ReportSignals ReportTally::signals(std::optional<std::string> etag) const {
+    ReportSignals signals;
+    signals.etag = std::move(etag);
+    std::map<std::string, std::set<std::string>> works_mods;  // reporter → mods
+    for (const auto& [mod, versions] : reports_) {
+        std::set<std::string> works, problems;
+        for (const auto& [version, reports] : versions) {
+            VoteCounts counts{};
+            for (const auto& [reporter, report] : reports) {
+                ++counts[vote_index(report.option)];
+                (is_problem_answer(report.option) ? problems : works).insert(reporter);
+            }
+            if (!version.empty() && !reports.empty()) signals.versions[mod][version] = counts;
         }
         if (works.empty() && problems.empty()) continue;
         for (const auto& reporter : works) works_mods[reporter].insert(mod);

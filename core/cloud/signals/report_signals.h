@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cloud/registry_entry.h"
+#include "core/cloud/reports/vote_option.h"
 #include "core/cloud/vote_signals.h"
 #include "core/json/json.h"
 
@@ -29,6 +30,25 @@ struct ReportSignals {
     std::map<std::string, std::map<std::string, VoteCounts>> versions;
 
     bool operator==(const ReportSignals&) const = default;
+};
+
+// The reports tree taken in parts (the mods of one page at a time), then its signals. Keys that
+// normalise to one mod and version add up; an account counts once per version.
+class ReportTally {
+public:
+    // `part` is an object of mod keys, as the reports tree and each page of it are.
+    void add(const json::Json& part);
+    ReportSignals signals(std::optional<std::string> etag) const;
+
+    struct Report {
+        VoteOption option;
+        double updated_ms;  // the record's updatedUtc; -infinity when it has none that reads
+    };
+    using VersionReports = std::map<std::string, Report>;  // reporter → their report
+    using ByMod = std::map<std::string, std::map<std::string, VersionReports>>;
+
+private:
+    ByMod reports_;
 };
 
 ReportSignals signals_from_reports(const json::Json& tree, std::optional<std::string> etag);

@@ -1,5 +1,10 @@
 #include "core/cloud/store/cloud_keys.h"
 
+#include <charconv>
+#include <cstdint>
+
+#include "core/json/json.h"
+
 namespace tovrin::cloud {
 
 namespace {
@@ -14,7 +19,31 @@ bool is_key_breaker(unsigned char c) {
            c == '/';
 }
 
+// The value of a key in the shortest form of a 32-bit integer ("7", "-3"; not "07" or "-0").
+std::optional<std::int32_t> integer_key(std::string_view key) {
+    const auto digits = key.substr(!key.empty() && key.front() == '-' ? 1 : 0);
+    if (digits.empty() || (digits.front() == '0' && key.size() > 1)) return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
+    if (ec != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+bool database_key_before(std::string_view a, std::string_view b) {
+    const auto ia = integer_key(a);
+    const auto ib = integer_key(b);
+    if (ia && ib) return *ia < *ib;
+    if (ia || ib) return ia.has_value();
+    return a < b;
+}
+
+std::string query_text(std::string_view text) {
+    std::string quoted;
+    json::append_compact_string(quoted, text);
+    return encode_path_segment(quoted);
+}
 
 std::string encode_path_segment(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -24,6 +24,13 @@ std::string encode_path_segment(std::string_view text);
 // every other character, non-ASCII ones included, kept, so the result has as many characters.
 std::string sanitize_cloud_key(std::string_view text);
 
+// Whether key `a` comes before key `b` in the database's key order: keys that read as 32-bit
+// integers first (by value), then the others by their bytes.
+bool database_key_before(std::string_view a, std::string_view b);
+
+// `text` as a JSON text, percent-encoded for a query value (`startAfter="…"`).
+std::string query_text(std::string_view text);
+
 // Whether `text` can stand as one database key as it is: not empty and unchanged by
 // sanitize_cloud_key. Ids read from files or replies that fail this are never put in a path.
 bool is_one_cloud_key(std::string_view text);

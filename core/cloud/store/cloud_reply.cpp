@@ -48,6 +48,7 @@ Result<json::Json, CloudError> parse_reply_json(std::string_view body) {
 }
 
 CloudError describe_http_error(const http::HttpError& error) {
+    if (error.kind == http::HttpErrorKind::TooLarge) return CloudError::unexpected(error.text);
     return CloudError::unreachable(error.text);
 }
 

@@ -34,8 +34,9 @@ std::optional<CloudError> check_status(const CloudReply& reply, std::string_view
 // Unexpected with the parser's message.
 Result<json::Json, CloudError> parse_reply_json(std::string_view body);
 
-// The Unreachable error of a failed exchange. Its text names the address without its query, so
-// never a token.
+// The error of a failed exchange: Unreachable, or Unexpected for a reply over the body cap (the
+// cloud answered, with more than the manager takes). Its text names the address without its
+// query, so never a token.
 CloudError describe_http_error(const http::HttpError& error);
 
 }  // namespace tovrin::cloud

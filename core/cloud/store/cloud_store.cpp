@@ -17,8 +17,10 @@ std::optional<CloudError> missing_database(const CloudStore& store) {
 Result<http::HttpResponse, CloudError> send(const CloudStore& store, std::string_view method,
                                             const std::string& url,
                                             const std::vector<http::HttpHeader>& headers,
-                                            const std::optional<std::string>& body) {
+                                            const std::optional<std::string>& body,
+                                            std::optional<std::size_t> max_body_bytes = std::nullopt) {
     auto options = store.http.options();
+    if (max_body_bytes) options.max_body_bytes = *max_body_bytes;
     options.headers.insert(options.headers.end(), headers.begin(), headers.end());
     auto response = store.http.request(method, url, options, body);
     if (!response) return Err{describe_http_error(response.error())};
@@ -43,6 +45,16 @@ Result<CloudReply, CloudError> conditional_get(const CloudStore& store, const Se
     if (cached_etag) headers.push_back({"If-None-Match", *cached_etag});
     auto response = send(store, "GET", db_url(store.config.database_url, segments), headers,
                          std::nullopt);
+    if (!response) return Err{std::move(response).error()};
+    return cloud_reply_from(std::move(*response),
+                            store.auth ? stored_user_id(*store.auth).value_or("") : "");
+}
+
+Result<CloudReply, CloudError> query_get(const CloudStore& store, const Segments& segments,
+                                         std::string_view query, std::size_t max_body_bytes) {
+    if (auto e = missing_database(store)) return Err{std::move(*e)};
+    auto response = send(store, "GET", db_url(store.config.database_url, segments, std::nullopt, query),
+                         {}, std::nullopt, max_body_bytes);
     if (!response) return Err{std::move(response).error()};
     return cloud_reply_from(std::move(*response),
                             store.auth ? stored_user_id(*store.auth).value_or("") : "");

@@ -41,6 +41,12 @@ Result<CloudStore, CloudError> new_cloud_store(std::shared_ptr<AuthClient> auth,
 Result<CloudReply, CloudError> conditional_get(const CloudStore& store, const Segments& segments,
                                                std::optional<std::string> cached_etag);
 
+// An unauthenticated GET of a public path with a query of the database's REST interface
+// (`orderBy`, `limitToFirst`, `shallow`, …; already encoded), without ETag, whose body may hold
+// at most `max_body_bytes` (a longer one is an Unexpected error saying so).
+Result<CloudReply, CloudError> query_get(const CloudStore& store, const Segments& segments,
+                                         std::string_view query, std::size_t max_body_bytes);
+
 // A request with the session's token as "auth=". A body is sent as application/json; only a GET
 // asks for an ETag. A 401 or 403 clears the session, deletes the session cache and sends the
 // request once more with a forced refresh; the second reply is returned whatever it is.

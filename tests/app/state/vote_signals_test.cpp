@@ -1,6 +1,7 @@
 // The process-wide community slot against fake-cloud: a second load within a minute makes no
-// request, a load after the slot expired asks with the signals file's tag and takes the file on
-// 304, and offline mode builds from the disk caches with the offline text.
+// request, a load after the slot expired reads the reports again in bounded pages, one mod over
+// a page's cap is left out without the others, and offline mode builds from the disk caches with
+// the offline text.
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -23,10 +24,17 @@ int votes_requests(const tovrin::testing::FakeCloud& fake, int status) {
     return n;
 }
 
-TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesWithTheFilesTag) {
+TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesInBoundedPages) {
     tovrin::testing::FakeCloud fake;
     Json votes = Json::object();
     votes[cloud::vote_key("alpha")][cloud::vote_key("1.0")]["users"]["u1"] = {{"option", "notFunctional"}};
+    // Past a page of mods, and one mod flooded past a page's bytes (8 MiB).
+    for (int i = 0; i < 450; ++i)
+        votes[cloud::vote_key("mod" + std::to_string(i))][cloud::vote_key("1")]["users"]["u1"] = {{"option", "fullyFunctional"}};
+    Json flood = Json::object();
+    for (int i = 0; i < 2300; ++i)
+        flood["u" + std::to_string(i)] = {{"option", "crashesOrFreezesGame"}, {"comment", std::string(4000, 'x')}};
+    votes[cloud::vote_key("flooded")][cloud::vote_key("1")]["users"] = flood;
     fake.seed({{"current", {{"compatVotes", votes}}}});
     const TempHome home;
     const cloud::CloudProjectConfig project{
@@ -39,16 +47,24 @@ TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesWithTheFilesTag) {
     const auto first = load_vote_signals(*state);
     EXPECT_FALSE(first.error) << *first.error;
     EXPECT_EQ(first.data->report_counts.at("alpha").at("1.0"), (cloud::VoteCounts{0, 0, 0, 1, 0}));
+    EXPECT_EQ(first.data->report_counts.size(), 451u);
+    EXPECT_FALSE(first.data->report_counts.contains("flooded"));
+    for (const auto& r : fake.requests())
+        if (r["path"] == "/current/compatVotes.json")
+            EXPECT_TRUE(r.value("query", "").find("limitToFirst=") != std::string::npos ||
+                        r.value("query", "") == "shallow=true&")
+                << r;
     now += 59s;
+    const auto requests = votes_requests(fake, 200);
     const auto second = load_vote_signals(*state);
     EXPECT_EQ(second.data, first.data);
-    EXPECT_EQ(votes_requests(fake, 200), 1);
+    EXPECT_EQ(votes_requests(fake, 200), requests);
 
     now += 31min;
     const auto third = load_vote_signals(*state);
-    EXPECT_EQ(votes_requests(fake, 304), 1);
+    EXPECT_GT(votes_requests(fake, 200), requests);
     EXPECT_EQ(third.data->report_counts, first.data->report_counts);
-    EXPECT_EQ(third.data->index.sets.size(), 0u);
+    EXPECT_EQ(third.data->index.modlists, 0u);
     set_vote_signals_clock([] { return std::chrono::steady_clock::now(); });
 }
 

@@ -1,10 +1,14 @@
 // The listing as the store's reply gives it, read one record at a time: repeated ids, replies
 // that are no object, blank and broken replies, each served as raw text by the fake; and a long
 // reply, which is read in runs side by side, to the same entries and the same errors.
+#include <set>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/cloud/listing/listing.h"
 #include "core/cloud/store/cloud_reply.h"
+#include "core/cloud/store/paged_read.h"
 #include "tests/core/cloud/cloud_fixture.h"
 
 namespace tovrin::cloud::testing {
@@ -97,6 +101,78 @@ TEST_F(ListingReplies, ALongReplyReadsInRunsAsAWholeParseWould) {
         ASSERT_FALSE(failed.ok());
         EXPECT_EQ(failed.error().text, parse_reply_json(broken).error().text);
     }
+}
+
+// A listing larger than one page: every record loads, each request asking for a bounded page.
+TEST_F(ListingReplies, ReadInBoundedPages) {
+    constexpr int count = 2500;
+    nlohmann::ordered_json summaries = nlohmann::ordered_json::object();
+    for (int i = count - 1; i >= 0; --i) {  // stored out of key order
+        const auto id = fmt::format("r{:05}", i);
+        summaries[id] = {{"revision", 1}, {"content", {{"name", id}, {"mods", nlohmann::ordered_json::array()}}}};
+    }
+    fake.seed({{"current", {{"registrySummaries", summaries}}}});
+
+    const auto s = store(auth());
+    const auto listing = read_listing(s);
+    ASSERT_TRUE(listing.ok()) << cloud_error_message(listing.error());
+    std::set<std::string> names;
+    for (const auto& entry : *listing) names.insert(entry.name.value_or(""));
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(count));
+    int pages = 0;
+    for (const auto& r : fake.requests()) {
+        if (r["path"] != "/current/registrySummaries.json") continue;
+        ++pages;
+        EXPECT_NE(r.value("query", "").find("limitToFirst="), std::string::npos) << r;
+    }
+    EXPECT_EQ(pages, 3);
+    // The cache keeps the listing for when the cloud can't be reached, and the revisions beside
+    // it for the followed copies; without that file they come from the listing.
+    EXPECT_EQ(load_cached_listing(s.cache_folder).size(), static_cast<std::size_t>(count));
+    const auto revisions_file = s.cache_folder / "tovrin3-registry-revisions.json";
+    ASSERT_TRUE(std::filesystem::exists(revisions_file));
+    EXPECT_EQ(load_cached_revisions(s.cache_folder).by_id.size(), static_cast<std::size_t>(count));
+    std::filesystem::remove(revisions_file);
+    EXPECT_EQ(load_cached_revisions(s.cache_folder).by_id.at("r00007"), 1.0);
+}
+
+// Records over a page's cap, alone and side by side, at the start, inside and at the end: each is
+// left out and every other record is read, none of the oversized ones downloaded whole.
+TEST_F(ListingReplies, PagesGoOnPastRecordsOverTheCap) {
+    nlohmann::ordered_json children = nlohmann::ordered_json::object();
+    std::set<std::string> small;
+    for (int i = 0; i < 300; ++i) {
+        const auto id = fmt::format("k{:03}", i);
+        const bool huge = i == 0 || i == 150 || i == 151 || i == 299;
+        children[id] = {{"text", std::string(huge ? 40000 : 100, 'x')}};
+        if (!huge) small.insert(id);
+    }
+    fake.seed({{"current", {{"compatVotes", children}}}});
+    const PageLimits limits{64, 16384, std::size_t{1} << 20, "Reading", {}};
+    std::set<std::string> read;
+    const auto done = read_in_pages(store(auth()), "compatVotes", limits,
+                                    [&](std::string body) -> Result<std::vector<std::string>, CloudError> {
+                                        EXPECT_LE(body.size(), limits.bytes);
+                                        std::vector<std::string> keys;
+                                        const auto page = nlohmann::json::parse(body);
+                                        for (const auto& [key, value] : page.items()) {
+                                            keys.push_back(key);
+                                            read.insert(key);
+                                        }
+                                        return keys;
+                                    });
+    ASSERT_TRUE(done.ok()) << cloud_error_message(done.error());
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(read, small);
+}
+
+// A reply over a cap says so: the cloud answered, with more than the manager takes.
+TEST_F(ListingReplies, AReplyOverTheCapSaysItIsTooLarge) {
+    fake.seed({{"current", {{"registrySummaries", {{"a", {{"content", {{"name", "A"}}}}}}}}}});
+    const auto reply = query_get(store(auth()), {"registrySummaries"}, "shallow=true", 4);
+    ASSERT_FALSE(reply.ok());
+    const auto message = cloud_error_message(reply.error());
+    EXPECT_EQ(message, "The cloud sent something unexpected: the reply is larger than the allowed 4 bytes");
 }
 
 }  // namespace

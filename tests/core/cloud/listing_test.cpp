@@ -15,13 +15,17 @@ RegistryEntry entry(const std::string& id, std::optional<double> updated) {
     return e;
 }
 
+// A time in the future sorts with the undated, so that no list is pinned first.
 TEST(Listing, NewestFirstAndStable) {
-    std::vector<RegistryEntry> entries = {entry("A", 1), entry("B", std::nullopt), entry("C", 3),
-                                          entry("D", 3)};
-    sort_newest_first(entries);
+    constexpr double now = 1.7e12;
+    constexpr double day = 86400000;
+    std::vector<RegistryEntry> entries = {entry("E", now + day), entry("A", 1),
+                                          entry("B", std::nullopt), entry("C", 3), entry("D", 3),
+                                          entry("F", now + 60000)};
+    sort_newest_first(entries, now);
     std::vector<std::string> ids;
     for (const auto& e : entries) ids.push_back(e.registryId);
-    EXPECT_EQ(ids, (std::vector<std::string>{"C", "D", "A", "B"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"F", "C", "D", "A", "E", "B"}));
 }
 
 TEST(Listing, CacheFileReadsOnlyWhenWhole) {

@@ -1,10 +1,13 @@
 // Vote signals worked out from a reports tree by hand, the community index built from them and a
 // listing, the suggestion scores on it, and the signals file read back.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/cloud/reports/mod_reports.h"
 #include "core/cloud/signals/report_signals.h"
 #include "core/cloud/suggest.h"
+#include "core/text/base64.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::cloud {
@@ -49,6 +52,35 @@ TEST(VoteSignals, WorkedOutFromTheReportsTree) {
     EXPECT_EQ(read_vote_signals(file), signals);
     folder.write("Firebase Cache/tovrin3-vote-signals-v2.json", R"({"etag":null,"voters":[]})");
     EXPECT_FALSE(read_vote_signals(file)) << "health is required";
+}
+
+// A key as another client could write it: the text's bytes as they are, untrimmed.
+std::string raw_key(std::string_view text) {
+    auto key = encode_base64(text);
+    while (!key.empty() && key.back() == '=') key.pop_back();
+    std::replace(key.begin(), key.end(), '+', '-');
+    std::replace(key.begin(), key.end(), '/', '_');
+    return key;
+}
+
+// Keys that normalise to one mod and version add up, and an account counts once per version
+// (with its latest report), however many spellings it reports under.
+TEST(VoteSignals, SpellingsOfOneModAndVersionAddUp) {
+    Json tree = Json::object();
+    Json five = Json::object();
+    for (const auto* who : {"u1", "u2", "u3", "u4", "u5"}) five[who] = {{"option", "fullyFunctional"}};
+    tree[raw_key("carts")][raw_key("1.0.0")] = {{"users", five}};
+    tree[raw_key("carts ")][raw_key("1.0.0")] =
+        users({{"x", "crashesOrFreezesGame"}});
+    tree[raw_key("Carts")][raw_key("1.0.0 ")] = {
+        {"users", {{"x", {{"option", "notFunctional"}, {"updatedUtc", "2026-01-01T00:00:00.000000Z"}}},
+                   {"u1", {{"option", "fullyFunctional"}}}}}};
+    tree[raw_key("CARTS")][raw_key("1.0.0")] = {
+        {"users", {{"x", {{"option", "crashesOrFreezesGame"}, {"updatedUtc", "2026-02-01T00:00:00.000000Z"}}}}}};
+    const auto signals = signals_from_reports(tree, std::nullopt);
+    EXPECT_EQ(signals.versions.at("carts").at("1.0.0"), (VoteCounts{5, 0, 0, 0, 1}));
+    EXPECT_EQ(signals.health.at("carts"), (std::pair<std::uint32_t, std::uint32_t>{5, 1}));
+    EXPECT_EQ(signals.versions.size(), 1u);
 }
 
 TEST(VoteSignals, IndexAndScores) {

@@ -11,7 +11,10 @@
 //                                     DELETE and PATCH (a root PATCH maps full paths to values,
 //                                     applied all or nothing); auth= tokens; ".sv" timestamps;
 //                                     the access rules of the database's rules file (by default
-//                                     database.rules.json beside this file; refusals 401)
+//                                     database.rules.json beside this file; refusals 401);
+//                                     reads answer the query parameters of fake_cloud_query.h
+//                                     (shallow, orderBy="$key" with its bounds and limits; a
+//                                     query the service refuses gets 400 {"error": …})
 // Id tokens are unsigned JWT-shaped texts whose claims carry aud, iss and user_id of their project.
 //
 // Control endpoints for tests (never part of the real protocol):
@@ -26,7 +29,7 @@
 // With --data DIR the trees are read from DIR/current.json and DIR/previous.json at the start and
 // written back after every change. The first line on stdout is "listening on http://127.0.0.1:PORT",
 // then the variables that point the manager here, then one JSON line per request (method, root,
-// path, signed-in or not, status, and the body of database writes cut to 1000 bytes; never a
+// path, its query parameters but the token, signed-in or not, status, and the body of database writes cut to 1000 bytes; never a
 // token or key; dropped while nobody reads them).
 #include <chrono>
 #include <cstdio>
@@ -39,6 +42,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,6 +50,7 @@
 #include <unistd.h>
 
 #include "core/text/base64.h"
+#include "tools/devtool/fakes/fake_cloud_query.h"
 #include "tools/devtool/fakes/fake_cloud_rules.h"
 #include "tools/devtool/fakes/fake_cloud_tree.h"
 #include "tools/devtool/subcommand.h"
@@ -115,7 +120,17 @@ public:
 
     void install(httplib::Server& server) {
         server.Post("/v1/accounts:signUp", [this](const auto& q, auto& r) { handle(q, r, &FakeCloud::sign_up); });
-        server.Post("/v1/token", [this](const auto& q, auto& r) { handle(q, r, &FakeCloud::refresh); });
+        // Read through a content reader: the HTTP library's own form reading refuses a form body
+        // over 8 KB with 413, where the token service takes it.
+        server.Post("/v1/token", [this](const httplib::Request& q, httplib::Response& r,
+                                        const httplib::ContentReader& read) {
+            httplib::Request whole = q;
+            read([&](const char* data, std::size_t size) {
+                whole.body.append(data, size);
+                return true;
+            });
+            handle(whole, r, &FakeCloud::refresh);
+        });
         const char* db = R"(/(current|previous)(/.*)\.json)";
         server.Get(db, [this](const auto& q, auto& r) { handle(q, r, &FakeCloud::database); });
         server.Put(db, [this](const auto& q, auto& r) { handle(q, r, &FakeCloud::database); });
@@ -141,6 +156,7 @@ private:
         if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::lock_guard lock(mutex_);
         Json entry = {{"method", request.method}, {"path", request.path}};
+        if (const auto query = query_key(request); !query.empty()) entry["query"] = query;
         if (auto knob = take_knob(request)) {
             entry["knob"] = true;
             if (knob->drop) {
@@ -286,16 +302,27 @@ private:
     // The text and ETag of a read, kept until the trees change: a community listing of
     // thousands of lists would otherwise be copied and written out for every read, and the
     // fake's time would count as the manager's.
-    const Served& served(const std::string& root, const FakeTree& tree, const Path& path) {
+    const Served& served(const std::string& root, const FakeTree& tree, const Path& path,
+                         const ReadQuery& query, const std::string& query_key) {
         std::string key = root;
         for (const auto& part : path) key += "/" + part;
+        key += "?" + query_key;
         auto it = served_.find(key);
         if (it == served_.end()) {
-            Served read{tree.get(path).dump(), "\""};
+            const Json* value = tree.find(path);
+            Served read{(value == nullptr ? Json(nullptr) : answer_query(*value, query)).dump(), "\""};
             read.etag += std::to_string(std::hash<std::string>{}(read.text)) + '"';
             it = served_.emplace(std::move(key), std::move(read)).first;
         }
         return it->second;
+    }
+
+    // The request's query parameters other than the token, as one text.
+    static std::string query_key(const httplib::Request& request) {
+        std::string key;
+        for (const auto& [name, value] : request.params)
+            if (name != "auth") key += name + "=" + value + "&";
+        return key;
     }
 
     void database(const httplib::Request& request, httplib::Response& response, Json& entry) {
@@ -310,7 +337,10 @@ private:
         if (refused) return deny();
         if (request.method == "GET") {
             if (!rules_.may_read(tree.root(), path, uid, now_ms())) return deny();
-            const auto& read = served(root, tree, path);
+            auto query = parse_read_query(request.params);
+            if (auto* refused_query = std::get_if<std::string>(&query))
+                return reply(response, 400, {{"error", *refused_query}});
+            const auto& read = served(root, tree, path, std::get<ReadQuery>(query), query_key(request));
             if (request.get_header_value("X-Firebase-ETag") == "true") {
                 response.set_header("ETag", read.etag);
                 if (request.get_header_value("If-None-Match") == read.etag) {

@@ -51,6 +51,11 @@ void FakeTree::set_root(Json value) {
 }
 
 Json FakeTree::get(const Path& path) const {
+    const Json* node = find(path);
+    return node == nullptr ? Json(nullptr) : *node;
+}
+
+const Json* FakeTree::find(const Path& path) const {
     const Json* node = &root_;
     for (const auto& part : path) {
         if (!node->is_object()) return nullptr;
@@ -58,7 +63,7 @@ Json FakeTree::get(const Path& path) const {
         if (it == node->end()) return nullptr;
         node = &*it;
     }
-    return *node;
+    return node;
 }
 
 void FakeTree::set(const Path& path, Json value, double now_ms) {

@@ -11,7 +11,9 @@
 
 namespace tovrin::devtool {
 
-using Json = nlohmann::ordered_json;
+// Children in key order, as the service keeps them; an ordered_json would take time quadratic in
+// a collection's size to read a large tree.
+using Json = nlohmann::json;
 using Path = std::vector<std::string>;
 
 // "/a/b/" → {"a", "b"}.
@@ -24,6 +26,8 @@ public:
 
     // The value at `path`; null when absent.
     Json get(const Path& path) const;
+    // The value at `path` in place, or none when absent; valid until the tree changes.
+    const Json* find(const Path& path) const;
     // Sets (null: deletes) the value at `path`, resolving ".sv" placeholders to `now_ms`.
     void set(const Path& path, Json value, double now_ms);
 

@@ -1,4 +1,5 @@
-// "From the community" on the Modlists page: other players' public modlists as cards, searched by
+// "From the community" on the Modlists page: other players' public modlists as cards (drawn
+// virtually: a listing of any length keeps one screen of cards in the document), searched by
 // the page's search, in one of four sorts with the followed entries first, with the toolbar, the
 // card menu, the account-move notice and the stale-listing toast. The listing is asked for only
 // while the section is open and offline mode is off; collapsing keeps the cached reply. Other
@@ -20,6 +21,7 @@ import { cloudStatusQuery, onlineModlistsQuery } from "./cloudQueries";
 import { COMMUNITY_SORTS, entryName, othersEntries, shownEntries, type CommunitySort } from "./communityListing";
 import { entryRows, hiddenCount, menuTitle, shownOfTotal } from "./communityTexts";
 import { hideEntry, SHOW_HIDDEN, useCommunityActions, type CommunityActions } from "./useCommunityActions";
+import { VirtualCardGrid } from "./VirtualCardGrid";
 import "./community.css";
 
 export const STALE_TOAST_ID = "online-modlists-stale";
@@ -141,30 +143,35 @@ function OnlineCommunity(props: CommunitySectionProps & { collapsed: boolean; on
                 onToggle={onToggle}
                 toolbar={collapsed ? undefined : toolbar}
             >
-                {shown.map((entry) => (
-                    <ModlistCard
-                        key={entry.entry.registryId}
-                        cardKey={`online:${entry.entry.registryId}`}
-                        title={entryName(entry)}
-                        icon={entry.entry.icon}
-                        color={entry.entry.iconColor}
-                        defaultIcon="community"
-                        rows={entryRows(entry)}
-                        facts={[`Revision ${entry.entry.revision}`]}
-                        date={entry.entry.updatedMs ? formatAgo(entry.entry.updatedMs, now) : null}
-                        badges={[]}
-                        followers={entry.subscribers}
-                        following={entry.subscribed}
-                        published={false}
-                        stacked={false}
-                        selected={selectedRegistryId === entry.entry.registryId}
-                        onSelect={() => onSelect(entry.entry.registryId)}
-                        onLoad={() => {
-                            if (!actions.running) onLoad(entry.entry.registryId, entry.entry.name || "Online modlist");
-                        }}
-                        onContextMenu={(event) => openMenu(entry, event)}
+                {shown.length > 0 ? (
+                    <VirtualCardGrid
+                        items={shown}
+                        keyOf={(entry) => entry.entry.registryId}
+                        render={(entry) => (
+                            <ModlistCard
+                                cardKey={`online:${entry.entry.registryId}`}
+                                title={entryName(entry)}
+                                icon={entry.entry.icon}
+                                color={entry.entry.iconColor}
+                                defaultIcon="community"
+                                rows={entryRows(entry)}
+                                facts={[`Revision ${entry.entry.revision}`]}
+                                date={entry.entry.updatedMs ? formatAgo(entry.entry.updatedMs, now) : null}
+                                badges={[]}
+                                followers={entry.subscribers}
+                                following={entry.subscribed}
+                                published={false}
+                                stacked={false}
+                                selected={selectedRegistryId === entry.entry.registryId}
+                                onSelect={() => onSelect(entry.entry.registryId)}
+                                onLoad={() => {
+                                    if (!actions.running) onLoad(entry.entry.registryId, entry.entry.name || "Online modlist");
+                                }}
+                                onContextMenu={(event) => openMenu(entry, event)}
+                            />
+                        )}
                     />
-                ))}
+                ) : null}
             </ModlistSection>
         </div>
     );

@@ -42,6 +42,17 @@ describe("community listing", () => {
         expect(shownEntries(entries, "", sort).map((shown) => shown.entry.registryId)).toEqual(ids);
     });
 
+    it("sorts a date in the future as none, beyond a fast clock's minutes", () => {
+        const now = 1_000_000_000;
+        const dated = [
+            entry("past", { updated: now - 1000 }),
+            entry("pinned", { updated: now + 86_400_000 }),
+            entry("fast", { updated: now + 60_000 }),
+            entry("none", { updated: null }),
+        ];
+        expect(shownEntries(dated, "", "updated", now).map((shown) => shown.entry.registryId)).toEqual(["fast", "past", "pinned", "none"]);
+    });
+
     it("has the four sorts, recently updated first", () => {
         expect(COMMUNITY_SORTS.map((sort) => sort.label)).toEqual(["Recently updated", "Most followed", "Most mods", "Name"]);
     });

@@ -26,21 +26,47 @@ export function matchesSearch(entry: OnlineEntry, search: string): boolean {
     );
 }
 
+// One collator for every comparison: a long listing sorts by name many times faster than with
+// a locale comparison per pair.
+const collator = new Intl.Collator();
 const byName = (a: OnlineEntry, b: OnlineEntry) =>
-    (a.entry.name ?? "").toLowerCase().localeCompare((b.entry.name ?? "").toLowerCase());
+    collator.compare((a.entry.name ?? "").toLowerCase(), (b.entry.name ?? "").toLowerCase());
 
-const COMPARERS: Readonly<Record<CommunitySort, (a: OnlineEntry, b: OnlineEntry) => number>> = {
-    updated: (a, b) => (b.entry.updatedMs ?? 0) - (a.entry.updatedMs ?? 0),
-    followers: (a, b) => b.subscribers - a.subscribers || byName(a, b),
-    mods: (a, b) => b.entry.mods.length - a.entry.mods.length,
-    name: byName,
-};
+/** The store takes times up to six minutes ahead, for clocks that run fast. */
+const FAST_CLOCK_MS = 6 * 60 * 1000;
 
-/** The shown entries: searched, sorted, followed first (each part keeping the sort). */
-export function shownEntries(entries: readonly OnlineEntry[], search: string, sort: CommunitySort): OnlineEntry[] {
+/** The time an entry sorts by as updated: none (0) when it is missing or in the future. */
+export function updatedSortTime(entry: OnlineEntry, now: number): number {
+    const updated = entry.entry.updatedMs ?? 0;
+    return updated > now + FAST_CLOCK_MS ? 0 : updated;
+}
+
+function comparer(sort: CommunitySort, now: number): (a: OnlineEntry, b: OnlineEntry) => number {
+    switch (sort) {
+        case "updated":
+            return (a, b) => updatedSortTime(b, now) - updatedSortTime(a, now);
+        case "followers":
+            return (a, b) => b.subscribers - a.subscribers || byName(a, b);
+        case "mods":
+            return (a, b) => b.entry.mods.length - a.entry.mods.length;
+        case "name":
+            return byName;
+    }
+}
+
+/**
+ * The shown entries: searched, sorted, followed first (each part keeping the sort). A date in the
+ * future sorts as none, so that no list is pinned first.
+ */
+export function shownEntries(
+    entries: readonly OnlineEntry[],
+    search: string,
+    sort: CommunitySort,
+    now: number = Date.now(),
+): OnlineEntry[] {
     const sorted = othersEntries(entries)
         .filter((entry) => matchesSearch(entry, search))
-        .sort(COMPARERS[sort]);
+        .sort(comparer(sort, now));
     return [...sorted.filter((entry) => entry.subscribed), ...sorted.filter((entry) => !entry.subscribed)];
 }
 

@@ -2,7 +2,9 @@
 // fake cloud: publishing up to the five-slot limit (the sixth is refused without a call), one
 // new-followers toast for two lists whose closing acknowledges both, following a community list
 // and getting its update, offline mode, where no cloud command runs, and the details of a list of
-// 9,999 mods (the most a list may publish) opening without a long task. Calls are checked in
+// 9,999 mods (the most a list may publish) opening without a long task, and a community of
+// 100,000 lists drawn virtually (a screen of cards in the document) without a long task while it
+// scrolls. Calls are checked in
 // serve's command log lines; pictures go to test-results/.
 import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
@@ -24,6 +26,19 @@ function registryRecord(name: string, revision: number, mods: string[]) {
     };
 }
 
+/** Keeps the durations of the page's long tasks from now on, for `longTasks`. */
+async function watchLongTasks(page: Page): Promise<void> {
+    await page.evaluate(() => {
+        const seen: number[] = [];
+        (window as unknown as { longTasks: number[] }).longTasks = seen;
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) seen.push(Math.round(entry.duration));
+        }).observe({ type: "longtask" });
+    });
+}
+
+const longTasks = (page: Page) => page.evaluate(() => (window as unknown as { longTasks: number[] }).longTasks);
+
 describe.skipIf(skipped)("the community screens", () => {
     let served: Served | null = null;
     let cloud: FakeCloud | null = null;
@@ -35,9 +50,10 @@ describe.skipIf(skipped)("the community screens", () => {
         served = cloud = null;
     });
 
-    async function open(options: { lists?: SavedList[]; registry?: Record<string, unknown>; offline?: boolean } = {}) {
+    async function open(options: { lists?: SavedList[]; registry?: Record<string, unknown>; summaries?: Record<string, unknown>; offline?: boolean } = {}) {
         cloud = await startFakeCloud();
         if (options.registry) await cloud.seed({ current: { registry: options.registry, registrySummaries: options.registry }, previous: null });
+        if (options.summaries) await cloud.seed({ current: { registrySummaries: options.summaries }, previous: null });
         served = await startServe({
             prepare: (folders) => writeCommunityHome(folders, { savedLists: options.lists }),
             settings: { verboseLogging: true, offlineMode: options.offline ?? false },
@@ -166,13 +182,7 @@ describe.skipIf(skipped)("the community screens", () => {
         const { page } = await open({ registry: { bbbb: registryRecord("Huge pack", 1, mods) } });
         const online = card(page, "Huge pack");
         await online.waitFor();
-        await page.evaluate(() => {
-            const seen: number[] = [];
-            (window as unknown as { longTasks: number[] }).longTasks = seen;
-            new PerformanceObserver((list) => {
-                for (const entry of list.getEntries()) seen.push(Math.round(entry.duration));
-            }).observe({ type: "longtask" });
-        });
+        await watchLongTasks(page);
         await online.click();
         const table = pane(page).getByRole("grid", { name: "Mods in this modlist" });
         await table.getByRole("row").nth(1).waitFor();
@@ -185,7 +195,34 @@ describe.skipIf(skipped)("the community screens", () => {
         await page.keyboard.press("End");
         await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.rowKey)).toBe("bigmod9998");
         await page.waitForTimeout(500);
-        expect(await page.evaluate(() => (window as unknown as { longTasks: number[] }).longTasks)).toEqual([]);
+        expect(await longTasks(page)).toEqual([]);
         await keepScreenshot(page, "community-huge-list");
     });
+
+    it("draws a community of 100,000 lists virtually, without a long task while it scrolls", async () => {
+        const summaries: Record<string, unknown> = {};
+        for (let index = 0; index < 100_000; index += 1) {
+            summaries[`r${String(index).padStart(6, "0")}`] = {
+                revision: 1,
+                updatedAt: "2026-03-01T10:00:00.000000Z",
+                content: { name: `List ${index}`, uploader: "Ann", mods: [{ modId: "carts", version: "1.0.0" }] },
+            };
+        }
+        const { page } = await open({ summaries });
+        const community = page.getByRole("region", { name: "From the community" });
+        await card(page, "List 0").waitFor({ timeout: 250_000 });
+        expect(await community.locator(".modlist-card").count()).toBeLessThan(200);
+        await watchLongTasks(page);
+        // Scrolling down draws the cards now in view, and still only a screen of them.
+        const scroller = page.locator(".modlists-scroll");
+        for (const fraction of [0.25, 0.5, 1]) {
+            await scroller.evaluate((box, to) => box.scrollTo({ top: box.scrollHeight * to }), fraction);
+            await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+            expect(await community.locator(".modlist-card").count()).toBeLessThan(200);
+        }
+        await card(page, "List 99999").waitFor();
+        await page.waitForTimeout(500);
+        expect((await longTasks(page)).filter((duration) => duration > 100)).toEqual([]);
+        await keepScreenshot(page, "community-100000-lists");
+    }, 300_000);
 });

@@ -45,7 +45,8 @@ TEST_F(CommunityCommands, ListingUsesItsCacheAndHides) {
     EXPECT_EQ(ids(first), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_TRUE(first["error"].is_null());
     const auto second = call("online_modlists");
-    EXPECT_EQ(last_request_to("/current/registrySummaries.json")["status"], 304);
+    EXPECT_NE(last_request_to("/current/registrySummaries.json").value("query", "").find("limitToFirst="),
+              std::string::npos);
     EXPECT_EQ(second, first);
 
     fake.knob({{"path", "/current/registrySummaries.json"}, {"drop", true}, {"count", 5}});
