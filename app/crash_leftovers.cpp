@@ -29,7 +29,9 @@ std::vector<fs::path> mod_folders(AppState& state) {
 }  // namespace
 
 CrashLeftoverFolders crash_leftover_folders(AppState& state) {
-    return {mod_folders(state), data_backups_folder(state), manager_folder_path(state)};
+    auto data = data_folder(state);
+    return {mod_folders(state), data_backups_folder(state), manager_folder_path(state),
+            data ? std::optional<fs::path>(data->data_dir) : std::nullopt};
 }
 
 void remove_crash_leftovers_now(AppState& state) {

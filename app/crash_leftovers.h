@@ -1,7 +1,8 @@
 // The start-up step that removes what a manager killed in the middle of an apply, an install, a
 // backup or a download left behind (core/startup/crash_leftovers.h has the rules): the folders
 // come from the environment of `state` (the mod folders outside the game folder as the mod scan
-// finds them, the data-backup location, the manager folder), each removed path is logged as the
+// finds them, the data-backup location, the manager folder, the data folder), each removed path
+// is logged as the
 // warning "Removed the leftover {path}" (target tovrin_app::state).
 //
 // start_crash_leftover_cleanup posts the work to the blocking pool and returns at once, so the

@@ -1,4 +1,8 @@
 // The manager's entry point. The manager takes no command-line options.
+#include "app/allocator_settings.h"
 #include "app/lib.h"
 
-int main() { return tovrin::app::run(); }
+int main() {
+    tovrin::app::settle_allocator();
+    return tovrin::app::run();
+}

@@ -96,6 +96,10 @@ std::vector<std::filesystem::path> remove_leftovers_of_gone_writers(
 std::error_code rename_no_replace(const std::filesystem::path& from,
                                   const std::filesystem::path& to);
 
+// Swaps what `a` and `b` name in one step (both must exist), so that no moment sees either name
+// empty. EINVAL or ENOSYS (among others) when the file system cannot swap; nothing changed then.
+std::error_code exchange_paths(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // Whether anything, a dangling link included, is at `path`. A failed query counts as nothing.
 bool something_exists_at(const std::filesystem::path& path);
 

@@ -2,6 +2,7 @@
 
 #include "app/logging/log.h"
 #include "core/core_error.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -22,7 +23,7 @@ void ErrorLogLimiter::log_shown_error(const std::string& message) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - logged_at_);
         if (elapsed < repeat_quiet_time) return;
     }
-    log::warn(error_target, "Error shown in the window: {}", message);
+    log::warn(error_target, "Error shown in the window: {}", echoed(message));
     // Recorded also when warnings are filtered out of the log.
     last_text_ = message;
     logged_at_ = now;

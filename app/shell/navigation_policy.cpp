@@ -4,13 +4,14 @@
 #include "app/logging/log.h"
 #include "app/shell/call_admission.h"
 #include "app/shell/shell_state.h"
+#include "core/text/echo.h"
 
 namespace tovrin::shell {
 
 namespace {
 
 void refuse(WebKitPolicyDecision* decision, const char* what, const char* uri) {
-    log::info(shell_log_target, "Refused {} {}", what, uri ? uri : "(no address)");
+    log::info(shell_log_target, "Refused {} {}", what, echoed(uri ? uri : "(no address)"));
     webkit_policy_decision_ignore(decision);
 }
 

@@ -11,6 +11,7 @@
 #include "app/shell/call_admission.h"
 #include "app/shell/page_script.h"
 #include "app/shell/shell_state.h"
+#include "core/text/echo.h"
 
 namespace tovrin::shell {
 
@@ -42,7 +43,7 @@ CallResponder responder_for(ShellState& state, JSCValue* value, WebKitScriptMess
 }
 
 void refuse_call(CallResponder& responder, std::string_view why) {
-    log::warn(shell_log_target, "Refused a call from the page: {}", why);
+    log::warn(shell_log_target, "Refused a call from the page: {}", echoed(why));
     responder.reject("The call did not come from the manager's page.");
 }
 

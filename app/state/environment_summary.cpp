@@ -6,16 +6,21 @@
 #include <fmt/format.h>
 
 #include "app/logging/log.h"
+#include "core/text/echo.h"
 #include "core/text/white_space.h"
 
 namespace tovrin::app {
 
 namespace {
 
+// The line names several texts a player chose (a profile, folders, a shortcut): each is cut so
+// that together they stay readable.
+std::string each(std::string_view text) { return echoed(text, kEchoedCharsEach / 2); }
+
 std::string folder_text(const std::optional<DetectedPath>& folder) {
     if (!folder) return "not found";
-    if (folder->exists) return folder->path;
-    return fmt::format("{} (missing)", folder->path);
+    if (folder->exists) return each(folder->path);
+    return fmt::format("{} (missing)", each(folder->path));
 }
 
 std::string_view on_off(bool value) { return value ? "on" : "off"; }
@@ -37,19 +42,19 @@ std::string environment_summary_text(const DetectedEnvironment& environment) {
     std::string text = fmt::format(
         "Environment: profile '{}', game folder {}, game executable {}, game version {}, data "
         "folder {}, manager folder {}",
-        settings.active_profile, folder_text(environment.game_dir),
-        environment.game_executable.value_or("not found"),
-        environment.game_version.value_or("unknown"), folder_text(environment.data_dir),
-        environment.manager_dir.path);
+        each(settings.active_profile), folder_text(environment.game_dir),
+        each(environment.game_executable.value_or("not found")),
+        each(environment.game_version.value_or("unknown")), folder_text(environment.data_dir),
+        each(environment.manager_dir.path));
     if (settings.custom_shortcut_path) {
         const std::string_view shortcut = trim_white_space(*settings.custom_shortcut_path);
-        if (!shortcut.empty()) text += fmt::format(", launch shortcut {}", shortcut);
+        if (!shortcut.empty()) text += fmt::format(", launch shortcut {}", each(shortcut));
     }
     text += fmt::format(", offline mode {}, close after launch {}, backups before launch {}",
                         on_off(settings.offline_mode), on_off(settings.close_after_launch),
                         on_off(settings.auto_data_backups));
     for (const std::string& warning : environment.warnings) {
-        text += fmt::format("\n  warning: {}", warning);
+        text += fmt::format("\n  warning: {}", echoed(warning));
     }
     return text;
 }

@@ -7,7 +7,9 @@
 // followed by "\n  warning: {}" for each warning. A folder reads "not found" when absent, its path
 // when it exists, "{} (missing)" otherwise; an unknown executable reads "not found", an unknown
 // version "unknown"; the switches read "on" or "off"; the shortcut part appears only when the
-// trimmed shortcut is not blank.
+// trimmed shortcut is not blank. Each of these names and paths is cut as echo.h cuts a text, to
+// half of kEchoedCharsEach, and each warning to kEchoedChars, so a 1 MiB profile name or folder
+// never makes a long line.
 //
 // The last logged text is one process-wide value behind its own mutex, held while the text is
 // compared, logged and stored; it is stored even when the log filter drops info lines. Any thread.

@@ -4,8 +4,10 @@
 // that serves an icon or a listing keeps them alive while a newer scan replaces them. The texts
 // belong to `mods` only when the scan put both in (`record_texts` set and as long as `mods`).
 //
-// Empty until the first scan; written only by the mods refresh (and emptied by a profile change)
-// under the write lock of the state's `mods_cache`, read under its read lock. A plain value.
+// Empty until the first scan; written only by the mods refresh (and emptied by a profile or
+// folder change) under the write lock of the state's `mods_cache`, read under its read lock.
+// `scanned` tells a finished scan's empty list from a cache that no scan has filled. A plain
+// value.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +27,7 @@ struct ModsCache {
     std::vector<std::filesystem::path> search_paths;
     std::map<std::string, SharedIconBytes> icons;
     std::shared_ptr<const mods::RecordTexts> record_texts;
+    bool scanned = false;
 };
 
 }  // namespace tovrin::app

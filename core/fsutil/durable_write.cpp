@@ -228,6 +228,12 @@ std::error_code rename_no_replace(const std::filesystem::path& from,
     return {};
 }
 
+std::error_code exchange_paths(const std::filesystem::path& a, const std::filesystem::path& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
+        return last_os_error();
+    return {};
+}
+
 Status atomic_create(const std::filesystem::path& target, std::string_view bytes,
                      std::optional<std::filesystem::perms> mode) {
     if (something_exists_at(target))

@@ -122,10 +122,9 @@ struct BrowseResult {
 };
 BrowseResult browse_catalogue(const BrowseQuery& query, const BrowseInputs& inputs);
 
-// The most items one query answers. The browser pages by asking for the first `limit` items
-// again with a larger limit, so the cap must reach well past a real catalogue's size while still
-// bounding one reply (a few megabytes of entries) whatever limit a caller sends.
-inline constexpr std::uint32_t max_page_size = 5000;
+// The most items one query answers, whatever limit a caller sends; further items are reached
+// with `offset`.
+inline constexpr std::uint32_t max_page_size = 500;
 
 // The page size: 60 for a limit of 0, else the limit up to `max_page_size`.
 std::uint32_t page_size(std::uint32_t limit);
@@ -163,7 +162,7 @@ inline constexpr auto describe<moddb::BrowseQuery> = desc::record(
     desc::field("hideInstalled", &moddb::BrowseQuery::hideInstalled),
     desc::field("offset", &moddb::BrowseQuery::offset),
     desc::field("limit", &moddb::BrowseQuery::limit,
-                desc::doc("Page size; 0 means 60; at most 5000 items are answered.")),
+                desc::doc("Page size; 0 means 60; at most 500 items are answered.")),
     desc::field("seedModIds", &moddb::BrowseQuery::seedModIds,
                 desc::doc("For `suggested`: the mods to base suggestions on; empty = installed.")));
 

@@ -47,6 +47,13 @@ std::optional<Stamped<T>> read_typed(const std::filesystem::path& path) {
     return Stamped<T>{stamped->first, std::move(data).value()};
 }
 
+// Game versions cached by earlier releases of the manager may carry a leading "v" ("v1.17.4")
+// where the Mod DB's own names have none; the browser matches and shows them by name.
+void drop_version_letter(std::string& name) {
+    if (name.size() > 1 && ascii_lower(name[0]) == 'v' && name[1] >= '0' && name[1] <= '9')
+        name.erase(0, 1);
+}
+
 }  // namespace
 
 std::string game_version_catalogue_key(std::string_view game_version_id) {
@@ -103,7 +110,10 @@ std::optional<Stamped<std::vector<ModDbListEntry>>> read_catalogue_cache(
 
 std::optional<Stamped<std::vector<NamedTag>>> read_game_versions_cache(
     const std::filesystem::path& folder) {
-    return read_typed<std::vector<NamedTag>>(keyed_cache_path(folder, game_versions_key));
+    auto versions = read_typed<std::vector<NamedTag>>(keyed_cache_path(folder, game_versions_key));
+    if (versions)
+        for (NamedTag& version : versions->data) drop_version_letter(version.name);
+    return versions;
 }
 
 std::optional<Stamped<std::vector<std::uint32_t>>> read_id_list_cache(

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/settings/settings_edit.h"
+#include "core/text/echo.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
 
@@ -12,9 +13,17 @@ namespace tovrin {
 
 namespace {
 
+// Why a trimmed new name is refused before any change, if it is.
+std::optional<std::string> new_name_refusal(std::string_view name) {
+    if (name.empty()) return std::string(profile_name_missing_text);
+    if (name.size() > most_profile_name_chars && char_count(name) > most_profile_name_chars)
+        return std::string(profile_name_too_long_text);
+    return std::nullopt;
+}
+
 std::optional<std::string> switch_profile(const SwitchProfile& change, Settings& settings) {
     const std::string name(trim_white_space(change.name));
-    if (name.empty()) return std::string(profile_name_missing_text);
+    if (auto refused = new_name_refusal(name)) return refused;
     store_active_profile(settings);
 
     auto& profiles = settings.profiles;
@@ -36,7 +45,7 @@ std::optional<std::string> switch_profile(const SwitchProfile& change, Settings&
 
 std::optional<std::string> rename_profile(const RenameProfile& change, Settings& settings) {
     const std::string to(trim_white_space(change.to));
-    if (to.empty()) return std::string(profile_name_missing_text);
+    if (auto refused = new_name_refusal(to)) return refused;
     store_active_profile(settings);
 
     auto& profiles = settings.profiles;

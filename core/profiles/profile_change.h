@@ -6,13 +6,15 @@
 // profile's entry of `profiles` (store_active_profile), and a switch then copies the target's
 // stored values to the top level. Names are compared exactly (byte for byte) or ignoring ASCII
 // letter case, as each step says; `switch` and `rename` trim the new name, `delete` and the
-// `from` of a rename are taken as given.
+// `from` of a rename are taken as given. A new name longer than most_profile_name_chars is
+// refused before anything changes.
 //
 // apply_profile_change ends either accepted or with a refusal text. What the steps before a
 // refusal did stays in the settings (a refused rename has already stored the active profile),
 // because the caller saves them either way. Pure; any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,11 @@ using ProfileChange = std::variant<SwitchProfile, RenameProfile, DeleteProfile>;
 
 inline constexpr std::string_view profile_name_missing_text = "Give the profile a name.";
 inline constexpr std::string_view profile_missing_text = "That profile doesn't exist.";
+// A new name (switch or rename), trimmed, may have at most this many characters, as an online
+// modlist's name: the settings keep every profile and every environment reply carries them.
+inline constexpr std::size_t most_profile_name_chars = 100;
+inline constexpr std::string_view profile_name_too_long_text =
+    "The profile name is too long (at most 100 characters).";
 inline constexpr std::string_view active_profile_delete_text =
     "Switch to another profile before deleting this one.";
 

@@ -14,12 +14,14 @@ std::size_t char_count(std::string_view text) {
     }));
 }
 
-std::string echoed(std::string_view text) {
+std::string echoed(std::string_view text) { return echoed(text, kEchoedChars); }
+
+std::string echoed(std::string_view text, std::size_t kept_chars) {
     // Only a text with more bytes than the kept characters can have more characters.
-    if (text.size() <= kEchoedChars) return std::string(text);
+    if (text.size() <= kept_chars) return std::string(text);
     const std::size_t count = char_count(text);
-    if (count <= kEchoedChars) return std::string(text);
-    return fmt::format("{}... ({} characters)", take_chars(text, kEchoedChars), count);
+    if (count <= kept_chars) return std::string(text);
+    return fmt::format("{}... ({} characters)", take_chars(text, kept_chars), count);
 }
 
 }  // namespace tovrin

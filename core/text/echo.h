@@ -14,6 +14,11 @@ inline constexpr std::size_t kEchoedChars = 600;
 
 std::string echoed(std::string_view text);
 
+// The same with another number of characters kept, such as kEchoedCharsEach for each of the
+// several texts one line repeats.
+std::string echoed(std::string_view text, std::size_t kept_chars);
+inline constexpr std::size_t kEchoedCharsEach = 300;
+
 // The number of Unicode scalar values of well-formed UTF-8 text.
 std::size_t char_count(std::string_view text);
 

@@ -34,7 +34,9 @@ TEST(CrashLeftoversAtStart, TheFoldersComeFromTheSettingsAndEachRemovalIsLogged)
     const fs::path in_mods = home.mods_dir() / gone_writers_temporary("a.zip");
     const fs::path in_extra = extra / gone_writers_temporary("b.zip");
     const fs::path in_backups = backups / gone_writers_temporary("2025-03-07-001.zip");
-    for (const fs::path& path : {in_mods, in_extra, in_backups}) write_text(path, "part");
+    const fs::path in_config =
+        home.data_dir() / "ModConfig" / "carryon" / gone_writers_temporary("settings.json");
+    for (const fs::path& path : {in_mods, in_extra, in_backups, in_config}) write_text(path, "part");
     const auto state = home.state();
 
     const CrashLeftoverFolders folders = crash_leftover_folders(*state);
@@ -42,10 +44,11 @@ TEST(CrashLeftoversAtStart, TheFoldersComeFromTheSettingsAndEachRemovalIsLogged)
               folders.mod_folders.end());
     EXPECT_EQ(folders.backups_folder, backups);
     EXPECT_EQ(folders.manager_folder, home.manager_dir());
+    EXPECT_EQ(folders.data_folder, home.data_dir());
 
     LogCapture log;
     remove_crash_leftovers_now(*state);
-    for (const fs::path& path : {in_mods, in_extra, in_backups}) {
+    for (const fs::path& path : {in_mods, in_extra, in_backups, in_config}) {
         EXPECT_FALSE(fs::exists(path)) << path;
         const auto lines = log.messages();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Removed the leftover " + path.string()),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allocator_settings.h"
 #include "tools/devtool/subcommand.h"
 
 namespace tovrin::devtool {
@@ -41,6 +42,7 @@ const DevtoolSubcommand smoke_command{{"smoke", "smoke", "prints a line and exit
 
 int main(int argc, char** argv) {
     using namespace tovrin::devtool;
+    tovrin::app::settle_allocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         print_help();

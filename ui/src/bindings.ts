@@ -905,7 +905,7 @@ export type BrowseQuery = {
     onlyFavourites: boolean;
     hideInstalled: boolean;
     offset: number;
-    /** Page size; 0 means 60; at most 5000 items are answered. */
+    /** Page size; 0 means 60; at most 500 items are answered. */
     limit: number;
     /** For `suggested`: the mods to base suggestions on; empty = installed. */
     seedModIds: string[];

@@ -12,6 +12,7 @@
 #include "app/commands/mods/mods_watching.h"
 #include "app/logging/log.h"
 #include "app/state/game_guard.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -76,7 +77,8 @@ void run_update_request(const FetchContext& context, const UpdateRequest& reques
             {request.key, mod->modId, mod->name, true, mod->version, *updated, std::nullopt});
         return;
     }
-    log::warn("tovrin_app::moddb", "Updating {} failed: {}", mod->modId, updated.error());
+    log::warn("tovrin_app::moddb", "Updating {} failed: {}", echoed(mod->modId),
+              echoed(updated.error()));
     fail(updated.error());
     if (updated.error() == cancelled_text) report.cancelled = true;
     report.outcomes.push_back(

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/commands/moddb/stored_list_versions.h"
+#include "app/commands/mods/mods_cache_refresh.h"
 #include "app/logging/log.h"
 #include "app/state/environment_cache.h"
 #include "app/state/moddb_client.h"
@@ -24,9 +25,25 @@ bool is_protected(const mods::LibraryEntry& entry, const std::vector<ProtectedVe
     });
 }
 
-std::vector<ProtectedVersion> protected_versions(AppState& state) {
+// The installed mods as a finished scan found them: the cached ones, else (no scan yet in this
+// process, or the cache emptied by a profile change) those of a scan made now. None when no scan
+// can be made, as then nothing tells which copies the installed mods need.
+std::optional<std::vector<mods::InstalledMod>> scanned_mods(AppState& state) {
+    auto cached = state.mods_cache.read(
+        [](const ModsCache& cache) -> std::optional<std::vector<mods::InstalledMod>> {
+            if (!cache.scanned) return std::nullopt;
+            return cache.mods;
+        });
+    if (cached) return cached;
+    if (!refresh_mods_cache(state)) return std::nullopt;
+    return mods_snapshot(state);
+}
+
+std::optional<std::vector<ProtectedVersion>> protected_versions(AppState& state) {
+    const auto installed = scanned_mods(state);
+    if (!installed) return std::nullopt;
     std::vector<ProtectedVersion> kept;
-    for (const auto& mod : mods_snapshot(state))
+    for (const auto& mod : *installed)
         if (mod.version) kept.emplace_back(mod.modId, *mod.version);
     for (auto& pair : stored_list_versions(state)) kept.push_back(std::move(pair));
     return kept;
@@ -58,8 +75,10 @@ void enforce_mod_cache_limit(AppState& state, const moddb::ModDbClient& client,
     for (const auto& entry : entries) total += entry.size;
     if (total <= limit) return;
 
+    const auto kept = protected_versions(state);
+    if (!kept) return;
     std::uint64_t freed = 0;
-    for (const auto& entry : trim_candidates(std::move(entries), protected_versions(state))) {
+    for (const auto& entry : trim_candidates(std::move(entries), *kept)) {
         if (total <= limit) break;
         std::error_code error;
         if (!fs::remove(entry.path, error) || error) continue;

@@ -3,8 +3,11 @@
 // mod or a stored list names; `mod_cache_stats` measures the library; `clear_mod_cache` deletes
 // the library and the Mod DB cache files under the operation lock.
 //
-// The installed versions are copied under the mods cache's read lock; the stored lists' versions
-// come through stored_list_versions (no lock). Blocking; run from a command's task.
+// The installed versions are those of a finished scan, copied under the mods cache's read lock;
+// when no scan has filled the cache yet, the mods are scanned first (refresh_mods_cache, so the
+// caller must not hold the refresh lock), and when no scan can be made nothing is trimmed. The
+// stored lists' versions come through stored_list_versions (no lock). Blocking; run from a
+// command's task.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +40,7 @@ std::vector<mods::LibraryEntry> trim_candidates(std::vector<mods::LibraryEntry> 
                                                 const std::vector<ProtectedVersion>& kept);
 
 // Trims the library; logs "Mod cache over its limit; freed {} bytes" when it freed anything.
-// Never fails: a file that cannot be deleted is skipped.
+// Never fails: a file that cannot be deleted is skipped, and without a scan nothing goes.
 void enforce_mod_cache_limit(AppState& state, const moddb::ModDbClient& client,
                              const DetectedEnvironment& environment);
 

@@ -29,6 +29,9 @@ namespace {
 
 constexpr std::string_view target = "tovrin_app::moddb";
 
+// A text from outside (a mod id, a version, a link, a path) as one of several on a log line.
+std::string each(std::string_view text) { return echoed(text, kEchoedCharsEach); }
+
 void remove_quietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -87,7 +90,7 @@ Result<FetchedRelease, std::string> download(const FetchContext& context, const 
 
 void log_installed(const std::string& mod_id, const std::string& version,
                    const std::string& where) {
-    log::info(target, "Installed {} {} into {}", mod_id, version, where);
+    log::info(target, "Installed {} {} into {}", each(mod_id), each(version), each(where));
 }
 
 }  // namespace
@@ -99,8 +102,8 @@ Result<FetchedRelease, std::string> fetch_release(
     const auto& client = context.client;
     if (requested_version) {
         if (auto file = usable_library_file(client, mod_id, *requested_version, std::nullopt)) {
-            log::info(target, "Using {} {} from the mod library ({})", mod_id, *requested_version,
-                      file->string());
+            log::info(target, "Using {} {} from the mod library ({})", each(mod_id),
+                      each(*requested_version), each(file->string()));
             return FetchedRelease{*file, *requested_version, false, file->filename().string()};
         }
     }
@@ -114,7 +117,8 @@ Result<FetchedRelease, std::string> fetch_release(
         moddb::choose_release(*info, installed_version, requested_version);
     if (!release) return Err{std::string(moddb::no_matching_release_text)};
 
-    log::info(target, "Downloading {} {} from {}", mod_id, release->version, release->downloadUrl);
+    log::info(target, "Downloading {} {} from {}", each(mod_id), each(release->version),
+              each(release->downloadUrl));
     emit_update_progress(context.app, key, UpdateStage::Downloading, 0.0, std::nullopt);
     if (auto file = usable_library_file(client, mod_id, release->version, release->fileName))
         return FetchedRelease{*file, release->version, false, release->fileName};
@@ -151,7 +155,7 @@ Result<std::string, std::string> settle_install(const std::string& mod_id,
                                                 const Status& installed) {
     if (!installed) {
         const std::string text = error_message(installed.error());
-        log::warn(target, "Could not install {} {}: {}", mod_id, version, text);
+        log::warn(target, "Could not install {} {}: {}", each(mod_id), each(version), each(text));
         return Err{text};
     }
     log_installed(mod_id, version, mods_folder.string());
@@ -269,12 +273,12 @@ Result<std::string, std::string> update_installed_mod(const FetchContext& contex
     const std::string old_version = mod.version.value_or("?");
     if (!installed) {
         const std::string text = error_message(installed.error());
-        log::warn(target, "Could not install {} {} in place of {}: {}", mod.modId,
-                  fetched->version, old_version, text);
+        log::warn(target, "Could not install {} {} in place of {}: {}", each(mod.modId),
+                  each(fetched->version), each(old_version), each(text));
         return Err{text};
     }
-    log::info(target, "Installed {} {} in place of {} ({})", mod.modId, fetched->version,
-              old_version, mod.sourcePath);
+    log::info(target, "Installed {} {} in place of {} ({})", each(mod.modId),
+              each(fetched->version), each(old_version), each(mod.sourcePath));
     return fetched->version;
 }
 

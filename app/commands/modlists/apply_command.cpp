@@ -28,6 +28,7 @@
 #include "core/mods/install/staged_copies.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -233,7 +234,8 @@ void log_outcome(const ApplyReport& report) {
               report.installed, report.changed, report.removed, report.toLibrary, report.toggled,
               report.configsWritten, report.cancelled ? ", cancelled" : "",
               report.backupId.value_or("none"));
-    for (const auto& failure : report.failures) log::warn(modlist_target, "  failed: {}", failure);
+    for (const auto& failure : report.failures)
+        log::warn(modlist_target, "  failed: {}", echoed(failure));
 }
 
 StatusOf<std::string> carry_out(ApplyRun& run) {
@@ -257,10 +259,11 @@ void log_plan(const std::string& name, const ModlistSource& source, modlists::Lo
     log::info(modlist_target,
               "Loading modlist '{}' ({}, {}): {} to remove, {} version changes, {} to install, "
               "{} on/off states, {} config files, {} skipped",
-              name, source_text(source), mode_text(mode), plan.remove.size(),
+              echoed(name), echoed(source_text(source)), mode_text(mode), plan.remove.size(),
               plan.changeVersion.size(), plan.install.size(), plan.states.size(),
               plan.configs.size(), plan.skipped.size());
-    for (const auto& skipped : plan.skipped) log::info(modlist_target, "  skipped: {}", skipped);
+    for (const auto& skipped : plan.skipped)
+        log::info(modlist_target, "  skipped: {}", echoed(skipped));
 }
 
 Result<ApplyReport, std::string> apply_blocking(const AppHandle& app, AppState& state,

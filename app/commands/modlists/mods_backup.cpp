@@ -12,6 +12,7 @@
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/store/list_files.h"
 #include "core/modlists/store/shared_files.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -76,7 +77,7 @@ std::optional<std::string> save_mods_backup(AppState& state, std::string_view re
                                  free_backup_name(manager, date, reason, count), list, false);
     if (!saved) {
         log::warn(modlist_target, "Could not save a backup of the installed mods: {}",
-                  saved.error().text());
+                  echoed(saved.error().text()));
         return std::nullopt;
     }
     log::info(modlist_target, "Saved the {} installed mods as backup modlist {} ({})",

@@ -23,7 +23,7 @@ constexpr std::string_view commands_target = "tovrin_app::commands";
 StatusOf<std::string> trash_mods(AppState& state, const std::vector<std::string>& keys) {
     const std::lock_guard refreshing(state.refresh_lock);
     const ModsCache cached = state.mods_cache.read([](const ModsCache& cache) {
-        return ModsCache{cache.mods, cache.search_paths, {}, {}};
+        return ModsCache{cache.mods, cache.search_paths, {}, {}, cache.scanned};
     });
     return mods::delete_mods(cached.mods, keys, cached.search_paths, [](const std::string& line) {
         log::info(commands_target, "{}", line);

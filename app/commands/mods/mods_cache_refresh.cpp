@@ -121,6 +121,7 @@ Result<std::vector<fs::path>, std::string> refresh_mods_cache(AppState& state) {
         cache.icons.swap(icons);
         cache.search_paths.swap(scan.search_paths);
         std::swap(cache.record_texts, texts);
+        cache.scanned = true;
     });
     // The previous records, icons and texts are released outside the lock; an icon or a listing
     // still being sent stays alive through its shared ownership.

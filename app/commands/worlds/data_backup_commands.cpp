@@ -19,6 +19,7 @@
 #include "core/text/white_space.h"
 #include "core/worlds/launch_memory.h"
 #include "core/worlds/world_listing.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -110,7 +111,8 @@ Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
     // were played after the pending launch: it goes to those now, and retires once restored.
     const fs::path records = world_backups_folder(*state);
     if (auto saves = list_saves(*state)) worlds::attribute_pending_launch(records, *saves);
-    log::info(m5_commands_target, "Restoring data backup {} into {}", id, path_text(data));
+    log::info(m5_commands_target, "Restoring data backup {} into {}", echoed(id),
+              echoed(path_text(data)));
     auto restored = run_blocking([&]() -> Result<Ok, AppError> {
         auto done = backups::replace_data_folder(backups_dir, id, data,
                                                  as_core_progress(report_restore_progress(app)));
@@ -118,7 +120,7 @@ Result<std::optional<backups::BackupSummary>, AppError> restore_data_backup(
         return Ok{};
     });
     if (!restored) return Err{std::move(restored).error()};
-    log::info(m5_commands_target, "Restored data backup {}", id);
+    log::info(m5_commands_target, "Restored data backup {}", echoed(id));
     if (auto retired = worlds::retire_pending_launch(records); !retired)
         log::warn(m5_commands_target, "Could not retire the pending launch: {}",
                   retired.error().text());

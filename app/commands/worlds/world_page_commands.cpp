@@ -10,6 +10,7 @@
 #include "core/modlists/store/list_ids.h"
 #include "core/worlds/world_copy.h"
 #include "core/worlds/world_records.h"
+#include "core/text/echo.h"
 
 namespace tovrin::app {
 
@@ -81,7 +82,8 @@ WorldList restore_world_backup(std::shared_ptr<AppState> state, std::string id, 
     auto save = find_world(*state, id);
     if (!save) return Err{std::move(save).error()};
     const fs::path manager = manager_folder_path(*state);
-    log::info(world_commands_target, "Restoring world {} from its copy {}", path_text(*save), file);
+    log::info(world_commands_target, "Restoring world {} from its copy {}", echoed(path_text(*save)),
+              echoed(file));
     auto restored = run_blocking([&]() -> Result<Ok, AppError> {
         auto done = worlds::restore_world_copy(manager, *save, file);
         if (!done) return Err{AppError(done.error())};

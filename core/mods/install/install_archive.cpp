@@ -14,6 +14,7 @@
 #include "core/fsutil.h"
 #include "core/mods/install/archive_check.h"
 #include "core/mods/install/archive_unpack.h"
+#include "core/mods/install/file_copy.h"
 #include "core/mods/install/file_moves.h"
 #include "core/mods/install/file_names.h"
 #include "core/mods/install/mod_library.h"
@@ -63,43 +64,56 @@ Result<fs::path> install_fresh(const ArchiveInstallRequest& request, const fs::p
     return target;
 }
 
-// Where the replaced zip went while the new one is put in place.
-struct SetAside {
-    enum class Kind { Nothing, Backup, Library } kind = Kind::Nothing;
-    fs::path path;
-};
-
-Result<SetAside> set_old_zip_aside(const ArchiveInstallRequest& request, const fs::path& old_path,
-                                   const fs::path& library_root) {
-    if (!something_exists_at(old_path)) return SetAside{};
+// Keeps a copy of the replaced zip in the library when the request asks for it and the library
+// lacks that version, leaving the installed file where it is: a second link to the same file
+// where both lie on one file system, else a copy renamed into place.
+Status keep_old_zip_in_library(const ArchiveInstallRequest& request, const fs::path& old_path,
+                               const fs::path& library_root) {
+    if (!request.old_version || !request.keep_replaced_in_library) return ok_status;
+    if (!something_exists_at(old_path)) return ok_status;
     const std::optional<std::string> old_name = old_path.filename().string();
-    if (request.old_version && request.keep_replaced_in_library &&
-        !find_cached_release_file(library_root, request.mod_id, *request.old_version, old_name)) {
-        const fs::path kept =
-            mod_library_path(library_root, request.mod_id, *request.old_version, old_name);
-        if (auto moved = move_into_library(old_path, kept); !moved)
-            return Err{std::move(moved).error()};
-        return SetAside{SetAside::Kind::Library, kept};
+    if (find_cached_release_file(library_root, request.mod_id, *request.old_version, old_name))
+        return ok_status;
+    const fs::path kept =
+        mod_library_path(library_root, request.mod_id, *request.old_version, old_name);
+    if (auto created = create_parent_of(kept); !created) return created;
+    struct stat status {};
+    const bool plain_file = ::lstat(old_path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (plain_file && ::link(old_path.c_str(), kept.c_str()) == 0) {
+        (void)sync_folder_entries(kept.parent_path());
+        return ok_status;
     }
-    const fs::path backup = unique_sibling_path(old_path, kBackupSuffix);
-    if (auto error = rename_no_replace(old_path, backup))
-        return Err{path_io_error(old_path, error)};
-    return SetAside{SetAside::Kind::Backup, backup};
+    return move_file(old_path, kept);
 }
 
-void put_old_zip_back(const SetAside& aside, const fs::path& old_path) {
-    switch (aside.kind) {
-        case SetAside::Kind::Nothing:
-            break;
-        case SetAside::Kind::Backup:
-            (void)rename_no_replace(aside.path, old_path);
-            break;
-        case SetAside::Kind::Library:
-            // A copy, not a move: the library keeps the old version, as it would have after a
-            // successful update.
-            (void)move_file(aside.path, old_path);
-            break;
+// Puts the staged new zip at `new_path` and takes the old one at `old_path` away, so that one of
+// the two is installed at every moment: the new file takes the old one's name in one swap (the
+// old bytes now under the staged name) and is then renamed to its own name, and only then are
+// the old bytes deleted. A file system that cannot swap gets the new file first and loses the old
+// one after, so that a crash between leaves both rather than neither. `renamed_only` says that
+// the new name is the old one's in another letter case, on a system that takes them as one. On
+// failure the old file is in its place and the staged file is the caller's to remove.
+Status put_new_zip_in_place(const fs::path& staged, const fs::path& new_path,
+                            const fs::path& old_path, bool renamed_only) {
+    auto rename_to_own_name = [&](const fs::path& from) -> std::error_code {
+        if (!renamed_only) return rename_no_replace(from, new_path);
+        if (::rename(from.c_str(), new_path.c_str()) != 0) return last_os_error();
+        return {};
+    };
+    if (!exchange_paths(staged, old_path)) {
+        if (auto error = rename_to_own_name(old_path)) {
+            (void)exchange_paths(staged, old_path);
+            return Err{path_io_error(new_path, error)};
+        }
+        (void)sync_folder_entries(new_path.parent_path());
+        remove_file_quietly(staged);  // the old bytes
+        return ok_status;
     }
+    if (auto error = rename_to_own_name(staged)) return Err{path_io_error(new_path, error)};
+    (void)sync_folder_entries(new_path.parent_path());
+    // Where the two names are one, the rename has replaced the old file already.
+    if (!renamed_only) remove_file_quietly(old_path);
+    return ok_status;
 }
 
 Result<fs::path> replace_zip(const ArchiveInstallRequest& request, const fs::path& archive,
@@ -111,15 +125,22 @@ Result<fs::path> replace_zip(const ArchiveInstallRequest& request, const fs::pat
     if (!same && something_exists_at(new_path))
         return Err{io_error_at(new_path, std::string(kNewNameTaken), IoKind::AlreadyExists)};
 
-    auto aside = set_old_zip_aside(request, old_path, library_root);
-    if (!aside) return Err{std::move(aside).error()};
-    auto copied = move_file(archive, new_path);
-    if (!copied) {
-        remove_file_quietly(new_path);
-        put_old_zip_back(*aside, old_path);
-        return Err{std::move(copied).error()};
+    if (auto kept = keep_old_zip_in_library(request, old_path, library_root); !kept)
+        return Err{std::move(kept).error()};
+    // The same name: the new file replaces the old one in one rename.
+    if (new_path.native() == old_path.native() || !something_exists_at(old_path)) {
+        if (auto copied = move_file(archive, new_path); !copied) return Err{std::move(copied).error()};
+        return new_path;
     }
-    if (aside->kind == SetAside::Kind::Backup) remove_file_quietly(aside->path);
+    const fs::path staged = process_temporary_path(new_path);
+    if (auto error = copy_into_new_file(archive, staged, CopyFlush::Sync)) {
+        remove_file_quietly(staged);
+        return Err{path_io_error(staged, error)};
+    }
+    if (auto placed = put_new_zip_in_place(staged, new_path, old_path, same); !placed) {
+        remove_file_quietly(staged);
+        return Err{std::move(placed).error()};
+    }
     return new_path;
 }
 
@@ -159,11 +180,19 @@ Status unpack_into(const fs::path& archive_path, const fs::path& extraction, boo
     return ok_status;
 }
 
+// Puts the unpacked folder in the old one's place. Where the file system can, the two swap in one
+// step, so the mod folder holds the old version or the new one at every moment, and the old
+// one leaves with the unpacking folder; elsewhere the old folder is first set aside under a name
+// that the next start puts back.
 Result<fs::path> swap_in_folder(const fs::path& extraction, const fs::path& old_path) {
     auto root = unpacked_root(extraction);
     if (!root) return Err{std::move(root).error()};
-    const fs::path backup = unique_sibling_path(old_path, kBackupSuffix);
     const bool had_old = something_exists_at(old_path);
+    if (had_old && !exchange_paths(*root, old_path)) {
+        (void)sync_folder_entries(old_path.parent_path());
+        return old_path;  // the old tree is at *root now, removed with the unpacking folder
+    }
+    const fs::path backup = unique_sibling_path(old_path, kBackupSuffix);
     if (had_old) {
         if (auto error = rename_no_replace(old_path, backup))
             return Err{path_io_error(old_path, error)};

@@ -1,8 +1,12 @@
 // Installing one downloaded mod archive into the game's mod folders: copied in unchanged as a zip
-// file, or unpacked into a folder when the copy it replaces is an unpacked folder. A replaced copy
-// is first set aside (renamed to ".tovrinbackup", or moved into the mod library) and put back if
-// the new copy cannot be put in place, so a failed update never leaves the mod missing. Leftovers
-// of a crash carry names that clean_interrupted_installs recognises.
+// file, or unpacked into a folder when the copy it replaces is an unpacked folder. A replaced
+// copy stays installed until the new one is complete beside it and then leaves in the same step
+// in which the new one arrives (a rename over it, or a swap of the two names; a replaced zip the
+// library keeps is copied there first), so neither a failed update nor a process killed at any
+// moment leaves the mod missing. Where the file system cannot swap two names, a replaced zip
+// goes just after the new one arrives (a kill between leaves both), and a replaced folder is set
+// aside as ".tovrinbackup" first. Leftovers of a crash carry names that the start-up clean-ups
+// recognise (clean_interrupted_installs, crash_leftovers.h).
 //
 // Every check that can refuse (the archive check, a name collision, the unpacking limits, the
 // unpacking itself) runs before anything installed is touched. Names that differ only in letter

@@ -138,9 +138,10 @@ TEST_F(BrowseTest, Paging) {
     for (std::uint32_t i = 0; i < max_page_size + 200; ++i) catalogue_.push_back(entry(i + 1, "x", i));
     BrowseQuery query;
     EXPECT_EQ(run(query).items.size(), 60u);
-    // The browser's "Show more" steps past 500 get what they ask for.
-    query.limit = 1260;
-    EXPECT_EQ(run(query).items.size(), 1260u);
+    query.limit = 499;
+    EXPECT_EQ(run(query).items.size(), 499u);
+    query.limit = 1000;
+    EXPECT_EQ(run(query).items.size(), 500u);
     // A huge limit is cut to the cap, never answered in full.
     query.limit = std::numeric_limits<std::uint32_t>::max();
     EXPECT_EQ(run(query).items.size(), max_page_size);

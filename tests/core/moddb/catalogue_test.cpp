@@ -154,6 +154,30 @@ TEST_F(CatalogueTest, BrowsingOneGameVersion) {
     EXPECT_EQ(browse_mods(*client_, arguments, {})->total, 1u);
 }
 
+TEST_F(CatalogueTest, AnOldCachedGameVersionLosesItsLeadingV) {
+    // Written by an earlier release: names with a "v" the Mod DB's own names lack.
+    ASSERT_TRUE(write_keyed_cache(client_->cache_folder(), game_versions_key,
+                                  json::Json::parse(R"([{"id":"-42","name":"v1.17.4","color":null},
+                                                        {"id":"-43","name":"V1.18.0","color":null},
+                                                        {"id":"-44","name":"vintage","color":null}])"),
+                                  now_.load()));
+    serve("api/mods.json", catalogue_json(item(1, "A", 5) + "," + item(2, "B", 9)));
+    serve("api/mods-gv--42.json", catalogue_json(item(2, "B", 9)));
+    const auto versions = load_game_versions(*client_, false);
+    ASSERT_TRUE(versions);
+    std::vector<std::string> names;
+    for (const auto& version : versions->versions) names.push_back(version.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"1.17.4", "1.18.0", "vintage"}));
+    EXPECT_EQ(fake_.requests_to("/api/gameversions"), 0) << "the cached copy was fresh";
+
+    BrowseArguments arguments;
+    arguments.gameVersion = "1.17.4";
+    const auto page = browse_mods(*client_, arguments, {});
+    ASSERT_TRUE(page) << page.error();
+    ASSERT_EQ(page->total, 1u);
+    EXPECT_EQ(page->items[0].entry.name, "B");
+}
+
 TEST_F(CatalogueTest, SuggestedForYouAndItsBasis) {
     BrowseArguments arguments;
     arguments.query.sort = BrowseSort::Suggested;

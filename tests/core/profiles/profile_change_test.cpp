@@ -90,6 +90,10 @@ TEST(ProfileRefusals, SayWhyAndKeepWhatTheEarlierStepsDid) {
     const Case cases[] = {
         {SwitchProfile{"   "}, "Give the profile a name.", false},
         {RenameProfile{"B", " "}, "Give the profile a name.", false},
+        {SwitchProfile{std::string(101, 'x')},
+         "The profile name is too long (at most 100 characters).", false},
+        {RenameProfile{"B", " " + std::string(10'000'000, 'x')},
+         "The profile name is too long (at most 100 characters).", false},
         {RenameProfile{"Default", " b "}, "There's already a profile called \"b\".", true},
         {RenameProfile{"default", "Other"}, "That profile doesn't exist.", true},
         {DeleteProfile{"Default"}, "Switch to another profile before deleting this one.", false},
@@ -103,6 +107,14 @@ TEST(ProfileRefusals, SayWhyAndKeepWhatTheEarlierStepsDid) {
                   c.active_stored ? std::optional<std::string>("/g") : "/old-g")
             << c.text;
     }
+}
+
+TEST(ProfileSwitch, ANameOfAHundredCharactersIsTaken) {
+    std::string name;
+    for (int i = 0; i < 100; ++i) name += "\u00e9";  // 200 bytes, 100 characters
+    Settings settings = two_profiles();
+    EXPECT_EQ(apply_profile_change(SwitchProfile{" " + name + " "}, settings), std::nullopt);
+    EXPECT_EQ(settings.active_profile, name);
 }
 
 TEST(ProfileDelete, RemovesEveryExactMatchAndNothingElse) {

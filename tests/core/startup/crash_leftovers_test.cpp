@@ -72,7 +72,9 @@ protected:
     const fs::path cache = moddb::moddb_cache_folder(manager);
     const fs::path downloads = moddb::downloads_folder(manager);
 
-    CrashLeftoverFolders folders() const { return {{mods, other_mods}, backups, manager}; }
+    CrashLeftoverFolders folders() const {
+        return {{mods, other_mods}, backups, manager, dir / "data"};
+    }
 };
 
 TEST_F(CrashLeftovers, AGoneWritersTemporariesGoFromEveryFolderTheManagerWrites) {
@@ -89,6 +91,13 @@ TEST_F(CrashLeftovers, AGoneWritersTemporariesGoFromEveryFolderTheManagerWrites)
         dir.write("manager/Temp Cache/tovrin3 Downloads/" +
                       moddb::download_file_name(kGone, "carryon", 0),
                   "part"),
+        dir.write("data/ModConfig/" + temporary_of("settings.json", kGone), "{"),
+        dir.write("data/ModConfig/carryon/deep/" + temporary_of("settings.json", kGone), "{"),
+        dir.write("manager/Temp Cache/Config Backups/" + temporary_of("a.json", kGone), "{"),
+        dir.write("manager/Temp Cache/Config Backups/carryon/" + temporary_of("b.yaml", kGone),
+                  "a:"),
+        dir.write("manager/Backups/" + temporary_of("2025-03-07 backup.json", kGone), "{"),
+        dir.write("manager/Modlists/" + temporary_of("My list.json", kGone), "{"),
     };
     const fs::path save_copy = backups / ".saves" / temporary_of("ABC.dir", kGone);
     dir.write(fs::relative(save_copy / "region/1.db", dir.path()).native(), "chunk");
@@ -120,7 +129,14 @@ TEST_F(CrashLeftovers, ALiveWritersFilesAndThePlayersOwnFilesStay) {
         dir.write("manager/Temp Cache/tovrin3 Downloads/carryon.zip", "player's"),
         dir.write("manager/Temp Cache/tovrin3 Downloads/" + temporary_of("carryon.zip", kGone),
                   "not a download's name"),
+        dir.write("data/ModConfig/carryon/" + temporary_of("settings.json", kLive), "{"),
+        dir.write("data/ModConfig/carryon/settings.json.tmp", "player's"),
+        dir.write("data/ModConfig/carryon/settings.json", "{}"),
+        dir.write("manager/Backups/" + temporary_of("2025-03-07 backup.json", kLive), "{"),
+        // A folder outside that a link in ModConfig leads to is the player's.
+        dir.write("elsewhere/" + temporary_of("settings.json", kGone), "player's"),
     };
+    fs::create_directory_symlink(dir / "elsewhere", mods.parent_path() / "ModConfig" / "linked");
     // A folder of one of our names where only files are written, and a link of one of our names.
     const fs::path folder = mods / temporary_of("folder.zip", kGone);
     fs::create_directories(folder);

@@ -6,7 +6,10 @@
 //     with &gameversions[]=ID                          ROOT/api/mods-gv-ID.json
 //   /api/mod/{id}                                      ROOT/api/mod/{id}.json, the id matched
 //                                                      ignoring case; else, as the real Mod DB
-//                                                      answers, 200 {"statuscode":"404"}
+//                                                      does, the record whose numeric `modid`
+//                                                      or one of whose releases' `modidstr` is
+//                                                      the id (ignoring case); else 200
+//                                                      {"statuscode":"404"}
 //   /api/gameversions                                  ROOT/api/gameversions.json
 //   any other path                                     the file at that path below ROOT
 // ROOT/behaviours.json scripts replies by request target (or path), e.g.
@@ -18,6 +21,10 @@
 // until the server stops. Every answered request is reported to the log callback with its target,
 // status and the requests in flight. Handlers run on cpp-httplib's thread pool; the counters are
 // atomic and the log callback is called under a mutex.
+//
+// Files are served as they are read: whoever changes them while the fake runs writes them whole
+// (write() and generate_catalogue() write a temporary file and rename it), so a reply never
+// carries half a file.
 //
 // generate_catalogue() writes a synthetic catalogue of N mods with their records and release zips.
 #pragma once
@@ -44,6 +51,16 @@
 
 namespace tovrin::fakes {
 
+// Writes `contents` to a temporary file beside `path` and renames it into place, so that a
+// reader finds the old file, none, or the whole new one.
+inline void write_whole_file(const std::filesystem::path& path, const std::string& contents) {
+    std::filesystem::create_directories(path.parent_path());
+    auto temporary = path;
+    temporary += ".writing";
+    std::ofstream(temporary, std::ios::binary | std::ios::trunc) << contents;
+    std::filesystem::rename(temporary, path);
+}
+
 class FakeModDb {
 public:
     using Log = std::function<void(const std::string& target, int status, int in_flight)>;
@@ -61,14 +78,23 @@ public:
     // Binds 127.0.0.1 (port 0: any free one) and serves on a thread of its own; false when the
     // port cannot be bound.
     bool start(int port = 0) {
+        if (!bind(port)) return false;
+        serve();
+        return true;
+    }
+
+    // The two halves of start(), for a caller that needs the address (base()) before anything is
+    // answered: the port is taken, but connections wait in the backlog until serve().
+    bool bind(int port = 0) {
         port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1")
                           : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
-        if (port_ <= 0) return false;
+        return port_ > 0;
+    }
+    void serve() {
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // A stop() before the server loop runs would be lost and the join would hang.
         for (int waited = 0; !server_.is_running() && waited < 5000; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
     }
 
     void stop() {
@@ -84,11 +110,9 @@ public:
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& root() const { return root_; }
 
-    // Writes a file below the root (a path like "api/mods.json").
+    // Writes a file below the root (a path like "api/mods.json"), whole.
     void write(const std::string& relative, const std::string& contents) const {
-        const auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << contents;
+        write_whole_file(root_ / relative, contents);
     }
 
     // Requests whose path is `path`, and whose path starts with `prefix`.
@@ -147,7 +171,7 @@ private:
     }
 
     // The file a request names; none for paths that climb out of the root.
-    std::optional<std::filesystem::path> file_for(const httplib::Request& request) const {
+    std::optional<std::filesystem::path> file_for(const httplib::Request& request) {
         const std::string& path = request.path;
         if (path == "/api/mods") {
             if (request.has_param("gameversions[]"))
@@ -155,23 +179,58 @@ private:
             return root_ / "api" / "mods.json";
         }
         if (path == "/api/gameversions") return root_ / "api" / "gameversions.json";
-        if (path.rfind("/api/mod/", 0) == 0) {
-            std::string id = path.substr(9);
-            std::transform(id.begin(), id.end(), id.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(root_ / "api" / "mod", error)) {
-                std::string stem = entry.path().stem().string();
-                std::transform(stem.begin(), stem.end(), stem.begin(),
-                               [](unsigned char c) { return std::tolower(c); });
-                if (stem == id) return entry.path();
-            }
-            return std::nullopt;
-        }
+        if (path.rfind("/api/mod/", 0) == 0) return record_file(lower(path.substr(9)));
         const auto relative = std::filesystem::path(path.substr(1)).lexically_normal();
         for (const auto& part : relative)
             if (part == "..") return std::nullopt;
         return root_ / relative;
+    }
+
+    static std::string lower(std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
+    // The record file of a mod id (lower-cased): the file of that name, else the one the
+    // record index gives for a numeric id or a release's mod id string.
+    std::optional<std::filesystem::path> record_file(const std::string& id) {
+        const auto folder = root_ / "api" / "mod";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (lower(entry.path().stem().string()) == id) return entry.path();
+        std::lock_guard lock(index_mutex_);
+        refresh_record_index(folder);
+        const auto found = record_index_.find(id);
+        if (found == record_index_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    // Rebuilt whenever the folder changed (a file added, removed or renamed into place, as every
+    // whole write is); called under index_mutex_.
+    void refresh_record_index(const std::filesystem::path& folder) {
+        std::error_code error;
+        const auto stamp = std::filesystem::last_write_time(folder, error);
+        if (error || (indexed_ && stamp == index_stamp_)) return;
+        record_index_.clear();
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const auto text = read_file(entry.path());
+            if (!text) continue;
+            const auto record = nlohmann::json::parse(*text, nullptr, false);
+            if (!record.is_object() || !record.contains("mod") || !record["mod"].is_object())
+                continue;
+            const auto& mod = record["mod"];
+            if (mod.contains("modid") && mod["modid"].is_number_integer())
+                record_index_.emplace(std::to_string(mod["modid"].get<long long>()), entry.path());
+            if (!mod.contains("releases") || !mod["releases"].is_array()) continue;
+            for (const auto& release : mod["releases"])
+                if (release.is_object() && release.contains("modidstr") &&
+                    release["modidstr"].is_string())
+                    record_index_.emplace(lower(release["modidstr"].get<std::string>()),
+                                          entry.path());
+        }
+        index_stamp_ = stamp;
+        indexed_ = true;
     }
 
     bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -296,6 +355,10 @@ private:
     std::atomic<int> max_in_flight_{0};
     std::map<std::string, int> counts_;
     std::map<std::string, std::string> last_targets_;
+    std::mutex index_mutex_;
+    bool indexed_ = false;
+    std::filesystem::file_time_type index_stamp_;
+    std::map<std::string, std::filesystem::path> record_index_;
 };
 
 // A release zip of a generated mod: its modinfo.json, stored uncompressed (small and quick to
@@ -303,24 +366,31 @@ private:
 inline bool write_generated_release(const std::filesystem::path& path, const std::string& id,
                                     const std::string& name, const std::string& version) {
     std::filesystem::create_directories(path.parent_path());
+    auto temporary = path;
+    temporary += ".writing";
     const std::string manifest = nlohmann::json({{"type", "code"},
                                                  {"modid", id},
                                                  {"name", name},
                                                  {"version", version}})
                                      .dump();
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) return false;
     zip_source_t* source = zip_source_buffer(archive, manifest.data(), manifest.size(), 0);
     const zip_int64_t index = zip_file_add(archive, "modinfo.json", source, ZIP_FL_ENC_UTF_8);
     if (index < 0) zip_source_free(source);
     const bool stored = index >= 0 && zip_set_file_compression(archive, index, ZIP_CM_STORE, 0) == 0;
-    return zip_close(archive) == 0 && stored;
+    if (zip_close(archive) != 0 || !stored) return false;
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    return !renamed;
 }
 
 // A synthetic Mod DB under `root`: api/mods.json with `count` mods (realistic lengths, Unicode
-// names and tags, downloads skewed so a few mods have most of them), api/gameversions.json, one
-// api/mod/{id}.json per mod and its release's zip under files/. A release's `mainfile` is written
+// names and tags, downloads skewed so a few mods have most of them), api/gameversions.json with
+// the catalogue of each game version (api/mods-gv-{tagid}.json: the mods with a release tagged
+// with it), one api/mod/{id}.json per mod and its release's zip under files/. Every file is
+// written whole. A release's `mainfile` is written
 // as the real Mod DB writes it: a full link (on `base`, the fake's own address, when given; else
 // a path on the site) ending in "?dl=" and the file name as it is, with its blank. Every fourth
 // mod's release is untagged, which the Mod DB writes as the game version "0.0.0". The same seed
@@ -390,6 +460,7 @@ inline void generate_catalogue(const std::filesystem::path& root, std::size_t co
                                    {"downloads", downloads},
                                    {"releases",
                                     nlohmann::json::array({{{"releaseid", numeric * 10},
+                                                            {"modidstr", id},
                                                             {"mainfile", base + "/" + file + "?dl=" + id + " 1.0.0.zip"},
                                                             {"filename", id + "_1.0.0.zip"},
                                                             {"modversion", "1.0.0"},
@@ -398,17 +469,30 @@ inline void generate_catalogue(const std::filesystem::path& root, std::size_t co
                                                             {"created", released},
                                                             {"changelog", "<ul><li>First release</li></ul>"}}})},
                                    {"screenshots", nlohmann::json::array()}}}};
-        std::ofstream(root / "api" / "mod" / (id + ".json")) << record.dump();
+        write_whole_file(root / "api" / "mod" / (id + ".json"), record.dump());
         write_generated_release(root / file, id, name, "1.0.0");
     }
-    std::ofstream(root / "api" / "mods.json") << nlohmann::json({{"statuscode", "200"}, {"mods", mods}}).dump();
-    std::ofstream(root / "api" / "gameversions.json") << nlohmann::json(
-        {{"statuscode", "200"},
-         {"gameversions",
-          {{{"tagid", -281474976710651LL}, {"name", "1.9.5"}, {"color", "#CCCCCC"}},
-           {{"tagid", -281474976710500LL}, {"name", "1.20.12"}, {"color", "#CCCCCC"}},
-           {{"tagid", -281474976710401LL}, {"name", "1.21.0-rc.1"}, {"color", "#CCCCCC"}},
-           {{"tagid", -281474976710400LL}, {"name", "1.21.0"}, {"color", "#CCCCCC"}}}}}).dump();
+    const nlohmann::json game_versions = {
+        {{"tagid", -281474976710651LL}, {"name", "1.9.5"}, {"color", "#CCCCCC"}},
+        {{"tagid", -281474976710500LL}, {"name", "1.20.12"}, {"color", "#CCCCCC"}},
+        {{"tagid", -281474976710401LL}, {"name", "1.21.0-rc.1"}, {"color", "#CCCCCC"}},
+        {{"tagid", -281474976710400LL}, {"name", "1.21.0"}, {"color", "#CCCCCC"}}};
+    for (const auto& version : game_versions) {
+        // Every mod's one release is tagged 1.21.0 and 1.20.12, but every fourth's.
+        const std::string tag = version["name"];
+        nlohmann::json tagged = nlohmann::json::array();
+        if (tag == "1.21.0" || tag == "1.20.12")
+            for (std::size_t i = 0; i < mods.size(); ++i)
+                if (i % 4 != 3) tagged.push_back(mods[i]);
+        write_whole_file(root / "api" /
+                             ("mods-gv-" + std::to_string(version["tagid"].get<long long>()) + ".json"),
+                         nlohmann::json({{"statuscode", "200"}, {"mods", tagged}}).dump());
+    }
+    write_whole_file(root / "api" / "gameversions.json",
+                     nlohmann::json({{"statuscode", "200"}, {"gameversions", game_versions}}).dump());
+    // Last, so a reader that polls for the catalogue finds everything it names.
+    write_whole_file(root / "api" / "mods.json",
+                     nlohmann::json({{"statuscode", "200"}, {"mods", mods}}).dump());
 }
 
 }  // namespace tovrin::fakes

@@ -1,7 +1,8 @@
 // fake-moddb --root DIR [--port N] [--generate N]: a Mod DB on 127.0.0.1 for tests and manual
 // checks (fake_moddb.h says what it serves and how DIR/behaviours.json scripts it). With
 // --generate it writes a synthetic catalogue of N mods with their records and release zips into
-// DIR once it listens (the links name its address). The first line on stdout is "listening on
+// DIR once its port is bound (the links name its address) and before it answers anything, so no
+// request ever meets a catalogue half written. The first line on stdout is "listening on
 // http://127.0.0.1:PORT"; then one line per request, "TARGET STATUS in-flight=N". Runs until it
 // is killed.
 #include <csignal>
@@ -62,13 +63,14 @@ int fake_moddb(const std::vector<std::string>& args) {
         std::printf("%s %d in-flight=%d\n", target.c_str(), status, in_flight);
         std::fflush(stdout);
     });
-    if (!fake.start(parsed->port)) {
+    if (!fake.bind(parsed->port)) {
         std::fprintf(stderr, "fake-moddb: could not listen on 127.0.0.1:%d\n", parsed->port);
         return 1;
     }
-    // Generated once the port is known, so the release links name the fake itself; nobody asks
-    // before the "listening" line.
+    // Generated once the port is known, so the release links name the fake itself; a request
+    // that arrives meanwhile waits in the backlog until everything is written.
     if (parsed->generate) fakes::generate_catalogue(parsed->root, *parsed->generate, fake.base());
+    fake.serve();
     std::printf("listening on %s\n", fake.base().c_str());
     std::fflush(stdout);
     int received = 0;

@@ -51,7 +51,7 @@ describe("paging and choices", () => {
         expect(withMore(near).limit).toBe(MOST_ITEMS);
         expect(canShowMore(near, MOST_ITEMS - 20, 20_000)).toBe(true);
         expect(canShowMore(withMore(near), MOST_ITEMS, 20_000)).toBe(false);
-        expect(canShowMore({ ...DEFAULT_QUERY, limit: 600 }, 560, 560)).toBe(false);
+        expect(canShowMore({ ...DEFAULT_QUERY, limit: 480 }, 450, 450)).toBe(false);
     });
 
     it("sends the debounced text and the seeds with the stored query", () => {

@@ -18,7 +18,7 @@ export const SORTS: ReadonlyArray<{ value: BrowseSort; label: string }> = [
 
 export const PAGE_STEP = 60;
 /** The most items the back end answers for one query; "Show more" never asks past it. */
-export const MOST_ITEMS = 5000;
+export const MOST_ITEMS = 500;
 export const TEXT_DEBOUNCE_MS = 200;
 
 export const DEFAULT_QUERY: BrowseQuery = {

@@ -104,6 +104,25 @@ TEST_F(ModDbCommands, ALowerLimitTrimsUnprotectedFilesAndClearingEmptiesTheLibra
     EXPECT_TRUE(call_moddb(state, "clear_mod_cache").ok) << "no library is fine";
 }
 
+TEST_F(ModDbCommands, ALimitBeforeTheFirstScanKeepsTheInstalledVersionsCopies) {
+    home.add_zip_mod("kept.zip", "kept", "1.0.0");
+    write_text(library() / "kept/1.0.0/kept.zip", "installed");
+    write_text(library() / "other/2.0.0/other.zip", "spare");
+    auto state = make_state();  // nothing scanned in this process yet
+
+    const Reply changed = call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 0}}}});
+    ASSERT_TRUE(changed.ok) << changed.value.dump();
+    EXPECT_TRUE(fs::exists(library() / "kept/1.0.0/kept.zip"));
+    EXPECT_FALSE(fs::exists(library() / "other"));
+
+    // A profile change empties the cache: the next trim scans again rather than keep nothing.
+    ASSERT_TRUE(call_moddb(state, "change_profile", {{"change", {{"action", "switch"}, {"name", "Default"}}}}).ok);
+    write_text(library() / "other/2.0.0/other.zip", "spare");
+    ASSERT_TRUE(call_moddb(state, "update_preferences", {{"patch", {{"modCacheLimitMb", 0}}}}).ok);
+    EXPECT_TRUE(fs::exists(library() / "kept/1.0.0/kept.zip"));
+    EXPECT_FALSE(fs::exists(library() / "other"));
+}
+
 TEST_F(ModDbCommands, TheReplyComesAtOnceAndTheTrimWaitsForARunningOperation) {
     write_text(library() / "old/1.0.0/old.zip", "xyz");
     auto state = make_state();
