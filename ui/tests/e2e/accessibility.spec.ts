@@ -28,6 +28,18 @@ interface Violation {
 /** What axe finds on the page as it is now, one line per element, named by `state`. */
 async function violations(page: Page, state: string): Promise<string[]> {
     await page.evaluate(() => document.fonts.ready);
+    // Colours are read once what just appeared (a toast, a dialog) has faded in; the long-running
+    // ones (a toast's time-out bar) are not waited for.
+    await page.evaluate(() =>
+        Promise.all(
+            document.getAnimations()
+                .filter((animation) => {
+                    const timing = animation.effect?.getComputedTiming();
+                    return typeof timing?.duration === "number" && timing.duration <= 1000 && timing.iterations !== Infinity;
+                })
+                .map((animation) => animation.finished.catch(() => undefined)),
+        ),
+    );
     // Evaluated by the browser itself, so the page's script policy doesn't apply to the checker.
     if (!(await page.evaluate(() => "axe" in window))) await page.evaluate(axeSource);
     const found = await page.evaluate(async () => {
