@@ -9,7 +9,8 @@
 //   TOVRIN_CLOUD_DATABASE, TOVRIN_CLOUD_API_KEY, TOVRIN_CLOUD_SIGN_UP, TOVRIN_CLOUD_TOKEN,
 //   TOVRIN_CLOUD_PREVIOUS_DATABASE, TOVRIN_CLOUD_PREVIOUS_API_KEY, TOVRIN_CLOUD_PREVIOUS_ID.
 // Requests go to https addresses only, or plain http to a loopback host (tovrin-devtool
-// fake-cloud). Without a database address every cloud request fails as unreachable, saying so.
+// fake-cloud). Without a database address every cloud request fails, saying in the player's words
+// that the community store isn't set up in this build.
 //
 // The API key is a secret of the deployment: it is never logged. Plain values; cloud_configuration()
 // is read once under the guarantee of a function-local static. Any thread.

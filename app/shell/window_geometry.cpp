@@ -1,13 +1,15 @@
 // The window-state service: the main window's size, position, maximised, visible, decoration
 // and fullscreen state are saved to the window-state file (shortly after they change, and when
 // the window closes or the manager ends) and restored when the window is created. A saved
-// position is used only when it lies on one of the screens now attached, and a saved size never
-// goes below the window's minimum. A window saved as hidden is still shown: the manager has no
+// position is used only when it lies on one of the screens now attached; a saved size never goes
+// below the window's minimum nor beyond the work area of the screen the window opens on, and the
+// window is kept inside that area. A window saved as hidden is still shown: the manager has no
 // other way to bring it up. Main thread.
 #include <algorithm>
 
 #include "app/logging/log.h"
 #include "app/shell/shell_state.h"
+#include "app/shell/window_fit.h"
 
 namespace tovrin::shell {
 
@@ -15,16 +17,38 @@ namespace {
 
 constexpr guint save_delay_ms = 1000;
 
-bool on_some_monitor(GtkWindow* window, int x, int y, int width, int height) {
+// The screen most of the window at (x, y) lies on, or none when it lies on no attached screen.
+GdkMonitor* monitor_under(GtkWindow* window, int x, int y, int width, int height) {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
     const int monitors = gdk_display_get_n_monitors(display);
     const GdkRectangle wanted{x, y, std::max(width, 1), std::max(height, 1)};
+    GdkMonitor* best = nullptr;
+    long best_area = 0;
     for (int i = 0; i < monitors; ++i) {
-        GdkRectangle area;
-        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
-        if (gdk_rectangle_intersect(&wanted, &area, nullptr)) return true;
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle area, common;
+        gdk_monitor_get_geometry(monitor, &area);
+        if (!gdk_rectangle_intersect(&wanted, &area, &common)) continue;
+        const long shared = static_cast<long>(common.width) * common.height;
+        if (shared > best_area) {
+            best = monitor;
+            best_area = shared;
+        }
     }
-    return false;
+    return best;
+}
+
+// Where a window without a usable saved position opens: the primary screen, else the first.
+GdkMonitor* default_monitor(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (GdkMonitor* primary = gdk_display_get_primary_monitor(display)) return primary;
+    return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+ScreenArea work_area(GdkMonitor* monitor) {
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.width, area.height};
 }
 
 std::filesystem::path file_of(const ShellState& state) {
@@ -80,23 +104,32 @@ void restore_window_state(ShellState& state) {
     const WindowState& saved = it->second;
     const app::WindowConfig& config = state.context.config.window;
     GtkWindow* window = state.window;
-    if (saved.width && saved.height) {
-        const int width = std::max(*saved.width, config.min_width);
-        const int height = std::max(*saved.height, config.min_height);
-        if (gtk_widget_get_realized(GTK_WIDGET(window))) {
-            gtk_window_resize(window, width, height);
-        } else {
-            gtk_window_set_default_size(window, width, height);
+    WindowBox box{std::max(saved.width.value_or(config.width), config.min_width),
+                  std::max(saved.height.value_or(config.height), config.min_height),
+                  std::nullopt, std::nullopt};
+    GdkMonitor* screen = nullptr;
+    if (saved.x && saved.y) {
+        screen = monitor_under(window, *saved.x, *saved.y, box.width, box.height);
+        if (screen) {
+            box.x = saved.x;
+            box.y = saved.y;
         }
-        state.window_geometry.width = width;
-        state.window_geometry.height = height;
     }
-    if (saved.x && saved.y &&
-        on_some_monitor(window, *saved.x, *saved.y, saved.width.value_or(config.width),
-                        saved.height.value_or(config.height))) {
-        gtk_window_move(window, *saved.x, *saved.y);
-        state.window_geometry.x = saved.x;
-        state.window_geometry.y = saved.y;
+    if (!screen) screen = default_monitor(window);
+    if (screen) box = fit_on_screen(box, work_area(screen), config.min_width, config.min_height);
+    if (saved.width && saved.height) {
+        if (gtk_widget_get_realized(GTK_WIDGET(window))) {
+            gtk_window_resize(window, box.width, box.height);
+        } else {
+            gtk_window_set_default_size(window, box.width, box.height);
+        }
+        state.window_geometry.width = box.width;
+        state.window_geometry.height = box.height;
+    }
+    if (box.x && box.y) {
+        gtk_window_move(window, *box.x, *box.y);
+        state.window_geometry.x = box.x;
+        state.window_geometry.y = box.y;
     }
     gtk_window_set_decorated(window, saved.decorated);
     if (saved.maximized) {

@@ -8,10 +8,11 @@ namespace tovrin::cloud {
 
 namespace {
 
-// Set apart so that the message says what is missing rather than quoting an empty address.
+// A build made without a community store says so in the player's words, rather than as a
+// failure to reach an address that doesn't exist.
 std::optional<CloudError> missing_database(const CloudStore& store) {
     if (!store.config.database_url.empty()) return std::nullopt;
-    return CloudError::unreachable("no cloud database address is configured");
+    return CloudError::message("The community store isn't set up in this build of Tovrin.");
 }
 
 Result<http::HttpResponse, CloudError> send(const CloudStore& store, std::string_view method,

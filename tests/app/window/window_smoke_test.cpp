@@ -35,6 +35,16 @@ nlohmann::json main_window_state(const WindowScenario& scenario) {
     return state.is_object() && state.contains("main") ? state["main"] : nlohmann::json();
 }
 
+// Leaves the main window's state as a start that ended at this size and position would.
+void write_saved_window(const WindowScenario& scenario, int width, int height, int x, int y) {
+    fs::create_directories(scenario.window_state_file().parent_path());
+    std::ofstream(scenario.window_state_file())
+        << nlohmann::json{{"main",
+                           {{"width", width}, {"height", height}, {"x", x}, {"y", y},
+                            {"maximized", false}, {"visible", true}, {"decorated", true},
+                            {"fullscreen", false}}}};
+}
+
 // Whether the scenario listed the X windows (xwininfo, of x11-utils); in CI it must have.
 bool listed_windows(const WindowScenario& scenario) {
     const bool listed = fs::exists(scenario.out() / "windows-after");
@@ -116,16 +126,14 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
 }
 
 // Without a session bus the lock file and its socket keep a single instance; the saved window
-// state is restored, never below the minimum size.
+// state is restored, never below the minimum size nor beyond the screen (1280×1024 here): a
+// height saved on a taller screen is cut to this one's and the window moved up onto it.
 TEST(WindowSmokeTest, SecondStartWithoutASessionBusAndRestoredState) {
     SKIP_WITHOUT_DISPLAY(false);
     const auto manager = manager_executable();
     ASSERT_TRUE(manager);
     WindowScenario scenario;
-    fs::create_directories(scenario.window_state_file().parent_path());
-    std::ofstream(scenario.window_state_file())
-        << R"({"main":{"width":500,"height":900,"x":60,"y":40,"maximized":false,)"
-        << R"("visible":true,"decorated":true,"fullscreen":false}})";
+    write_saved_window(scenario, 500, 1600, 60, 40);
     const std::string body = "M=" + WindowScenario::quoted(manager->string()) + R"sh(
 "$M" > "$OUT/first.out" 2>&1 & first=$!
 wait_for "$(log_files)" "Page loaded: tovrin://localhost/index.html"
@@ -146,14 +154,14 @@ kill -TERM $first; wait $first; echo $? > "$OUT/first.rc"
     EXPECT_EQ(scenario.file("first.rc"), "0\n");
     if (listed_windows(scenario)) {
         EXPECT_EQ(manager_windows(scenario.file("windows-after")), 1u);
-        EXPECT_NE(scenario.file("windows-before").find("720x900+60+40"), std::string::npos)
+        EXPECT_NE(scenario.file("windows-before").find("720x1024+60+0"), std::string::npos)
             << scenario.file("windows-before");
     }
     const nlohmann::json state = main_window_state(scenario);
     EXPECT_EQ(state.value("width", 0), 720) << state;
-    EXPECT_EQ(state.value("height", 0), 900) << state;
-    EXPECT_EQ(state.value("x", 0), 60) << state;
-    EXPECT_EQ(state.value("y", 0), 40) << state;
+    EXPECT_EQ(state.value("height", 0), 1024) << state;
+    EXPECT_EQ(state.value("x", -1), 60) << state;
+    EXPECT_EQ(state.value("y", -1), 0) << state;
 }
 
 // The page bridge as the front end uses it, then a restart that execs the manager again: the

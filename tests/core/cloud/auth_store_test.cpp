@@ -192,7 +192,9 @@ TEST_F(CloudStoreRequests, FailuresNeverShowTheToken) {
     auto s = store(client);
     s.config = no_database;
     EXPECT_EQ(cloud_error_message(authed_request(s, "GET", {"x"}).error()),
-              "Couldn't reach the cloud: no cloud database address is configured");
+              "The community store isn't set up in this build of Tovrin.");
+    EXPECT_EQ(cloud_error_message(conditional_get(s, {"x"}, std::nullopt).error()),
+              "The community store isn't set up in this build of Tovrin.");
 }
 
 TEST_F(CloudStoreRequests, OnlyGetsAskForAnETagAndTheFakeKeepsItsRules) {

@@ -15,6 +15,18 @@ export interface SidebarProps {
     onHelp: () => void;
 }
 
+/**
+ * A button's title, laid out as large as its bold form (a hidden copy drawn in the same place),
+ * so marking the current page in bold changes no line break and moves nothing below it.
+ */
+function SidebarLabel({ text }: { text: string }) {
+    return (
+        <span className="sidebar__label" data-label={text}>
+            <span className="sidebar__label-text">{text}</span>
+        </span>
+    );
+}
+
 function PageButton({ page, current, onSelect }: { page: PageKey; current: PageKey; onSelect: (page: PageKey) => void }) {
     const entry = PAGES[page];
     return (
@@ -26,14 +38,14 @@ function PageButton({ page, current, onSelect }: { page: PageKey; current: PageK
             onClick={() => onSelect(page)}
         >
             <Icon name={entry.icon} size={20} />
-            <span className="sidebar__label">{entry.title}</span>
+            <SidebarLabel text={entry.title} />
         </button>
     );
 }
 
 export function Sidebar({ current, inert, onSelect, onHelp }: SidebarProps) {
     return (
-        <aside id={SIDEBAR_ID} className="sidebar" inert={inert}>
+        <aside id={SIDEBAR_ID} className="sidebar" aria-label="Sidebar" inert={inert}>
             <div className="sidebar__brand">
                 <img className="sidebar__logo" src="/manager-icon.png" alt="" width={32} height={32} />
                 <span className="sidebar__name">Tovrin</span>
@@ -48,7 +60,7 @@ export function Sidebar({ current, inert, onSelect, onHelp }: SidebarProps) {
                     <PageButton page="settings" current={current} onSelect={onSelect} />
                     <button type="button" className="sidebar__button" title="Help" onClick={onHelp}>
                         <Icon name="help" size={20} />
-                        <span className="sidebar__label">Help</span>
+                        <SidebarLabel text="Help" />
                     </button>
                 </div>
             </nav>

@@ -97,6 +97,12 @@ function ModWindowFor(props: ModWindowProps) {
             : "Install";
 
     const shot = count > 0 ? screenshots[index]! : null;
+    // The viewer opens from the hero's button and gives focus back to it when it closes.
+    const heroButton = useRef<HTMLButtonElement | null>(null);
+    const closeViewer = () => {
+        setViewer(null);
+        requestAnimationFrame(() => heroButton.current?.focus());
+    };
     const shotFailed = (url: string) => setFailedShots((failed) => new Set(failed).add(url));
 
     return (
@@ -112,15 +118,21 @@ function ModWindowFor(props: ModWindowProps) {
                 {shot && !failedShots.has(shot.url) ? (
                     <>
                         <img className="mod-window__hero-blur" src={shot.url} alt="" aria-hidden="true" draggable={false} />
-                        <img
-                            className="mod-window__hero-picture mod-window__hero-picture--screenshot"
-                            src={shot.url}
-                            alt={`Screenshot ${index + 1} of ${count}`}
+                        <button
+                            ref={heroButton}
+                            type="button"
+                            className="mod-window__hero-open"
                             title="View full size"
-                            draggable={false}
                             onClick={() => setViewer(index)}
-                            onError={() => shotFailed(shot.url)}
-                        />
+                        >
+                            <img
+                                className="mod-window__hero-picture mod-window__hero-picture--screenshot"
+                                src={shot.url}
+                                alt={`Screenshot ${index + 1} of ${count}`}
+                                draggable={false}
+                                onError={() => shotFailed(shot.url)}
+                            />
+                        </button>
                     </>
                 ) : (
                     <CardHero picture={picture} name={entry.name} />
@@ -254,7 +266,7 @@ function ModWindowFor(props: ModWindowProps) {
                         setViewer(next);
                         setShown(next);
                     }}
-                    onClose={() => setViewer(null)}
+                    onClose={closeViewer}
                 />
             ) : null}
         </ModalDialog>

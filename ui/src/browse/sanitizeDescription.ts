@@ -1,8 +1,8 @@
 // The Mod DB description made safe to render: DOMPurify with the HTML profile only, no form
 // controls, frames, media or style sheets, no class or id, and inline styles rebuilt from the
 // declarations the web view itself parsed, keeping only layout and text properties (and colours
-// only as a readable pair). The result of each description text is kept, so a re-render costs
-// nothing. Uses its own DOMPurify instance, so its hook touches no other sanitising. Page thread.
+// only as a readable pair); a picture without a text is marked as decoration. The result of each
+// description text is kept, so a re-render costs nothing. Uses its own DOMPurify instance, so its hook touches no other sanitising. Page thread.
 
 import createDOMPurify from "dompurify";
 
@@ -55,12 +55,23 @@ function rebuildStyle(node: Element): void {
     else node.setAttribute("style", kept.join("; "));
 }
 
+/**
+ * A picture of the description without a text of its own is taken as decoration: assistive
+ * technology passes it by instead of reading out its address.
+ */
+function markUntitledPicture(node: Element): void {
+    if (node.tagName === "IMG" && !node.hasAttribute("alt")) node.setAttribute("alt", "");
+}
+
 let purifier: ReturnType<typeof createDOMPurify> | null = null;
 
 function descriptionPurifier() {
     if (!purifier) {
         purifier = createDOMPurify(window);
-        purifier.addHook("afterSanitizeAttributes", rebuildStyle);
+        purifier.addHook("afterSanitizeAttributes", (node) => {
+            rebuildStyle(node);
+            markUntitledPicture(node);
+        });
     }
     return purifier;
 }

@@ -6,8 +6,9 @@ import { createAppQueryClient } from "../app/queryClient";
 import { ActionMenuProvider } from "../controls/ActionMenu";
 import { toast } from "../lib/toast";
 import { installFakeShell, type CommandAnswer } from "../test/fakeShell";
-import { fire, flushUntil, render } from "../test/render";
-import { CommunitySection, STALE_TOAST_ID } from "./CommunitySection";
+import { fire, flush, flushUntil, render, rerender } from "../test/render";
+import { STALE_TOAST_ID } from "./cloudQueries";
+import { CommunitySection } from "./CommunitySection";
 import { cacheKeys } from "../app/queryCache";
 import { EditPublishedDialog } from "./EditPublishedDialog";
 import { OnlineModlistDetails } from "./OnlineModlistDetails";
@@ -51,17 +52,21 @@ function mount(answers: Record<string, CommandAnswer>, offlineMode = false) {
     const shell = installFakeShell({ cloud_status: () => status(), ...answers });
     client = createAppQueryClient();
     const callbacks = { onSelect: vi.fn(), onDeselect: vi.fn(), onShowList: vi.fn(), onLoad: vi.fn() };
-    const view = render(
+    const tree = (key: number) => (
         <QueryClientProvider client={client}>
             <ActionMenuProvider>
-                <CommunitySection search="" offlineMode={offlineMode} selectedRegistryId={null} {...callbacks} />
+                <CommunitySection key={key} search="" offlineMode={offlineMode} selectedRegistryId={null} {...callbacks} />
             </ActionMenuProvider>
-        </QueryClientProvider>,
+        </QueryClientProvider>
     );
-    return { shell, view, callbacks };
+    const view = render(tree(0));
+    let drawn = 0;
+    /** Draws the section anew over the same cache, as when its page is shown again. */
+    const drawAgain = () => rerender(view, tree((drawn += 1)));
+    return { shell, view, callbacks, drawAgain };
 }
 
-const cards = (view: HTMLElement) => [...view.querySelectorAll(".modlist-card")].map((card) => card.getAttribute("aria-label"));
+const cards = (view: HTMLElement) => [...view.querySelectorAll(".modlist-card__title")].map((title) => title.textContent);
 const buttonNamed = (root: ParentNode, text: string) =>
     [...root.querySelectorAll<HTMLButtonElement>("button, [role=menuitem]")].find((button) => button.textContent?.trim() === text);
 
@@ -90,6 +95,19 @@ describe("the community section", () => {
         expect(view.querySelector(".modlist-card .icon-tile--default")).not.toBeNull();
     });
 
+    it("warns once per listing read, not again when the section is drawn again", async () => {
+        const { drawAgain } = mount({ online_modlists: () => listing([online("a", "Ann's list")], "Couldn't reach the cloud: down") });
+        const warnings = () => toast.getSnapshot().filter((entry) => entry.id === STALE_TOAST_ID && !entry.leaving);
+        await flushUntil(() => warnings().length === 1);
+        act(() => toast.dismiss(STALE_TOAST_ID));
+        drawAgain();
+        await flush();
+        expect(warnings()).toEqual([]);
+        // A new read of the listing that still carries the error warns again.
+        await act(() => client.refetchQueries({ queryKey: cacheKeys.onlineModlists() }));
+        await flushUntil(() => warnings().length === 1);
+    });
+
     it("offers the local copy instead of following in the card menu, and follows with a toast", async () => {
         const { view, shell, callbacks } = mount({
             online_modlists: () => listing([online("a", "Saved one", { localId: "Modlists/Saved one.json" }), online("b", "New one")]),
@@ -97,7 +115,7 @@ describe("the community section", () => {
         });
         await flushUntil(() => cards(view).length === 2);
         const menuOf = (name: string) => {
-            const card = view.querySelector(`.modlist-card[aria-label="${name}"]`)!;
+            const card = [...view.querySelectorAll(".modlist-card")].find((each) => each.querySelector(".modlist-card__title")?.textContent === name)!;
             fire(card, new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: 5, clientY: 5 }));
             return document.querySelector('[role="menu"]')!;
         };

@@ -1,18 +1,18 @@
 // "From the community" on the Modlists page: other players' public modlists as cards (drawn
 // virtually: a listing of any length keeps one screen of cards in the document), searched by
 // the page's search, in one of four sorts with the followed entries first, with the toolbar, the
-// card menu, the account-move notice and the stale-listing toast. The listing is asked for only
-// while the section is open and offline mode is off; collapsing keeps the cached reply. Other
-// players' names and texts are drawn as text only, their icon and colour ids looked up.
+// card menu and the account-move notice (the listing's query gives its own stale-listing toast).
+// The listing is asked for only while the section is open and offline mode is off; collapsing
+// keeps the cached reply. Other players' names and texts are drawn as text only, their icon and
+// colour ids looked up.
 
 import { useQuery } from "@tanstack/react-query";
-import { useEffect, useMemo, useState, type MouseEvent } from "react";
+import { useMemo, useState, type MouseEvent } from "react";
 import type { OnlineEntry } from "../bindings";
 import { useActionMenu } from "../controls/ActionMenu";
 import { errorMessage } from "../lib/errorMessage";
 import { formatAgo } from "../lib/formatDates";
 import type { MenuGroupInput } from "../lib/menuModel";
-import { toast } from "../lib/toast";
 import { useLayoutValue } from "../lib/useLayoutValue";
 import { ModlistCard } from "../modlists/ModlistCard";
 import { ModlistSection } from "../modlists/ModlistSection";
@@ -24,7 +24,6 @@ import { hideEntry, SHOW_HIDDEN, useCommunityActions, type CommunityActions } fr
 import { VirtualCardGrid } from "./VirtualCardGrid";
 import "./community.css";
 
-export const STALE_TOAST_ID = "online-modlists-stale";
 const TITLE = "From the community";
 
 export interface CommunitySectionProps {
@@ -81,10 +80,6 @@ function OnlineCommunity(props: CommunitySectionProps & { collapsed: boolean; on
     const move = useAccountMove();
     const menu = useActionMenu();
     const data = listing.data;
-
-    useEffect(() => {
-        if (data?.error) toast.warning(data.error, { id: STALE_TOAST_ID, title: "Couldn't refresh online modlists" });
-    }, [data]);
 
     const shown = useMemo(() => (data ? shownEntries(data.entries, search, sort) : []), [data, search, sort]);
     const total = data ? othersEntries(data.entries).length : 0;

@@ -6,6 +6,7 @@ import { queryOptions, type QueryClient } from "@tanstack/react-query";
 import type { CloudStatus } from "../bindings";
 import { commandBindings, unwrapResult } from "../bindings";
 import { cacheConditions, cacheEffects, cacheKeys, cacheSettings } from "../app/queryCache";
+import { toast } from "../lib/toast";
 
 /** Asked only while offline mode is off in the settings. */
 export const cloudStatusQuery = (offlineMode: boolean) =>
@@ -28,9 +29,13 @@ export const modReportsQuery = (
         ...cacheSettings.modReports,
     });
 
+export const STALE_TOAST_ID = "online-modlists-stale";
+
 /**
  * The community listing, read only while its section is open and the manager is online. Each read
- * refreshes the listing the stored lists' follow states come from, so they are read again too.
+ * refreshes the listing the stored lists' follow states come from, so they are read again too. A
+ * listing served from the cache says why in one warning, given when it is read: showing the
+ * section again shows the same listing, not a new warning.
  */
 export const onlineModlistsQuery = (enabled: boolean) =>
     queryOptions({
@@ -38,6 +43,7 @@ export const onlineModlistsQuery = (enabled: boolean) =>
         queryFn: async ({ client }) => {
             const listing = await unwrapResult(commandBindings.onlineModlists());
             cacheEffects.onlineListingRead(client);
+            if (listing.error) toast.warning(listing.error, { id: STALE_TOAST_ID, title: "Couldn't refresh online modlists" });
             return listing;
         },
         enabled,

@@ -5,7 +5,8 @@
 // text fields and the "Selected text" menu over selected text. The ContextMenu key and Shift+F10
 // open the focused element's menu as a right-click at its lower left corner. Choosing an item runs
 // it after the menu has closed and focus has gone back to the trigger; a failure becomes an error
-// toast. Page thread only.
+// toast. A menu is drawn inside the dialog or the part of the window (page area, sidebar) its
+// trigger is in, so assistive technology finds it there. Page thread only.
 
 import {
     createContext,
@@ -165,11 +166,19 @@ export function ActionMenuProvider({ children }: { children: ReactNode }) {
                           onChoose={choose}
                           onLeave={() => close(true)}
                       />,
-                      document.body,
+                      menuHost(request.focusReturn),
                   )
                 : null}
         </ActionMenuContext.Provider>
     );
+}
+
+/**
+ * Where a menu is drawn: in its trigger's dialog, page area or sidebar, else in the body. Not in
+ * the header, whose layout is contained (a fixed menu there would be placed by the header).
+ */
+function menuHost(trigger: HTMLElement | null): HTMLElement {
+    return trigger?.closest<HTMLElement>('[role="dialog"], main, aside') ?? document.body;
 }
 
 /** Right-clicks no page handled, and the keyboard's menu keys. */

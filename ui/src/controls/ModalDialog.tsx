@@ -30,7 +30,9 @@ export interface ModalDialogProps {
     children: ReactNode;
 }
 
-const FOCUSABLE = "button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), a[href], [tabindex]:not([tabindex='-1'])";
+// A disclosure's `summary` takes focus like a button (the mod window's "Changes in …").
+const FOCUSABLE =
+    "button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), a[href], summary, [tabindex]:not([tabindex='-1'])";
 
 /** The box's controls that Tab stops at, in document order. */
 function tabStops(box: HTMLElement): HTMLElement[] {

@@ -3,11 +3,13 @@
 // one layout value under the table's name; a drag is stored once, on release, if it changed the
 // width. Given the width the table's frame leaves, the columns the player has not sized are
 // narrowed to fit it (never below their minimums), so the last column is reached without
-// scrolling sideways.
+// scrolling sideways; given also what each column's content needs, they take that width instead
+// and the least important give way first (a compact form, then left out) where it doesn't fit.
 
 import { useCallback, useMemo, useRef, useState, type MouseEvent, type PointerEvent } from "react";
 import {
     clampColumnWidth,
+    fitColumnsToContent,
     fitColumnWidths,
     gridTemplate,
     parseColumnLayout,
@@ -18,6 +20,7 @@ import {
     withColumnWidth,
     withoutColumnWidth,
     type ColumnDef,
+    type ColumnNeeds,
     type VisibleColumn,
 } from "../lib/columnLayout";
 import { EMPTY_COLUMN_LAYOUT } from "../lib/storageKeys";
@@ -26,6 +29,8 @@ import { useActionMenu } from "./ActionMenu";
 
 export interface ColumnLayoutHandle {
     columns: VisibleColumn[];
+    /** The columns drawn in their compact form for lack of room. */
+    compact: ReadonlySet<string>;
     gridTemplateColumns: string;
     minWidth: number;
     /** The id of the column being resized, or null. */
@@ -34,6 +39,8 @@ export interface ColumnLayoutHandle {
     startResize: (event: PointerEvent<HTMLElement>, columnId: string) => void;
     resetWidth: (columnId: string) => void;
 }
+
+const NOTHING_COMPACT: ReadonlySet<string> = new Set();
 
 interface LiveResize {
     id: string;
@@ -46,6 +53,8 @@ export function useColumnLayout(
     flexibleId: string,
     /** The width the frame leaves the columns; null until it is known. */
     available: number | null = null,
+    /** What each column's content needs, when it is known. */
+    needs: ColumnNeeds | null = null,
 ): ColumnLayoutHandle {
     const [storedText, setStoredText] = useLayoutValue<string>(tableName, EMPTY_COLUMN_LAYOUT);
     const [live, setLive] = useState<LiveResize | null>(null);
@@ -58,7 +67,11 @@ export function useColumnLayout(
         [storedText, definitions],
     );
     const current = live ? { ...stored, widths: { ...stored.widths, [live.id]: live.width } } : stored;
-    const shown = fitColumnWidths(visibleColumns(definitions, current), current, available);
+    const visible = visibleColumns(definitions, current);
+    const fitted = needs
+        ? fitColumnsToContent(visible, current, available, needs)
+        : { columns: fitColumnWidths(visible, current, available), compact: NOTHING_COMPACT };
+    const shown = fitted.columns;
     // A resize starts from the width the column is drawn with, fitted or not.
     const shownRef = useRef(shown);
     shownRef.current = shown;
@@ -149,6 +162,7 @@ export function useColumnLayout(
 
     return {
         columns: shown,
+        compact: fitted.compact,
         gridTemplateColumns: gridTemplate(shown, flexibleId),
         minWidth: tableMinWidth(shown),
         resizingId: live?.id ?? null,

@@ -241,6 +241,7 @@ export function InstalledModsPage({ os, enabled, onEditConfig, onBrowse }: Insta
                 <ModsTable
                     os={os}
                     rows={rows}
+                    allMods={mods}
                     summaries={summaries}
                     progress={progress.labels}
                     selected={selection.keys}

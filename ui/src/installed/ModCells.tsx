@@ -4,7 +4,7 @@ import type { MouseEvent, ReactNode } from "react";
 import type { InstalledMod, ModDbSummary, Os } from "../bindings";
 import { Icon } from "../controls/Icon";
 import { ToggleSwitch } from "../controls/ToggleSwitch";
-import { formatDateTime } from "../lib/formatDates";
+import { formatDate, formatDateTime } from "../lib/formatDates";
 import { isManageable, shownLatestVersion, statusText } from "./modStatus";
 import { ModIcon } from "./ModIcon";
 
@@ -17,6 +17,8 @@ export interface CellContext {
     iconSize: number;
     /** The row holds the table's tab stop, so its controls are in the Tab order. */
     tabbable: boolean;
+    /** The columns shown in their compact form for lack of room (the date without its time, the name wrapped). */
+    compact: ReadonlySet<string>;
     onSwitch: (mod: InstalledMod, active: boolean) => void;
     onUpdate: (mod: InstalledMod) => void;
 }
@@ -81,7 +83,7 @@ export function modCell(id: string, context: CellContext): ReactNode {
             );
         case "name":
             return (
-                <div className="mod-cell__name" title={mod.sourcePath}>
+                <div className={context.compact.has("name") ? "mod-cell__name mod-cell__name--wrapped" : "mod-cell__name"} title={mod.sourcePath}>
                     <ModIcon os={context.os} iconKey={mod.iconKey} name={mod.name} size={context.iconSize} />
                     <div className="mod-cell__name-text">
                         <span className="mod-cell__title">{mod.name}</span>
@@ -103,7 +105,8 @@ export function modCell(id: string, context: CellContext): ReactNode {
             return mod.side ?? "";
         case "modified": {
             const when = mod.modifiedMs ?? null;
-            return <span title={when === null ? undefined : new Date(when).toLocaleString()}>{formatDateTime(when)}</span>;
+            const shown = context.compact.has("modified") ? formatDate(when) : formatDateTime(when);
+            return <span title={when === null ? undefined : new Date(when).toLocaleString()}>{shown}</span>;
         }
         case "status":
             return <span title={mod.error ?? mod.loadError ?? undefined}>{statusText(mod)}</span>;

@@ -2,8 +2,8 @@
 // rows plus 12 on each side are drawn). Clicks select, a right-click opens the row menu, Escape
 // clears the selection and Ctrl or Cmd+A selects every shown row. One row at a time holds the
 // table's tab stop: the arrows, Home and End move it, Space selects as a click does, Enter opens
-// the row's details, and the menu keys open its menu. The default column widths are fitted to the
-// width the frame leaves.
+// the row's details, and the menu keys open its menu. The columns take the width their texts need
+// over all installed mods; where the frame leaves less, the least important give way first.
 
 import { useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import type { InstalledMod, ModDbSummary, Os } from "../bindings";
@@ -16,6 +16,7 @@ import type { RowSize } from "../lib/rowSizes";
 import { rowSizeInfo } from "../lib/rowSizes";
 import { useElementWidth } from "../lib/useElementWidth";
 import { modCell } from "./ModCells";
+import { canvasTextMeasure, modColumnNeeds, tableFonts } from "./modColumnNeeds";
 import { FLEXIBLE_COLUMN, INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS } from "./modColumns";
 import { modStatus } from "./modStatus";
 import type { ClickModifiers } from "./selection";
@@ -26,6 +27,8 @@ export const HEADER_HEIGHT = 42;
 export interface ModsTableProps {
     os: Os;
     rows: readonly InstalledMod[];
+    /** Every installed mod, shown or not: the columns are as wide as all of them need. */
+    allMods: readonly InstalledMod[];
     summaries: Summaries;
     progress: ReadonlyMap<string, string>;
     selected: ReadonlySet<string>;
@@ -54,8 +57,13 @@ export function ModsTable(props: ModsTableProps) {
     const { rows, summaries, rowSize } = props;
     const scroller = useRef<HTMLDivElement | null>(null);
     const [frame, setFrame] = useState<HTMLDivElement | null>(null);
-    const layout = useColumnLayout(INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS, FLEXIBLE_COLUMN, useElementWidth(frame));
     const size = rowSizeInfo(rowSize);
+    const measure = useMemo(() => (frame ? canvasTextMeasure() : null), [frame]);
+    const needs = useMemo(
+        () => (frame && measure ? modColumnNeeds(props.allMods, summaries, size.iconSize, measure, tableFonts(frame)) : null),
+        [frame, measure, props.allMods, summaries, size.iconSize],
+    );
+    const layout = useColumnLayout(INSTALLED_COLUMNS_LAYOUT, MOD_COLUMNS, FLEXIBLE_COLUMN, useElementWidth(frame), needs);
     const keys = useMemo(() => rows.map((mod) => mod.key), [rows]);
     const virtualizer = useVirtualRows({ keys, scroller, rowHeight: size.rowHeight, headerHeight: HEADER_HEIGHT });
     const byKey = (key: string) => rows.find((mod) => mod.key === key);
@@ -126,6 +134,7 @@ export function ModsTable(props: ModsTableProps) {
                         busy: props.busy,
                         iconSize: size.iconSize,
                         tabbable,
+                        compact: layout.compact,
                         onSwitch: props.onSwitch,
                         onUpdate: props.onUpdate,
                     };

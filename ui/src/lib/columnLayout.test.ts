@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+    fitColumnsToContent,
     fitColumnWidths,
     gridTemplate,
     parseColumnLayout,
@@ -97,5 +98,42 @@ describe("fitting the default widths to the frame", () => {
     it("keeps a width the player set and narrows only the others", () => {
         expect(widths({ widths: { name: 300 }, hidden: [] }, 500)).toEqual([70, 300, 80, 60]);
         expect(widths({ widths: { version: 100 }, hidden: ["side"] }, 400)).toEqual([70, 230, 100]);
+    });
+});
+
+describe("fitting the columns to what their content needs", () => {
+    // The name needs 200, the version 90, the date 150 whole or 90 compact, the side 70.
+    const columns: ColumnDef[] = [
+        { id: "name", label: "Name", sort: "name", width: 220, min: 120, hideable: false, resizable: true },
+        { id: "version", label: "Version", sort: "version", width: 80, min: 50, hideable: true, resizable: true, givesWay: 2 },
+        { id: "modified", label: "Modified", sort: "modified", width: 150, min: 60, hideable: true, resizable: true, givesWay: 3, compactsAt: 5 },
+        { id: "side", label: "Side", sort: "side", width: 70, min: 44, hideable: true, resizable: true, givesWay: 4 },
+    ];
+    const needs = new Map([
+        ["name", { full: 200 }],
+        ["version", { full: 90 }],
+        ["modified", { full: 150, compact: 90 }],
+        ["side", { full: 70 }],
+    ]);
+    const fit = (available: number | null, layout = { widths: {}, hidden: [] as string[] }) => {
+        const fitted = fitColumnsToContent(visibleColumns(columns, layout), layout, available, needs);
+        return { widths: Object.fromEntries(fitted.columns.map((column) => [column.def.id, column.width])), compact: [...fitted.compact] };
+    };
+
+    it.each([
+        ["room for all", 600, { name: 200, version: 90, modified: 150, side: 70 }, []],
+        ["the date's compact form first", 460, { name: 200, version: 90, modified: 90, side: 70 }, ["modified"]],
+        ["then the side is left out", 400, { name: 200, version: 90, modified: 90 }, ["modified"]],
+        ["then the date", 300, { name: 200, version: 90 }, []],
+        ["then the version", 250, { name: 200 }, []],
+        ["at last the name narrows, to its minimum at most", 150, { name: 150 }, []],
+        ["not measured yet: nothing gives way", null, { name: 200, version: 90, modified: 150, side: 70 }, []],
+    ])("%s", (_case, available, widths, compact) => {
+        expect(fit(available)).toEqual({ widths, compact });
+    });
+
+    it("keeps what the player set: a sized column neither gives way nor changes", () => {
+        expect(fit(400, { widths: { side: 100 }, hidden: [] })).toEqual({ widths: { name: 200, version: 90, side: 100 }, compact: [] });
+        expect(fit(600, { widths: {}, hidden: ["version"] }).widths).toEqual({ name: 200, modified: 150, side: 70 });
     });
 });

@@ -16,6 +16,28 @@ export interface ColumnDef {
     min: number;
     hideable: boolean;
     resizable: boolean;
+    /**
+     * When the table is too narrow for what every column's content needs, the columns give way
+     * in descending order of this rank: left out for the moment (nothing is stored). A column
+     * without one never gives way.
+     */
+    givesWay?: number;
+    /** The rank at which the column changes to its compact form (a shorter text), if it has one. */
+    compactsAt?: number;
+}
+
+/** The width a column's content needs whole, and in its compact form if it has one. */
+export interface ColumnNeed {
+    full: number;
+    compact?: number;
+}
+
+export type ColumnNeeds = ReadonlyMap<string, ColumnNeed>;
+
+export interface FittedColumns {
+    columns: VisibleColumn[];
+    /** The columns drawn in their compact form. */
+    compact: ReadonlySet<string>;
 }
 
 export interface ColumnLayoutState {
@@ -150,4 +172,59 @@ export function fitColumnWidths(
     }
     const share = Math.min(1, excess / total);
     return visible.map((column) => ({ def: column.def, width: column.width - Math.ceil(room(column) * share) }));
+}
+
+interface GiveWayStep {
+    rank: number;
+    id: string;
+    kind: "compact" | "leave";
+}
+
+/** The steps by which the columns the player hasn't sized give way, least important first. */
+function giveWaySteps(visible: readonly VisibleColumn[], layout: ColumnLayoutState, needs: ColumnNeeds): GiveWayStep[] {
+    const steps: GiveWayStep[] = [];
+    for (const { def } of visible) {
+        if (Object.hasOwn(layout.widths, def.id)) continue;
+        if (def.compactsAt !== undefined && needs.get(def.id)?.compact !== undefined) {
+            steps.push({ rank: def.compactsAt, id: def.id, kind: "compact" });
+        }
+        if (def.givesWay !== undefined && def.hideable) steps.push({ rank: def.givesWay, id: def.id, kind: "leave" });
+    }
+    return steps.sort((a, b) => b.rank - a.rank);
+}
+
+/**
+ * Fits the visible columns to `available` pixels by what their content needs. Each column the
+ * player hasn't sized takes the width its content needs (held between its minimum and 800; the
+ * flexible one takes at least that). While they are wider together than `available`, the least
+ * important column gives way (by its rank): it changes to its compact form, or is left out. When
+ * even then they don't fit, the rest are narrowed as `fitColumnWidths` does. Widths the player set
+ * stay as they are. Until `available` is known nothing gives way.
+ */
+export function fitColumnsToContent(
+    visible: readonly VisibleColumn[],
+    layout: ColumnLayoutState,
+    available: number | null,
+    needs: ColumnNeeds,
+): FittedColumns {
+    const compact = new Set<string>();
+    const left = new Set<string>();
+    const widthOf = (column: VisibleColumn): number => {
+        const need = needs.get(column.def.id);
+        if (Object.hasOwn(layout.widths, column.def.id) || !need) return column.width;
+        const wanted = compact.has(column.def.id) && need.compact !== undefined ? need.compact : need.full;
+        return clampColumnWidth(column.def, wanted);
+    };
+    const sized = () =>
+        visible.filter((column) => !left.has(column.def.id)).map((column) => ({ def: column.def, width: widthOf(column) }));
+    let columns = sized();
+    if (available !== null) {
+        for (const step of giveWaySteps(visible, layout, needs)) {
+            if (tableMinWidth(columns) <= available) break;
+            (step.kind === "compact" ? compact : left).add(step.id);
+            columns = sized();
+        }
+    }
+    for (const id of left) compact.delete(id);
+    return { columns: fitColumnWidths(columns, layout, available), compact };
 }

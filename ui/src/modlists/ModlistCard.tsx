@@ -2,8 +2,9 @@
 // the facts and date on one line, badges, and a corner with the follower count and the following
 // and published marks. A click, or Space on the focused card, selects (the handler reads Ctrl/Cmd
 // from the event), a double click or Enter (not while the key repeats) loads, a right click or
-// the menu keys ask for the menu. Every text is
-// drawn as text; the icon and colour ids only pick entries of their tables.
+// the menu keys ask for the menu. The card is named by all it shows (title, rows, facts, badges),
+// so what assistive technology reads is what the player sees. Every text is drawn as text; the
+// icon and colour ids only pick entries of their tables.
 
 import { Fragment, type KeyboardEvent, type MouseEvent } from "react";
 import { Icon } from "../controls/Icon";
@@ -70,7 +71,6 @@ export function ModlistCard(props: ModlistCardProps) {
             role="button"
             tabIndex={0}
             aria-pressed={selected}
-            aria-label={title}
             data-card={props.cardKey}
             onClick={props.onSelect}
             onDoubleClick={props.onLoad}

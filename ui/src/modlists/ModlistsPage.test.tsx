@@ -27,7 +27,8 @@ const fixture = (): ModlistSummary[] => [
 ];
 
 const text = () => document.body.textContent ?? "";
-const cardNamed = (name: string) => document.querySelector<HTMLElement>(`.modlist-card[aria-label="${name}"]`)!;
+const cardTitle = (card: Element) => card.querySelector(".modlist-card__title")?.textContent;
+const cardNamed = (name: string) => [...document.querySelectorAll<HTMLElement>(".modlist-card")].find((card) => cardTitle(card) === name)!;
 const page = (droppedPath: string | null, taken = () => {}) => (
     <QueryClientProvider client={client}>
         <ActionMenuProvider>
@@ -47,7 +48,7 @@ async function openPage(droppedPath: string | null = null): Promise<{ shell: Fak
 describe("the Modlists page", () => {
     it("shows the sections with published lists first and keeps backups collapsed until a search", async () => {
         await openPage();
-        expect([...document.querySelectorAll(".modlist-card")].map((card) => card.getAttribute("aria-label"))).toEqual([
+        expect([...document.querySelectorAll(".modlist-card")].map(cardTitle)).toEqual([
             "Shared",
             "Survival",
         ]);

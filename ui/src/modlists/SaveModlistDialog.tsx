@@ -109,7 +109,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                     type="button"
                     className="save-dialog__icon"
                     title="Change icon"
-                    aria-label="Choose an icon"
+                    aria-label="Change icon"
                     disabled={busy}
                     onClick={() => setPicking(true)}
                 >
@@ -203,7 +203,7 @@ export function SaveModlistDialog({ modlists, onSaved, onClose }: SaveModlistDia
                     <ul className="save-dialog__list">
                         {offered.matched.map(configRow)}
                         {offered.unmatched.length > 0 && offered.matched.length > 0 && (
-                            <li className="save-dialog__separator" role="separator" />
+                            <li className="save-dialog__separator" aria-hidden="true" />
                         )}
                         {offered.unmatched.map(configRow)}
                     </ul>

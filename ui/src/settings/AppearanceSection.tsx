@@ -13,7 +13,7 @@ export function AppearanceSection({ environment }: { environment: DetectedEnviro
     const hasPalette = Object.keys(settings.customPalette).length > 0;
     return (
         <section className="settings-section" aria-labelledby="settings-appearance">
-            <h3 id="settings-appearance">Appearance and logging</h3>
+            <h2 id="settings-appearance">Appearance and logging</h2>
             <div className="settings-row">
                 <label className="settings-row__label" htmlFor="settings-theme">
                     Theme

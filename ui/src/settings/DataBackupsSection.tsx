@@ -85,7 +85,7 @@ export function DataBackupsSection({ environment }: { environment: DetectedEnvir
 
     return (
         <section className="settings-section" aria-labelledby="settings-backups">
-            <h3 id="settings-backups">Data folder backups</h3>
+            <h2 id="settings-backups">Data folder backups</h2>
             <p className="settings-note">Worlds, settings, mods and configs.</p>
             <SettingsCheck
                 label="Back up before every launch"

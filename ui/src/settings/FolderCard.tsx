@@ -39,7 +39,7 @@ export function FolderCard(props: FolderCardProps) {
         ]);
     return (
         <section className="folder-card" aria-label={title} onContextMenu={openMenu}>
-            <h4 className="folder-card__title">{title}</h4>
+            <h3 className="folder-card__title">{title}</h3>
             {detected ? (
                 <>
                     <code className="folder-card__path">{detected.path}</code>

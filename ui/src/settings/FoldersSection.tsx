@@ -57,7 +57,7 @@ export function FoldersSection({ environment }: { environment: DetectedEnvironme
     return (
         <section className="settings-section settings-section--wide" aria-labelledby="settings-folders">
             <div className="settings-section__head">
-                <h3 id="settings-folders">Game and data folders</h3>
+                <h2 id="settings-folders">Game and data folders</h2>
                 <button
                     type="button"
                     className="button button--small"
@@ -75,7 +75,7 @@ export function FoldersSection({ environment }: { environment: DetectedEnvironme
             </dl>
             {environment.warnings.length > 0 ? (
                 <div className="settings-warnings">
-                    <h4>Warnings</h4>
+                    <h3>Warnings</h3>
                     <ul>
                         {environment.warnings.map((warning) => (
                             <li key={warning}>{warning}</li>

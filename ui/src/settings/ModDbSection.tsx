@@ -50,7 +50,7 @@ export function ModDbSection({ environment }: { environment: DetectedEnvironment
 
     return (
         <section className="settings-section" aria-labelledby="settings-moddb">
-            <h3 id="settings-moddb">Mod DB and updates</h3>
+            <h2 id="settings-moddb">Mod DB and updates</h2>
             <SettingsCheck
                 label="Offline mode"
                 checked={settings.offlineMode}

@@ -12,7 +12,7 @@ export function ModlistPrefsSection() {
     const on = isQuickSwitchOn(toPreference(mode));
     return (
         <section className="settings-section" aria-labelledby="settings-modlists">
-            <h3 id="settings-modlists">Modlists</h3>
+            <h2 id="settings-modlists">Modlists</h2>
             <SettingsCheck
                 label="Quick switch (skip the review step)"
                 checked={on}

@@ -27,7 +27,7 @@ export function ProfilesSection({ environment }: { environment: DetectedEnvironm
 
     return (
         <section className="settings-section" aria-labelledby="settings-profiles">
-            <h3 id="settings-profiles">Game profiles</h3>
+            <h2 id="settings-profiles">Game profiles</h2>
             <p className="settings-note">Each profile has its own game folder, data folder and game version.</p>
             <div className="settings-row">
                 <label className="settings-row__label" htmlFor="settings-profile">

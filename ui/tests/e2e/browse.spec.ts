@@ -112,6 +112,8 @@ describe.skipIf(skipped)("the Mod DB browser", () => {
         );
         expect(handlers).toEqual([]);
         await description.locator('[data-case="failing"]').waitFor({ state: "attached" });
+        // A picture without a text of its own is decoration to assistive technology.
+        expect(await description.locator('[data-case="untitled"]').getAttribute("alt")).toBe("");
         await description.locator('[data-case="clickable"]').click();
         expect(await page.evaluate(() => (window as unknown as { __handlerRan?: boolean }).__handlerRan)).toBeUndefined();
 

@@ -27,6 +27,7 @@ export const DESCRIPTION = [
     '<a data-case="script" href="javascript:alert(1)">script link</a>',
     '<a data-case="file" href="file:///etc/passwd">file link</a>',
     '<img data-case="failing" src="https://example.invalid/none.png" alt="none" onerror="window.__handlerRan = true">',
+    '<img data-case="untitled" src="https://example.invalid/untitled.png">',
     '<span data-case="clickable" onclick="window.__handlerRan = true">click me</span>',
 ].join("\n");
 

@@ -10,6 +10,7 @@ import type { Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
 import { startFakeCloud, writeCommunityHome, type FakeCloud, type SavedList } from "./communityFixture";
 import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { cardTitled } from "./cards";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the community screens");
 
@@ -68,7 +69,7 @@ describe.skipIf(skipped)("the community screens", () => {
         return { page, served, cloud };
     }
 
-    const card = (page: Page, name: string) => page.locator(`.modlist-card[aria-label="${name}"]`);
+    const card = (page: Page, name: string) => cardTitled(page, name);
     const pane = (page: Page) => page.getByRole("complementary", { name: "Modlist details" });
     const toast = (page: Page, text: string) => page.locator(".toast", { hasText: text });
     const calls = (served: Served, command: string) =>
@@ -147,7 +148,7 @@ describe.skipIf(skipped)("the community screens", () => {
         await pane(page).getByRole("button", { name: "Follow", exact: true }).click();
         await toast(page, `Following "Ann's pack".`).waitFor();
         await pane(page).getByRole("button", { name: "Show my copy" }).click();
-        const copy = page.getByRole("region", { name: "Saved modlists" }).locator('.modlist-card[aria-label="Ann\'s pack"]');
+        const copy = cardTitled(page.getByRole("region", { name: "Saved modlists" }), "Ann's pack");
         await copy.getByLabel("Following").waitFor();
 
         const trees = await cloud.tree();
@@ -155,7 +156,7 @@ describe.skipIf(skipped)("the community screens", () => {
         trees.current!.registrySummaries.aaaa = trees.current!.registry.aaaa;
         await cloud.seed(trees);
         await community.getByRole("button", { name: "Refresh online modlists" }).click();
-        await expect.poll(() => community.locator('.modlist-card[aria-label="Ann\'s pack"]').textContent(), { timeout: 15_000 }).toContain("Revision 2");
+        await expect.poll(() => cardTitled(community, "Ann's pack").textContent(), { timeout: 15_000 }).toContain("Revision 2");
         // The refresh reads the stored lists again too, so the copy shows the update at once.
         await expect.poll(() => copy.textContent(), { timeout: 15_000 }).toContain("Update available");
         await copy.click();

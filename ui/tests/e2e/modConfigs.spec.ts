@@ -42,7 +42,7 @@ describe.skipIf(skipped)("the Mod configs page", () => {
         await page.getByRole("button", { name: "Undo last save" }).click();
         await expect.poll(() => readFileSync(configFile(served, "carts.json"), "utf8")).toBe(CONFIG_JSON);
         expect(served.serverLog()).toContain("Put back the version from before your last save?");
-        expect(await field.inputValue()).toBe("5");
+        await expect.poll(() => field.inputValue()).toBe("5");
     });
 
     it("opens a YAML file as text only", async () => {

@@ -14,6 +14,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { startFakeModDb, type FakeModDb } from "./modsFixture";
 import { writeModlistsHome } from "./modlistsFixture";
 import { keepScreenshot, skipsForMissingPrerequisite, startServe, type Served } from "./serveHarness";
+import { cardTitled } from "./cards";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Modlists page");
 
@@ -55,7 +56,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Modlists" }).click();
         await page.getByRole("heading", { name: "Saved modlists (4)" }).waitFor();
     };
-    const card = (page: Page, name: string) => page.locator(`.modlist-card[aria-label="${name}"]`);
+    const card = (page: Page, name: string) => cardTitled(page, name);
     const dialog = (page: Page) => page.getByRole("dialog");
     const toasts = (page: Page) =>
         page.getByRole("region", { name: "Notifications" }).locator(".toast:not(.toast--leaving)");
@@ -196,7 +197,7 @@ describe.skipIf(skipped)("the Modlists page", () => {
         await picker.getByRole("heading", { name: "Load a modlist" }).waitFor();
         // Backups are not offered.
         expect(await picker.locator(".modlist-card").count()).toBe(4);
-        await picker.locator('.modlist-card[aria-label="Survival"]').click();
+        await cardTitled(picker, "Survival").click();
         await toasts(page).filter({ hasText: 'Switched to "Survival".' }).waitFor({ timeout: 20_000 });
         expect(await dialog(page).count()).toBe(0);
         expect(sent(served.serverLog(), "apply_modlist")[0]).toEqual({

@@ -46,6 +46,8 @@ interface ManifestFields {
     authors?: string[];
     description?: string;
     dependencies?: Record<string, string>;
+    /** "Universal" unless given. */
+    side?: string;
 }
 
 export function manifest(fields: ManifestFields): string {

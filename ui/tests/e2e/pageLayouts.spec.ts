@@ -4,40 +4,16 @@
 // is visible, and every page, in the dark and light themes at 1400 × 900 and 720 × 600, draws its
 // controls in the page's own style (no browser-drawn field, choice, check box, radio or progress
 // bar) with no text running out of its box. The pictures go to test-results/ for review.
-import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterEach, describe, expect, it } from "vitest";
-import { writeBrowseModDb } from "./browseFixture";
-import { gameLibraryBytes } from "./communityFixture";
-import { writeModlistsHome } from "./modlistsFixture";
-import { startFakeModDbWith, type FakeModDb } from "./modsFixture";
-import { keepScreenshot, skipsForMissingPrerequisite, startServe, type HomeFolders, type Served } from "./serveHarness";
+import { LayoutsHome } from "./layoutsHome";
+import { keepScreenshot, skipsForMissingPrerequisite } from "./serveHarness";
+import { cardTitled } from "./cards";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the page layouts");
 
 const WIDE = { width: 1400, height: 900 };
 const NARROW = { width: 720, height: 600 };
-
-/**
- * The Modlists home with three world saves, two config files (one that doesn't parse) and a game
- * where detection looks, deep enough that its executable's path is long.
- */
-function writeLayoutsHome(folders: HomeFolders): void {
-    writeModlistsHome(folders);
-    const game = join(folders.home, ".local/share/vintagestory");
-    mkdirSync(game, { recursive: true });
-    writeFileSync(join(game, "VintagestoryAPI.dll"), gameLibraryBytes("1.21.5"));
-    writeFileSync(join(game, "Vintagestory"), "#!/bin/sh\n");
-    chmodSync(join(game, "Vintagestory"), 0o755);
-    const saves = join(folders.dataFolder, "Saves");
-    mkdirSync(saves, { recursive: true });
-    for (const name of ["Fjord", "Tundra", "Old coast"]) writeFileSync(join(saves, `${name}.vcdbs`), `${name} world bytes`);
-    const configs = join(folders.dataFolder, "ModConfig");
-    mkdirSync(configs, { recursive: true });
-    writeFileSync(join(configs, "carts.json"), '{"speed": 1.5, "enabled": true, "name": "carts", "mode": "fast"}\n');
-    writeFileSync(join(configs, "broken.json"), '{"speed": 1.5,\n');
-}
 
 /**
  * The visible fields, choices, check boxes, radios and progress bars of the page that are drawn
@@ -92,43 +68,6 @@ const rect = (locator: Locator): Promise<Rect> =>
         return { top, bottom, left, right, height };
     });
 
-/** One test's manager on the layouts home and the Mod DB it asks, opened at `viewport`. */
-class LayoutsHome {
-    private served: Served | null = null;
-    private moddb: FakeModDb | null = null;
-
-    async open(viewport: { width: number; height: number }): Promise<Page> {
-        this.moddb = await startFakeModDbWith(writeBrowseModDb);
-        this.served = await startServe({
-            prepare: writeLayoutsHome,
-            settings: {
-                targetGameVersion: "1.21.0",
-                profiles: ["Default", "Server world"].map((name) => ({
-                    name,
-                    gameDirectory: null,
-                    dataDirectory: null,
-                    targetGameVersion: null,
-                    customShortcutPath: null,
-                })),
-                activeProfile: "Server world",
-            },
-            env: { TOVRIN_MODDB_BASE: this.moddb.base },
-        });
-        const context = await this.served.browser.newContext({ viewport });
-        const page = await context.newPage();
-        await page.goto(this.served.url);
-        await page.getByRole("grid", { name: "Installed mods" }).waitFor();
-        return page;
-    }
-
-    /** Ends both; for a failed test, first shows what the back end said. */
-    async close(failed: boolean): Promise<void> {
-        if (failed) console.log(this.served?.serverLog().slice(-4000));
-        await Promise.all([this.served?.stop(), this.moddb?.stop()]);
-        this.served = this.moddb = null;
-    }
-}
-
 describe.skipIf(skipped)("the page layouts", () => {
     const home = new LayoutsHome();
     afterEach((context) => home.close(context.task.result?.state === "fail"));
@@ -171,13 +110,13 @@ describe.skipIf(skipped)("the page layouts", () => {
 
         // A selected list's pane is 54 % of the visible workspace, not of all the cards.
         await goTo(page, "Modlists");
-        await page.locator('.modlist-card[aria-label="Survival"]').click();
+        await cardTitled(page, "Survival").click();
         const modlists = await expectStackedAndVisible(page, "modlists", NARROW.height);
         expect(modlists.pane.height / modlists.whole.height).toBeCloseTo(0.54, 1);
         await page.getByRole("heading", { name: "Survival" }).first().waitFor();
 
         await goTo(page, "Worlds");
-        await page.getByRole("region", { name: "Worlds" }).getByRole("button", { name: "Fjord", exact: true }).click();
+        await cardTitled(page.getByRole("region", { name: "Worlds" }), "Fjord").click();
         const worlds = await expectStackedAndVisible(page, "worlds", NARROW.height);
         expect(worlds.pane.height / worlds.whole.height).toBeCloseTo(0.54, 1);
 
@@ -218,16 +157,16 @@ describe.skipIf(skipped)("the page layouts", () => {
             }],
             ["modlists", async () => {
                 await goTo(page, "Modlists");
-                await page.locator('.modlist-card[aria-label="Survival"]').click();
+                await cardTitled(page, "Survival").click();
             }],
             ["load-modlist", async () => {
-                await page.locator('.modlist-card[aria-label="Survival"]').dblclick();
+                await cardTitled(page, "Survival").dblclick();
                 await page.getByRole("dialog").getByRole("radio").first().waitFor();
             }],
             ["worlds", async () => {
                 await page.keyboard.press("Escape");
                 await goTo(page, "Worlds");
-                await page.getByRole("region", { name: "Worlds" }).getByRole("button", { name: "Fjord", exact: true }).click();
+                await cardTitled(page.getByRole("region", { name: "Worlds" }), "Fjord").click();
             }],
             ["browse", async () => {
                 await goTo(page, "Browse the Mod DB");

@@ -239,10 +239,15 @@ describe.skipIf(skipped)("the window's frame against tovrin-devtool serve", () =
                 const style = document.documentElement.style;
                 return Array.from(style, (name) => [name, style.getPropertyValue(name)]);
             });
-        expect(await inline()).toEqual([["--palette-accent-primary", "#ff0000"]]);
+        // Beside the palette's own entries only the text on the accent, dark where that reads better.
+        expect(await inline()).toEqual([
+            ["--palette-accent-primary", "#ff0000"],
+            ["--on-accent-text", "#172719"],
+        ]);
         expect(await launchButton(page).evaluate((b) => getComputedStyle(b).backgroundColor)).toBe(
             "rgb(255, 0, 0)",
         );
+        expect(await launchButton(page).evaluate((b) => getComputedStyle(b).color)).toBe("rgb(23, 39, 25)");
 
         // Changed through the back end, the theme holds from the next start of the page on.
         const patch = {

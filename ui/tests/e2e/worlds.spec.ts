@@ -18,6 +18,7 @@ import {
     WORLDS,
     WorldsHomeSession,
 } from "./worldsFixture";
+import { cardTitled } from "./cards";
 
 const skipped = skipsForMissingPrerequisite("the end-to-end tests of the Worlds page");
 
@@ -30,7 +31,7 @@ describe.skipIf(skipped)("the Worlds page", () => {
         await page.getByRole("navigation", { name: "Main navigation" }).getByRole("button", { name: "Worlds" }).click();
         await page.getByRole("region", { name: "Worlds" }).waitFor();
     };
-    const card = (page: Page, name: string) => page.getByRole("region", { name: "Worlds" }).getByRole("button", { name, exact: true });
+    const card = (page: Page, name: string) => cardTitled(page.getByRole("region", { name: "Worlds" }), name);
     const details = (page: Page) => page.getByRole("complementary", { name: "World details" });
     const launchDialog = (page: Page) => page.getByRole("dialog", { name: /^Starting/ });
 
