@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/describe/json_errors.h"
+#include "core/json/dispose.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/packed_config.h"
 #include "core/mods/unicode_case.h"
@@ -23,35 +24,52 @@ using ReadError = std::optional<std::string>;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-Json normalized_keys(const Json& value);
+void normalize_keys(Json& value);
 
-// Builds the object in one pass: an index of the keys made so far keeps this linear for objects
-// with many members.
-Json normalized_object(const Json& value) {
-    Json out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
-    std::unordered_map<std::string, std::size_t> index;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        std::string key = mods::lower_case_first(it.key());
-        const auto [found, inserted] = index.try_emplace(key, members.size());
-        if (inserted) {
-            members.emplace_back(std::move(key), normalized_keys(it.value()));
-        } else {
-            (members.begin() + static_cast<std::ptrdiff_t>(found->second))->second =
-                normalized_keys(it.value());
+// Rebuilds an object whose keys change: the values are moved, never copied, and an index of the
+// keys made so far keeps this linear for objects with many members. A key that then repeats an
+// earlier one keeps the earlier place with the later value, as the readers keep repeats.
+void rebuild_with_normalized_keys(Json::object_t& members) {
+    Json::object_t rebuilt;
+    auto& out = static_cast<Json::object_t::Container&>(rebuilt);
+    try {
+        out.reserve(members.size());
+        std::unordered_map<std::string, std::size_t> index;
+        for (auto& [key, child] : members) {
+            std::string lowered = mods::lower_case_first(key);
+            const auto [found, inserted] = index.try_emplace(lowered, out.size());
+            if (inserted) {
+                out.emplace_back(std::move(lowered), std::move(child));
+            } else {
+                Json& kept = out[found->second].second;
+                json::dispose(kept);
+                kept = std::move(child);
+            }
         }
+    } catch (...) {
+        // Out of memory half-way: what was moved over goes without allocating, the rest stays
+        // in the tree for its owner to dispose of.
+        for (auto& member : out) json::dispose(member.second);
+        throw;
     }
-    return out;
+    members.clear();  // only nulls are left in it
+    static_cast<Json::object_t::Container&>(members).swap(out);
 }
 
-Json normalized_keys(const Json& value) {
-    if (value.is_object()) return normalized_object(value);
+// Gives the key of every object in the tree its first letter in lower case, in place.
+void normalize_keys(Json& value) {
     if (value.is_array()) {
-        Json out = Json::array();
-        for (const Json& item : value) out.push_back(normalized_keys(item));
-        return out;
+        for (Json& item : value.get_ref<Json::array_t&>()) normalize_keys(item);
+        return;
     }
-    return value;
+    if (!value.is_object()) return;
+    auto& members = value.get_ref<Json::object_t&>();
+    bool keys_change = false;
+    for (auto& [key, child] : members) {
+        normalize_keys(child);
+        keys_change = keys_change || mods::lower_case_first(key) != key;
+    }
+    if (keys_change) rebuild_with_normalized_keys(members);
 }
 
 // --- the typed fill ---
@@ -227,16 +245,22 @@ Result<Json, std::string> parse_json_value_text(std::string_view text) {
     while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     text = trim_white_space(text);
     if (text.empty()) return Err{std::string("The file is empty.")};
-    auto strict = json::parse_json(text);
-    if (strict) return normalized_keys(*strict);
-    auto lenient = json::parse_json5(text);
-    if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
-    return normalized_keys(*lenient);
+    auto value = json::parse_json(text);
+    if (!value) {
+        auto lenient = json::parse_json5(text);
+        if (!lenient)
+            return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
+        value = std::move(lenient);
+    }
+    const json::DisposedTree disposed(*value);
+    normalize_keys(*value);
+    return std::move(*value);
 }
 
 Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
     auto value = parse_json_value_text(text);
     if (!value) return Err{std::move(value).error()};
+    const json::DisposedTree disposed(*value);
     if (!value->is_object()) return Err{std::string("The file is not a modlist.")};
     Modlist list;
     if (auto error = read_modlist(*value, list))
