@@ -56,6 +56,15 @@ void rebuild_with_normalized_keys(Json::object_t& members) {
     static_cast<Json::object_t::Container&>(members).swap(out);
 }
 
+// Whether lower-casing the first letter leaves `key` as it is, decided without the Unicode tables
+// for the keys of real files (they start with an ASCII letter that is lower case already).
+bool starts_lower_case(const std::string& key) {
+    if (key.empty()) return true;
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first < 0x80) return !(first >= 'A' && first <= 'Z');
+    return mods::lower_case_first(key) == key;
+}
+
 // Gives the key of every object in the tree its first letter in lower case, in place.
 void normalize_keys(Json& value) {
     if (value.is_array()) {
@@ -67,18 +76,20 @@ void normalize_keys(Json& value) {
     bool keys_change = false;
     for (auto& [key, child] : members) {
         normalize_keys(child);
-        keys_change = keys_change || mods::lower_case_first(key) != key;
+        keys_change = keys_change || !starts_lower_case(key);
     }
     if (keys_change) rebuild_with_normalized_keys(members);
 }
 
 // --- the typed fill ---
+//
+// The texts are moved out of the tree into the model: the tree is the reader's own and is
+// disposed of right after.
 
 // A record given as an object of its keys, or as an array of its values in key order.
 class RecordView {
 public:
-    RecordView(const Json& value, std::span<const std::string_view> keys)
-        : value_(value), keys_(keys) {}
+    RecordView(Json& value, std::span<const std::string_view> keys) : value_(value), keys_(keys) {}
 
     ReadError check(std::string_view name) const {
         if (value_.is_object()) return std::nullopt;
@@ -92,23 +103,23 @@ public:
     }
 
     // The member at field position `index`; null when missing.
-    const Json* member(std::size_t index) const {
+    Json* member(std::size_t index) const {
         if (value_.is_array()) return index < value_.size() ? &value_[index] : nullptr;
         const auto it = value_.find(keys_[index]);
         return it == value_.end() ? nullptr : &*it;
     }
 
 private:
-    const Json& value_;
+    Json& value_;
     std::span<const std::string_view> keys_;
 };
 
 bool absent(const Json* v) { return v == nullptr || v->is_null(); }
 
-ReadError read_text(const Json* v, std::optional<std::string>& out) {
+ReadError read_text(Json* v, std::optional<std::string>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_string()) return json_detail::invalid_type(*v, "a string");
-    out = v->get<std::string>();
+    out = std::move(v->get_ref<std::string&>());
     return std::nullopt;
 }
 
@@ -131,13 +142,13 @@ ReadError read_revision(const Json* v, double& out) {
     return std::nullopt;
 }
 
-ReadError read_texts(const Json* v, std::optional<std::vector<std::string>>& out) {
+ReadError read_texts(Json* v, std::optional<std::vector<std::string>>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
     std::vector<std::string> texts;
-    for (const Json& item : *v) {
+    for (Json& item : *v) {
         if (!item.is_string()) return json_detail::invalid_type(item, "a string");
-        texts.push_back(item.get<std::string>());
+        texts.push_back(std::move(item.get_ref<std::string&>()));
     }
     out = std::move(texts);
     return std::nullopt;
@@ -153,7 +164,7 @@ constexpr std::array<std::string_view, 6> kSubscriptionKeys = {
 constexpr std::array<std::string_view, 4> kPublishedKeys = {"registryId", "revision",
                                                             "publishedAtUtc", "fingerprint"};
 
-ReadError read_mod(const Json& value, ModlistMod& mod) {
+ReadError read_mod(Json& value, ModlistMod& mod) {
     const RecordView r(value, kModKeys);
     if (auto e = r.check("ModlistMod")) return e;
     if (auto e = read_text(r.member(0), mod.modId)) return e;
@@ -163,7 +174,7 @@ ReadError read_mod(const Json& value, ModlistMod& mod) {
     return read_text(r.member(4), mod.configurationContent);
 }
 
-ReadError read_config(const Json& value, ModlistConfig& config) {
+ReadError read_config(Json& value, ModlistConfig& config) {
     const RecordView r(value, kConfigKeys);
     if (auto e = r.check("ModlistConfig")) return e;
     if (auto e = read_text(r.member(0), config.modId)) return e;
@@ -172,7 +183,7 @@ ReadError read_config(const Json& value, ModlistConfig& config) {
     return read_text(r.member(3), config.content);
 }
 
-ReadError read_subscription(const Json& value, OnlineSubscription& link) {
+ReadError read_subscription(Json& value, OnlineSubscription& link) {
     const RecordView r(value, kSubscriptionKeys);
     if (auto e = r.check("OnlineSubscription")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -183,7 +194,7 @@ ReadError read_subscription(const Json& value, OnlineSubscription& link) {
     return read_text(r.member(5), link.lastCheckedAtUtc);
 }
 
-ReadError read_published(const Json& value, PublishedLink& link) {
+ReadError read_published(Json& value, PublishedLink& link) {
     const RecordView r(value, kPublishedKeys);
     if (auto e = r.check("PublishedLink")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -193,7 +204,7 @@ ReadError read_published(const Json& value, PublishedLink& link) {
 }
 
 template <class T, class ReadItem>
-ReadError read_records(const Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
+ReadError read_records(Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
     std::vector<T> items(v->size());
@@ -205,7 +216,7 @@ ReadError read_records(const Json* v, std::optional<std::vector<T>>& out, ReadIt
 }
 
 template <class T, class ReadItem>
-ReadError read_link(const Json* v, std::optional<T>& out, ReadItem read_item) {
+ReadError read_link(Json* v, std::optional<T>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     T link;
     if (auto e = read_item(*v, link)) return e;
@@ -213,12 +224,12 @@ ReadError read_link(const Json* v, std::optional<T>& out, ReadItem read_item) {
     return std::nullopt;
 }
 
-const Json* member_of(const Json& object, std::string_view key) {
+Json* member_of(Json& object, std::string_view key) {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-ReadError read_modlist(const Json& o, Modlist& list) {
+ReadError read_modlist(Json& o, Modlist& list) {
     if (auto e = read_text(member_of(o, "name"), list.name)) return e;
     if (auto e = read_text(member_of(o, "description"), list.description)) return e;
     if (auto e = read_text(member_of(o, "icon"), list.icon)) return e;
@@ -286,7 +297,7 @@ StatusOf<std::string> unpack_packed_contents(Modlist& list) {
     return ok_status;
 }
 
-Result<std::vector<ModlistConfig>, std::string> read_config_entries(const Json& value) {
+Result<std::vector<ModlistConfig>, std::string> read_config_entries(Json& value) {
     std::optional<std::vector<ModlistConfig>> configs;
     if (auto error = read_records(&value, configs, read_config)) return Err{std::move(*error)};
     return configs.value_or(std::vector<ModlistConfig>{});

@@ -56,7 +56,7 @@ Result<ConfigList, std::string> parse_config_list(std::string_view text) {
     auto damaged = [](const std::string& detail) {
         return Err{fmt::format("The config list is damaged: {}", detail)};
     };
-    const json::Json* entries = nullptr;
+    json::Json* entries = nullptr;
     if (value->is_object()) {
         const auto it = value->find("configurations");
         if (it != value->end()) entries = &*it;
