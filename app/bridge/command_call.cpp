@@ -24,7 +24,12 @@ Responder& Responder::operator=(Responder&& other) noexcept {
 }
 
 Responder::~Responder() {
-    if (answer_) reject(unanswered_text);
+    try {
+        if (answer_) reject(unanswered_text);
+    } catch (...) {
+        // Out of memory even for this answer: the call stays unanswered rather than the
+        // process ending.
+    }
 }
 
 void Responder::resolve(nlohmann::ordered_json value) { send(Reply{true, std::move(value)}); }

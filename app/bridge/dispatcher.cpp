@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "app/bridge/command_failure.h"
+#include "app/bridge/command_runtime.h"
+#include "app/logging/log.h"
 #include "core/text/echo.h"
 
 namespace tovrin::app {
@@ -27,7 +30,17 @@ bool Dispatcher::dispatch_command(CommandCall&& call) const {
         command->run(std::move(call));
         return true;
     }
-    tasks_.post([command, call = std::move(call)]() mutable { command->run(std::move(call)); });
+    try {
+        tasks_.post([command, call = std::move(call)]() mutable { command->run(std::move(call)); });
+    } catch (...) {
+        // The task went unrun, and its responder answered the call as it went.
+        try {
+            log::error(bridge_target, "Command {} could not be started: {}", command->name,
+                       blocking_detail::current_failure());
+        } catch (...) {
+            // Not even the line fits into memory.
+        }
+    }
     return true;
 }
 

@@ -4,7 +4,8 @@
 // aliases). A quick command is decoded, run and answered in place, before dispatch returns. Any
 // other command is moved, undecoded, into a task of the command pool and dispatch returns at
 // once; nothing waits for the task, which answers when it finishes. Every known call is answered
-// exactly once.
+// exactly once: a task that cannot be started (out of memory or threads) answers with the
+// responder's unanswered text, and the failure is logged.
 //
 // An unknown name makes dispatch return false and leaves the call with the caller, unanswered:
 // the shell answers it with unknown_command_text (reject_unknown_command does exactly that).

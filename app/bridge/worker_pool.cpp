@@ -48,10 +48,22 @@ void WorkerPool::post(Task task) {
     join_retired_threads(lock);
     queue_.push_back(std::move(task));
     // Every queued task needs an idle thread of its own, or it would wait for a busy one.
-    if (idle_ < queue_.size()) {
-        threads_.emplace_back([this] { work_loop(); });
-    } else {
+    if (idle_ >= queue_.size()) {
         wake_.notify_one();
+        return;
+    }
+    try {
+        threads_.emplace_back([this] { work_loop(); });
+    } catch (...) {
+        // No thread could be started (the process is out of memory or of threads). A thread
+        // that is still there takes the task once it is free; with none, the task is taken back
+        // and the failure goes to the caller.
+        if (threads_.size() > retired_.size()) return;
+        Task taken_back = std::move(queue_.back());
+        queue_.pop_back();
+        lock.unlock();
+        taken_back = Task{};  // what the task owned goes away outside the lock
+        throw;
     }
 }
 

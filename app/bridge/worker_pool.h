@@ -64,6 +64,9 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // Queues `task` and makes sure a thread will pick it up without waiting for another task.
+    // When no thread can be started, a thread of the pool takes the task once it is free; when
+    // the pool has none, the task is destroyed unrun and the failure (std::system_error,
+    // std::bad_alloc) is thrown, as it is when the task cannot be queued.
     void post(Task task);
 
     // The threads that exist right now (busy or idle).

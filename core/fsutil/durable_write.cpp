@@ -14,9 +14,12 @@
 
 #include "core/fsutil.h"
 #include "core/fsutil/rename_retry.h"
+#include "core/fsutil/synced_output.h"
 #include "core/fsutil/temporary_name.h"
 
 namespace tovrin {
+
+using fsutil_detail::finish_file;
 
 namespace {
 
@@ -38,16 +41,6 @@ std::error_code write_all(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
-}
-
-// Writes, optionally sets the mode, syncs and closes `fd` (closed whatever happens). Returns the
-// first failure.
-std::error_code finish_file(int fd, std::string_view bytes, std::optional<mode_t> mode) {
-    std::error_code error = write_all(fd, bytes);
-    if (!error && mode && ::fchmod(fd, *mode) != 0) error = last_os_error();
-    if (!error && ::fsync(fd) != 0) error = last_os_error();
-    if (::close(fd) != 0 && !error) error = last_os_error();
-    return error;
 }
 
 // The permission bits the new file of an atomic update gets.
@@ -99,6 +92,18 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes,
 }
 
 }  // namespace
+
+namespace fsutil_detail {
+
+std::error_code finish_file(int fd, std::string_view bytes, std::optional<mode_t> mode) {
+    std::error_code error = write_all(fd, bytes);
+    if (!error && mode && ::fchmod(fd, *mode) != 0) error = last_os_error();
+    if (!error && ::fsync(fd) != 0) error = last_os_error();
+    if (::close(fd) != 0 && !error) error = last_os_error();
+    return error;
+}
+
+}  // namespace fsutil_detail
 
 // The process id keeps processes apart, the counter keeps threads apart, and random bits keep
 // apart processes of other machines writing into a shared folder.

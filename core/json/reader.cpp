@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "core/json/dispose.h"
 #include "core/json/grammar.h"
 #include "core/json/json.h"
 #include "core/json/number_reader.h"
@@ -34,6 +35,15 @@ constexpr std::size_t kIndexedMembers = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct OpenContainer {
+    OpenContainer() = default;
+    OpenContainer(OpenContainer&&) = default;
+    OpenContainer& operator=(OpenContainer&&) = default;
+    // What a read that ran out of memory leaves open goes without allocating.
+    ~OpenContainer() {
+        for (Json& element : elements) dispose(element);
+        for (auto& member : members) dispose(member.second);
+    }
+
     bool is_object = false;
     std::vector<Json> elements;
     std::vector<std::pair<std::string, Json>> members;
@@ -90,6 +100,7 @@ private:
         if (!skip_space()) return false;
         for (;;) {
             Json value;
+            const DisposedTree disposed(value);  // a value that is never handed on
             bool opened = false;
             if (!read_value(value, opened)) return false;
             if (opened) continue;
@@ -102,7 +113,7 @@ private:
                     if (!at_end()) return fail("trailing characters", pos_);
                     return true;
                 }
-                if (!add_to_innermost(std::move(value))) return false;
+                if (!add_to_innermost(value)) return false;
                 const AfterElement next = after_element();
                 if (next == AfterElement::Failed) return false;
                 if (next == AfterElement::NextElement) break;
@@ -222,7 +233,8 @@ private:
         return std::string::npos;
     }
 
-    bool add_to_innermost(Json value) {
+    // Moves `value` into the innermost container (left in place when that fails).
+    bool add_to_innermost(Json& value) {
         if (sink_ && stack_.size() == sink_level_) pass_to_sink(value);
         OpenContainer& top = stack_.back();
         if (!top.is_object) {
@@ -233,7 +245,9 @@ private:
         if (existing != std::string::npos) {
             if (duplicates_ == DuplicateKeys::Reject)
                 return fail(fmt::format("duplicate field `{}`", top.key), top.key_offset);
-            top.members[existing].second = std::move(value);  // last value, first place
+            Json& kept = top.members[existing].second;  // last value, first place
+            dispose(kept);
+            kept = std::move(value);
             return true;
         }
         top.members.emplace_back(std::move(top.key), std::move(value));

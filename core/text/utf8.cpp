@@ -140,6 +140,13 @@ std::string take_chars(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, pos));
 }
 
+std::string_view take_bytes_at_char_boundary(std::string_view text, std::size_t most_bytes) {
+    if (text.size() <= most_bytes) return text;
+    std::size_t end = most_bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 char32_t next_code_point(std::string_view text, std::size_t& pos) {
     const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
     const std::size_t len = sequence_length(text, pos);

@@ -28,6 +28,10 @@ std::string bytes_from_reversible_utf8(std::string_view text);
 // The first `n` Unicode scalar values of well-formed UTF-8 text; the whole text when shorter.
 std::string take_chars(std::string_view text, std::size_t n);
 
+// The longest start of well-formed UTF-8 text that is at most `most_bytes` bytes long and ends
+// at a character boundary; the whole text when it fits.
+std::string_view take_bytes_at_char_boundary(std::string_view text, std::size_t most_bytes);
+
 // Decodes one scalar value at `pos` of well-formed text and advances `pos`.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
 

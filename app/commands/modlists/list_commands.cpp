@@ -15,7 +15,7 @@ Result<Summaries, AppError> list_modlists(std::shared_ptr<AppState> state) {
     return run_blocking([state = std::move(state)]() -> Result<Summaries, AppError> {
         // A list is only known to be in effect against a scan; a failed scan leaves it unknown.
         if (mods_snapshot(*state).empty()) (void)refresh_mods_cache(*state);
-        return modlist_summaries(*state, modlists::list_stored_lists(manager_folder_path(*state)));
+        return completed_summaries(*state);
     });
 }
 
@@ -30,7 +30,7 @@ Result<Summaries, AppError> delete_modlists(std::shared_ptr<AppState> state,
         if (auto trashed = mods::move_to_trash(resolved->path); !trashed)
             return Err{AppError(trashed.error())};
     }
-    return modlist_summaries(*state, modlists::list_stored_lists(manager));
+    return completed_summaries(*state);
 }
 
 Command list_modlists_command() {

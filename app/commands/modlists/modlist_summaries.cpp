@@ -4,12 +4,11 @@
 
 #include "app/state/cloud_clients.h"
 #include "app/state/environment_cache.h"
-#include "core/cloud/listing/listing.h"
 #include "app/state/moddb_client.h"
+#include "core/cloud/listing/listing.h"
 #include "core/modlists/apply/plan_apply.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/store/list_summaries.h"
-#include "core/modlists/store/stored_list.h"
 #include "core/mods/install/mod_library.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
@@ -62,41 +61,67 @@ ReleaseSources count_release_sources(const modlists::ApplyPlan& plan,
     return sources;
 }
 
-std::vector<modlists::ModlistSummary> modlist_summaries(
-    AppState& state, std::vector<modlists::ModlistSummary> summaries) {
-    const auto installed = mods_snapshot(state);
+namespace {
+
+// What every list is compared with, taken once per listing.
+struct Installed {
+    std::vector<mods::InstalledMod> mods;
     std::optional<fs::path> library;
-    if (auto client = moddb_client(state)) library = client.value()->library_folder();
-    const fs::path manager = manager_folder_path(state);
+};
+
+Installed installed_now(AppState& state) {
+    Installed installed{mods_snapshot(state), std::nullopt};
+    if (auto client = moddb_client(state)) installed.library = client.value()->library_folder();
+    return installed;
+}
+
+// Planning without config files: the packed config texts stay as stored.
+void compare_with_installed(const Installed& installed, modlists::ModlistSummary& summary,
+                            const modlists::Modlist& list) {
+    const auto ids = modlists::distinct_lower_ids(list);
+    if (!ids.empty()) {
+        summary.active = modlists::plan_is_empty(modlists::plan_apply(
+            list, find_listed_record(installed.mods, ids), LoadMode::Replace, false));
+    }
+    const auto plan = modlists::plan_apply(list, installed.mods, LoadMode::Replace, false);
+    summary.downloadsNeeded = count_release_sources(plan, installed.library).to_download;
+}
+
+void compare_followed_with_listing(AppState& state,
+                                   std::vector<modlists::ModlistSummary>& summaries) {
     // The cached listing's revisions, read only when a followed copy needs them.
     std::optional<cloud::CachedRevisions> listing;
-
     for (auto& summary : summaries) {
-        if (summary.subscription) {
-            if (!listing) listing = cloud::load_cached_revisions(cloud_cache_folder(state));
-            compare_with_listing(*summary.subscription, *listing);
-        }
-        if (summary.error) continue;
-        // Planning without config files: the packed config texts stay as stored.
-        const auto loaded =
-            modlists::load_stored_list(manager, summary.id, modlists::PackedContents::keep);
-        if (!loaded) continue;
-        const auto ids = modlists::distinct_lower_ids(loaded->list);
-        if (!ids.empty()) {
-            summary.active = modlists::plan_is_empty(modlists::plan_apply(
-                loaded->list, find_listed_record(installed, ids), LoadMode::Replace, false));
-        }
-        const auto plan = modlists::plan_apply(loaded->list, installed, LoadMode::Replace, false);
-        summary.downloadsNeeded = count_release_sources(plan, library).to_download;
+        if (!summary.subscription) continue;
+        if (!listing) listing = cloud::load_cached_revisions(cloud_cache_folder(state));
+        compare_with_listing(*summary.subscription, *listing);
     }
+}
+
+}  // namespace
+
+std::vector<modlists::ModlistSummary> completed_summaries(AppState& state) {
+    const Installed installed = installed_now(state);
+    auto summaries = modlists::list_stored_lists(
+        manager_folder_path(state),
+        [&](modlists::ModlistSummary& summary, const modlists::Modlist& list) {
+            compare_with_installed(installed, summary, list);
+        });
+    compare_followed_with_listing(state, summaries);
     return summaries;
 }
 
 Result<modlists::ModlistSummary> completed_summary(AppState& state, const fs::path& manager_folder,
                                                    std::string_view id) {
-    auto summary = modlists::stored_list_summary(manager_folder, id);
+    const Installed installed = installed_now(state);
+    auto summary = modlists::stored_list_summary(
+        manager_folder, id, [&](modlists::ModlistSummary& summary, const modlists::Modlist& list) {
+            compare_with_installed(installed, summary, list);
+        });
     if (!summary) return Err{std::move(summary).error()};
-    return std::move(modlist_summaries(state, {std::move(summary).value()}).front());
+    std::vector<modlists::ModlistSummary> one{std::move(summary).value()};
+    compare_followed_with_listing(state, one);
+    return std::move(one.front());
 }
 
 }  // namespace tovrin::app

@@ -5,8 +5,8 @@
 // shared with the preview.
 //
 // Reads the installed mods through mods_snapshot (the cache's read lock, only while copying),
-// the stored list files without locks, and the mod library's folders. Blocking; never fails: a
-// list that cannot be loaded keeps the first stage's values.
+// the stored list files without locks (each read once, for both stages), and the mod library's
+// folders. Blocking; never fails: a list that cannot be loaded keeps the first stage's values.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@
 
 namespace tovrin::app {
 
-std::vector<modlists::ModlistSummary> modlist_summaries(
-    AppState& state, std::vector<modlists::ModlistSummary> summaries);
+// Every stored list's summary (list_stored_lists), completed while each list is read.
+std::vector<modlists::ModlistSummary> completed_summaries(AppState& state);
 
 // The stored list's summary (stored_list_summary) completed as above: the reply of the commands
 // that change one list.

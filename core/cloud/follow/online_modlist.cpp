@@ -11,6 +11,7 @@
 #include "core/modlists/format/saved_modlist.h"
 #include "core/modlists/store/list_files.h"
 #include "core/modlists/store/list_ids.h"
+#include "core/text/utf8.h"
 
 namespace tovrin::cloud {
 
@@ -25,16 +26,13 @@ std::string write_failure(const fs::path& path, const CoreError& error) {
     return error.text();
 }
 
-// A name within the 100-character limit can be 400 bytes (emoji); a file name may hold 255.
-// Room is left for " (n)" and the extension.
-constexpr std::size_t most_file_name_bytes = 200;
-
-// `name` cut at a character boundary so that its file name fits.
-std::string name_that_fits_a_file(std::string_view name) {
-    if (name.size() <= most_file_name_bytes) return std::string(name);
-    std::size_t end = most_file_name_bytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return std::string(name.substr(0, end));
+// The name the n-th free file is sought under: `name`, then "name (2)", "name (3)", …; a long
+// name is cut first (at a character boundary) so that the number always stays in the file's name.
+std::string numbered_file_name(std::string_view name, int n) {
+    const std::string number = n == 1 ? std::string() : fmt::format(" ({})", n);
+    return fmt::format(
+        "{}{}", take_bytes_at_char_boundary(name, modlists::kMostListFileNameBytes - number.size()),
+        number);
 }
 
 }  // namespace
@@ -85,9 +83,8 @@ Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_fold
             return Err{write_failure(resolved->path, written.error())};
         return *existing_id;
     }
-    const auto base = name_that_fits_a_file(name);
-    std::string candidate = base;
-    for (int n = 2;; ++n) {
+    for (int n = 1;; ++n) {
+        const std::string candidate = numbered_file_name(name, n);
         const auto id = modlists::stored_list_id(ModlistKind::Modlist, candidate);
         auto resolved = modlists::resolve_list_id(manager_folder, id);
         if (!resolved) return Err{resolved.error().text()};
@@ -97,7 +94,6 @@ Result<std::string, std::string> save_cloud_modlist(const fs::path& manager_fold
             if (!saved) return Err{saved.error().text()};
             return std::move(saved).value();
         }
-        candidate = fmt::format("{} ({})", base, n);
     }
 }
 

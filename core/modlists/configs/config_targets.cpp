@@ -1,11 +1,13 @@
 #include "core/modlists/configs/config_targets.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/fsutil/write_below.h"
 #include "core/mods/configs/config_paths.h"
 #include "core/mods/unicode_case.h"
 
@@ -16,18 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string generic_text(const fs::path& path) { return path_text(path.generic_string()); }
-
-Status write_config(const fs::path& root, const fs::path& full_path, std::string_view content) {
-    // The final path counts, links followed: atomic_write replaces the end of a file link, and
-    // the snapshot before an apply reads the same way, so the two agree on what may change.
-    if (!resolves_inside(root, full_path))
-        return Err{io_error_at(full_path, std::string(mods::kNotInsideModConfig))};
-    const fs::path parent = full_path.parent_path();
-    std::error_code error;
-    fs::create_directories(parent, error);
-    if (error) return Err{path_io_error(parent, error)};
-    return atomic_write(full_path, content);
-}
 
 }  // namespace
 
@@ -48,18 +38,26 @@ bool resolves_inside(const fs::path& root, const fs::path& path) {
 
 std::vector<fs::path> config_target_paths(const std::vector<ModlistConfig>& entries) {
     std::vector<fs::path> targets;
+    targets.reserve(entries.size());
     std::unordered_set<std::string> taken;
+    // Per wanted path, the first number not tried yet: every smaller one was found taken, and
+    // the set only grows, so the search for a path wanted many times goes on from there.
+    std::unordered_map<std::string, unsigned> next_number;
     for (const ModlistConfig& entry : entries) {
         std::optional<fs::path> cleaned;
         if (entry.relativePath) cleaned = mods::normalize_relative_path(*entry.relativePath);
         const fs::path wanted = cleaned ? *cleaned : fs::path(entry.fileName.value_or(""));
         fs::path target = wanted;
-        if (!taken.insert(mods::lower_case_full(generic_text(wanted))).second) {
+        std::string key = mods::lower_case_full(generic_text(wanted));
+        if (!taken.insert(key).second) {
             const std::string stem = path_text(wanted.stem());
             const std::string extension = path_text(wanted.extension());
-            for (unsigned n = 1;; ++n) {
+            for (unsigned& n = next_number.try_emplace(std::move(key), 1).first->second;; ++n) {
                 target = wanted.parent_path() / fmt::format("{}_{}{}", stem, n, extension);
-                if (taken.insert(mods::lower_case_full(generic_text(target))).second) break;
+                if (taken.insert(mods::lower_case_full(generic_text(target))).second) {
+                    ++n;
+                    break;
+                }
             }
         }
         targets.push_back(std::move(target));
@@ -73,7 +71,7 @@ ConfigWriteReport write_modlist_configs(const fs::path& data_folder,
     const auto targets = config_target_paths(entries);
     ConfigWriteReport report;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto written = write_config(root, root / targets[i], entries[i].content.value_or(""));
+        auto written = write_file_below(root, targets[i], entries[i].content.value_or(""));
         if (written) {
             ++report.written;
         } else {
@@ -90,9 +88,9 @@ std::vector<ModlistConfig> snapshot_configs_to_overwrite(
     const auto targets = config_target_paths(entries);
     std::vector<ModlistConfig> out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const fs::path full_path = root / targets[i];
-        if (!resolves_inside(root, full_path)) continue;
-        auto text = read_text_file(full_path);
+        // What the write would refuse is not read either.
+        if (link_below(root, targets[i])) continue;
+        auto text = read_text_file(root / targets[i]);
         if (!text) continue;
         out.push_back(ModlistConfig{entries[i].modId, path_text(targets[i].filename()),
                                     generic_text(targets[i]), std::move(*text)});

@@ -2,10 +2,10 @@
 // reading what they would replace (so the automatic backup before an apply keeps it).
 //
 // Nothing leaves ModConfig: a target is the entry's relativePath made safe
-// (normalize_relative_path), else its plain fileName; and a target whose final path resolves
-// (through links to folders or to the file itself) outside ModConfig is refused when writing and
-// skipped when taking the snapshot. Writes are atomic updates with temporary names of their own. No state and no lock;
-// blocks on file work.
+// (normalize_relative_path), else its plain fileName; and no write follows a link below ModConfig
+// (write_file_below): a link on the way to a target, or at the target itself, fails that file,
+// wherever it points, and the snapshot skips such a target the same way. Writes are atomic
+// updates with temporary names of their own. No state and no lock; blocks on file work.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ struct ConfigWriteReport {
 // already taken in this call (fully lower-cased) gets "_1", "_2", … between stem and extension.
 std::vector<std::filesystem::path> config_target_paths(const std::vector<ModlistConfig>& entries);
 
-// Writes each entry's content at ModConfig/target, creating folders; never stops early.
+// Writes each entry's content at ModConfig/target, creating folders; never stops early. A link
+// in the way fails its file with kLinkNotWrittenThrough.
 ConfigWriteReport write_modlist_configs(const std::filesystem::path& data_folder,
                                         const std::vector<ModlistConfig>& entries);
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/describe/json_errors.h"
+#include "core/json/dispose.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/packed_config.h"
 #include "core/mods/unicode_case.h"
@@ -23,44 +24,72 @@ using ReadError = std::optional<std::string>;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-Json normalized_keys(const Json& value);
+void normalize_keys(Json& value);
 
-// Builds the object in one pass: an index of the keys made so far keeps this linear for objects
-// with many members.
-Json normalized_object(const Json& value) {
-    Json out = Json::object();
-    auto& members = out.get_ref<Json::object_t&>();
-    std::unordered_map<std::string, std::size_t> index;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        std::string key = mods::lower_case_first(it.key());
-        const auto [found, inserted] = index.try_emplace(key, members.size());
-        if (inserted) {
-            members.emplace_back(std::move(key), normalized_keys(it.value()));
-        } else {
-            (members.begin() + static_cast<std::ptrdiff_t>(found->second))->second =
-                normalized_keys(it.value());
+// Rebuilds an object whose keys change: the values are moved, never copied, and an index of the
+// keys made so far keeps this linear for objects with many members. A key that then repeats an
+// earlier one keeps the earlier place with the later value, as the readers keep repeats.
+void rebuild_with_normalized_keys(Json::object_t& members) {
+    Json::object_t rebuilt;
+    auto& out = static_cast<Json::object_t::Container&>(rebuilt);
+    try {
+        out.reserve(members.size());
+        std::unordered_map<std::string, std::size_t> index;
+        for (auto& [key, child] : members) {
+            std::string lowered = mods::lower_case_first(key);
+            const auto [found, inserted] = index.try_emplace(lowered, out.size());
+            if (inserted) {
+                out.emplace_back(std::move(lowered), std::move(child));
+            } else {
+                Json& kept = out[found->second].second;
+                json::dispose(kept);
+                kept = std::move(child);
+            }
         }
+    } catch (...) {
+        // Out of memory half-way: what was moved over goes without allocating, the rest stays
+        // in the tree for its owner to dispose of.
+        for (auto& member : out) json::dispose(member.second);
+        throw;
     }
-    return out;
+    members.clear();  // only nulls are left in it
+    static_cast<Json::object_t::Container&>(members).swap(out);
 }
 
-Json normalized_keys(const Json& value) {
-    if (value.is_object()) return normalized_object(value);
+// Whether lower-casing the first letter leaves `key` as it is, decided without the Unicode tables
+// for the keys of real files (they start with an ASCII letter that is lower case already).
+bool starts_lower_case(const std::string& key) {
+    if (key.empty()) return true;
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first < 0x80) return !(first >= 'A' && first <= 'Z');
+    return mods::lower_case_first(key) == key;
+}
+
+// Gives the key of every object in the tree its first letter in lower case, in place.
+void normalize_keys(Json& value) {
     if (value.is_array()) {
-        Json out = Json::array();
-        for (const Json& item : value) out.push_back(normalized_keys(item));
-        return out;
+        for (Json& item : value.get_ref<Json::array_t&>()) normalize_keys(item);
+        return;
     }
-    return value;
+    if (!value.is_object()) return;
+    auto& members = value.get_ref<Json::object_t&>();
+    bool keys_change = false;
+    for (auto& [key, child] : members) {
+        normalize_keys(child);
+        keys_change = keys_change || !starts_lower_case(key);
+    }
+    if (keys_change) rebuild_with_normalized_keys(members);
 }
 
 // --- the typed fill ---
+//
+// The texts are moved out of the tree into the model: the tree is the reader's own and is
+// disposed of right after.
 
 // A record given as an object of its keys, or as an array of its values in key order.
 class RecordView {
 public:
-    RecordView(const Json& value, std::span<const std::string_view> keys)
-        : value_(value), keys_(keys) {}
+    RecordView(Json& value, std::span<const std::string_view> keys) : value_(value), keys_(keys) {}
 
     ReadError check(std::string_view name) const {
         if (value_.is_object()) return std::nullopt;
@@ -74,23 +103,23 @@ public:
     }
 
     // The member at field position `index`; null when missing.
-    const Json* member(std::size_t index) const {
+    Json* member(std::size_t index) const {
         if (value_.is_array()) return index < value_.size() ? &value_[index] : nullptr;
         const auto it = value_.find(keys_[index]);
         return it == value_.end() ? nullptr : &*it;
     }
 
 private:
-    const Json& value_;
+    Json& value_;
     std::span<const std::string_view> keys_;
 };
 
 bool absent(const Json* v) { return v == nullptr || v->is_null(); }
 
-ReadError read_text(const Json* v, std::optional<std::string>& out) {
+ReadError read_text(Json* v, std::optional<std::string>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_string()) return json_detail::invalid_type(*v, "a string");
-    out = v->get<std::string>();
+    out = std::move(v->get_ref<std::string&>());
     return std::nullopt;
 }
 
@@ -113,13 +142,13 @@ ReadError read_revision(const Json* v, double& out) {
     return std::nullopt;
 }
 
-ReadError read_texts(const Json* v, std::optional<std::vector<std::string>>& out) {
+ReadError read_texts(Json* v, std::optional<std::vector<std::string>>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
     std::vector<std::string> texts;
-    for (const Json& item : *v) {
+    for (Json& item : *v) {
         if (!item.is_string()) return json_detail::invalid_type(item, "a string");
-        texts.push_back(item.get<std::string>());
+        texts.push_back(std::move(item.get_ref<std::string&>()));
     }
     out = std::move(texts);
     return std::nullopt;
@@ -135,7 +164,7 @@ constexpr std::array<std::string_view, 7> kSubscriptionKeys = {
 constexpr std::array<std::string_view, 4> kPublishedKeys = {"registryId", "revision",
                                                             "publishedAtUtc", "fingerprint"};
 
-ReadError read_mod(const Json& value, ModlistMod& mod) {
+ReadError read_mod(Json& value, ModlistMod& mod) {
     const RecordView r(value, kModKeys);
     if (auto e = r.check("ModlistMod")) return e;
     if (auto e = read_text(r.member(0), mod.modId)) return e;
@@ -145,7 +174,7 @@ ReadError read_mod(const Json& value, ModlistMod& mod) {
     return read_text(r.member(4), mod.configurationContent);
 }
 
-ReadError read_config(const Json& value, ModlistConfig& config) {
+ReadError read_config(Json& value, ModlistConfig& config) {
     const RecordView r(value, kConfigKeys);
     if (auto e = r.check("ModlistConfig")) return e;
     if (auto e = read_text(r.member(0), config.modId)) return e;
@@ -154,7 +183,7 @@ ReadError read_config(const Json& value, ModlistConfig& config) {
     return read_text(r.member(3), config.content);
 }
 
-ReadError read_subscription(const Json& value, OnlineSubscription& link) {
+ReadError read_subscription(Json& value, OnlineSubscription& link) {
     const RecordView r(value, kSubscriptionKeys);
     if (auto e = r.check("OnlineSubscription")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -166,7 +195,7 @@ ReadError read_subscription(const Json& value, OnlineSubscription& link) {
     return read_text(r.member(6), link.uploaderId);
 }
 
-ReadError read_published(const Json& value, PublishedLink& link) {
+ReadError read_published(Json& value, PublishedLink& link) {
     const RecordView r(value, kPublishedKeys);
     if (auto e = r.check("PublishedLink")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -176,7 +205,7 @@ ReadError read_published(const Json& value, PublishedLink& link) {
 }
 
 template <class T, class ReadItem>
-ReadError read_records(const Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
+ReadError read_records(Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
     std::vector<T> items(v->size());
@@ -188,7 +217,7 @@ ReadError read_records(const Json* v, std::optional<std::vector<T>>& out, ReadIt
 }
 
 template <class T, class ReadItem>
-ReadError read_link(const Json* v, std::optional<T>& out, ReadItem read_item) {
+ReadError read_link(Json* v, std::optional<T>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     T link;
     if (auto e = read_item(*v, link)) return e;
@@ -196,12 +225,12 @@ ReadError read_link(const Json* v, std::optional<T>& out, ReadItem read_item) {
     return std::nullopt;
 }
 
-const Json* member_of(const Json& object, std::string_view key) {
+Json* member_of(Json& object, std::string_view key) {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-ReadError read_modlist(const Json& o, Modlist& list) {
+ReadError read_modlist(Json& o, Modlist& list) {
     if (auto e = read_text(member_of(o, "name"), list.name)) return e;
     if (auto e = read_text(member_of(o, "description"), list.description)) return e;
     if (auto e = read_text(member_of(o, "icon"), list.icon)) return e;
@@ -228,16 +257,22 @@ Result<Json, std::string> parse_json_value_text(std::string_view text) {
     while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     text = trim_white_space(text);
     if (text.empty()) return Err{std::string("The file is empty.")};
-    auto strict = json::parse_json(text);
-    if (strict) return normalized_keys(*strict);
-    auto lenient = json::parse_json5(text);
-    if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
-    return normalized_keys(*lenient);
+    auto value = json::parse_json(text);
+    if (!value) {
+        auto lenient = json::parse_json5(text);
+        if (!lenient)
+            return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
+        value = std::move(lenient);
+    }
+    const json::DisposedTree disposed(*value);
+    normalize_keys(*value);
+    return std::move(*value);
 }
 
 Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
     auto value = parse_json_value_text(text);
     if (!value) return Err{std::move(value).error()};
+    const json::DisposedTree disposed(*value);
     if (!value->is_object()) return Err{std::string("The file is not a modlist.")};
     Modlist list;
     if (auto error = read_modlist(*value, list))
@@ -263,7 +298,7 @@ StatusOf<std::string> unpack_packed_contents(Modlist& list) {
     return ok_status;
 }
 
-Result<std::vector<ModlistConfig>, std::string> read_config_entries(const Json& value) {
+Result<std::vector<ModlistConfig>, std::string> read_config_entries(Json& value) {
     std::optional<std::vector<ModlistConfig>> configs;
     if (auto error = read_records(&value, configs, read_config)) return Err{std::move(*error)};
     return configs.value_or(std::vector<ModlistConfig>{});

@@ -5,6 +5,7 @@
 
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/modlists/format/distinct_configs.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/format/packed_config.h"
 #include "core/text/ascii.h"
@@ -71,10 +72,9 @@ std::vector<ModlistConfig> collect_configs(const Modlist& list, bool unpack) {
         }
     }
     std::vector<ModlistConfig> out;
+    DistinctConfigs distinct(out);
     auto add = [&](ModlistConfig file) {
-        if (file.content->empty()) return;
-        if (std::find(out.begin(), out.end(), file) != out.end()) return;
-        out.push_back(std::move(file));
+        if (!file.content->empty()) distinct.add(std::move(file));
     };
     for (const ModlistMod* mod : distinct_entries(list)) {
         const std::string id = *mod_id_of(mod->modId);

@@ -136,11 +136,17 @@ public:
         row_bytes_ = static_cast<std::size_t>((columns * colors * bits + 7) / 8);
         pixel_bytes_ = static_cast<std::size_t>(std::max(1LL, (colors * bits + 7) / 8));
         if (!png_) pixel_bytes_ = static_cast<std::size_t>(colors);
-        return true;
+        // The parameters alone can ask for rows of gigabytes, held before a byte is decoded: a
+        // stream whose row buffers could not fit in what may still be decoded is not decoded.
+        return row_buffer_bytes() <= decodable_bytes_left();
     }
 
     Pipeline* getDecodePipeline(Pipeline* next) override {
         if (predicted_) {
+            // The two row buffers count like decoded bytes.
+            PdfDecodeBudget* budget = PdfDecodeBudget::current();
+            if (budget && !budget->take(row_buffer_bytes()))
+                throw std::runtime_error("the decoded data is larger than the reader allows");
             predictor_ = std::make_unique<PredictorPipeline>(next, png_, row_bytes_, pixel_bytes_);
             next = predictor_.get();
         }
@@ -150,6 +156,14 @@ public:
     }
 
 private:
+    // The current row (with its PNG type byte) and the previous one.
+    std::size_t row_buffer_bytes() const { return 2 * row_bytes_ + 1; }
+
+    static std::size_t decodable_bytes_left() {
+        const PdfDecodeBudget* budget = PdfDecodeBudget::current();
+        return budget ? budget->left() : kMaxPdfDecodedBytes;
+    }
+
     bool predicted_ = false;
     bool png_ = false;
     std::size_t row_bytes_ = 0;

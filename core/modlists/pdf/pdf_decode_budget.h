@@ -4,9 +4,12 @@
 //
 // While a PdfDecodeBudget lives on a thread, the Flate and RunLength streams qpdf decodes on that
 // thread count their decoded bytes against it; the decoding that would pass it fails, and the
-// budget remembers that it was exceeded. On threads without a budget the replacement filters
-// decode like qpdf's own. LZW streams are no longer decoded by this process at all: a modlist PDF
-// never holds one, and their output cannot be bounded without an LZW decoder of our own.
+// budget remembers that it was exceeded. The two row buffers of a predictor count too, and a
+// stream whose rows could not fit in what is left is not decoded at all (qpdf then goes on as
+// for any stream it cannot decode). On threads without a budget the replacement filters decode
+// like qpdf's own, with rows bounded by kMaxPdfDecodedBytes. LZW streams are no longer decoded by
+// this process at all: a modlist PDF never holds one, and their output cannot be bounded without an
+// LZW decoder of our own.
 //
 // The filters are registered with qpdf once per process, on the first budget. Kept to C++17, like
 // the rest of the PDF reader.
@@ -27,6 +30,8 @@ public:
     PdfDecodeBudget& operator=(const PdfDecodeBudget&) = delete;
 
     bool exceeded() const { return exceeded_; }
+    // What may still be taken.
+    std::size_t left() const { return exceeded_ ? 0 : left_; }
 
     // The budget of this thread, or null; for the filters.
     static PdfDecodeBudget* current();

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/describe/json_errors.h"
+#include "core/json/dispose.h"
+#include "core/modlists/format/distinct_configs.h"
 #include "core/modlists/format/modlist_entries.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/pdf/pdf_info.h"
@@ -28,8 +30,6 @@ std::optional<std::string_view> after_marker(const std::optional<std::string>& t
     return trimmed.substr(marker.size());
 }
 
-bool same_config(const ModlistConfig& a, const ModlistConfig& b) { return a == b; }
-
 }  // namespace
 
 std::optional<std::string> decode_pdf_payload(std::string_view raw) {
@@ -52,10 +52,11 @@ std::optional<std::string> decode_pdf_payload(std::string_view raw) {
 Result<ConfigList, std::string> parse_config_list(std::string_view text) {
     auto value = parse_json_value_text(text);
     if (!value) return Err{std::move(value).error()};
+    const json::DisposedTree disposed(*value);
     auto damaged = [](const std::string& detail) {
         return Err{fmt::format("The config list is damaged: {}", detail)};
     };
-    const json::Json* entries = nullptr;
+    json::Json* entries = nullptr;
     if (value->is_object()) {
         const auto it = value->find("configurations");
         if (it != value->end()) entries = &*it;
@@ -78,13 +79,9 @@ Result<ConfigList, std::string> parse_config_list(std::string_view text) {
 void merge_config_list(Modlist& list, const ConfigList& configs) {
     if (!list.configurations) list.configurations.emplace();
     if (!configs.configurations) return;
+    DistinctConfigs distinct(*list.configurations);
     for (const ModlistConfig& config : *configs.configurations) {
-        if (!mod_id_of(config.modId) || !config.content) continue;
-        const auto& held = *list.configurations;
-        if (std::any_of(held.begin(), held.end(),
-                        [&](const ModlistConfig& c) { return same_config(c, config); }))
-            continue;
-        list.configurations->push_back(config);
+        if (mod_id_of(config.modId) && config.content) distinct.add(config);
     }
 }
 

@@ -84,9 +84,13 @@ std::optional<std::string> list_id_of_path(const std::filesystem::path& manager_
 
 std::string stored_list_id(ModlistKind kind, std::string_view name) {
     const bool group = kind == ModlistKind::Group;
+    const std::string_view fallback = group ? "Modlist group" : "Modlist";
+    const std::string safe = sanitize_file_name(name, fallback);
+    // Made safe again after the cut: it may have laid bare a blank or a dot at the end.
+    const std::string cut =
+        sanitize_file_name(take_bytes_at_char_boundary(safe, kMostListFileNameBytes), fallback);
     return fmt::format("{}/{}.{}", kind == ModlistKind::Backup ? kBackupsFolder : kModlistsFolder,
-                       sanitize_file_name(name, group ? "Modlist group" : "Modlist"),
-                       group ? kGroupExtension : std::string_view("json"));
+                       cut, group ? kGroupExtension : std::string_view("json"));
 }
 
 std::optional<double> file_modified_ms(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 // any thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,8 +44,14 @@ Result<ResolvedListId> resolve_list_id(const std::filesystem::path& manager_fold
 std::optional<std::string> list_id_of_path(const std::filesystem::path& manager_folder,
                                            const std::filesystem::path& path);
 
+// The most bytes of the name part of a new list's file name. With the extension and the
+// temporary name of an atomic update it stays inside the 255 bytes that every common file system
+// takes for one name; the list itself keeps its whole name.
+inline constexpr std::size_t kMostListFileNameBytes = 200;
+
 // The id a new list of that kind and name gets: "Backups/" or "Modlists/", the name made a safe
-// file name (fallback "Modlist", or "Modlist group" for a group), then ".json" or ".tovringroup".
+// file name (fallback "Modlist", or "Modlist group" for a group) and cut at a character boundary
+// to kMostListFileNameBytes, then ".json" or ".tovringroup".
 std::string stored_list_id(ModlistKind kind, std::string_view name);
 
 // The file's last-modified time in Unix milliseconds; none when its metadata cannot be read or

@@ -110,7 +110,8 @@ void list_folder(const fs::path& folder, std::vector<fs::path>& candidates,
 
 }  // namespace
 
-ModlistSummary summarize_stored_list(const fs::path& manager_folder, const fs::path& path) {
+ModlistSummary summarize_stored_list(const fs::path& manager_folder, const fs::path& path,
+                                     const WithEachList& with_list) {
     ModlistSummary summary;
     summary.id = list_id_of_path(manager_folder, path).value_or("");
     auto resolved = resolve_list_id(manager_folder, summary.id);
@@ -126,19 +127,22 @@ ModlistSummary summarize_stored_list(const fs::path& manager_folder, const fs::p
     }
     fill_from_list(summary, loaded->list);
     summary.group = std::move(loaded->group);
+    if (with_list) with_list(summary, loaded->list);
     return summary;
 }
 
-Result<ModlistSummary> stored_list_summary(const fs::path& manager_folder, std::string_view id) {
+Result<ModlistSummary> stored_list_summary(const fs::path& manager_folder, std::string_view id,
+                                           const WithEachList& with_list) {
     auto resolved = resolve_list_id(manager_folder, id);
     if (!resolved) return Err{std::move(resolved).error()};
     std::error_code error;
     if (!fs::is_regular_file(resolved->path, error))
         return Err{io_error_at(resolved->path, "That modlist no longer exists.")};
-    return summarize_stored_list(manager_folder, resolved->path);
+    return summarize_stored_list(manager_folder, resolved->path, with_list);
 }
 
-std::vector<ModlistSummary> list_stored_lists(const fs::path& manager_folder) {
+std::vector<ModlistSummary> list_stored_lists(const fs::path& manager_folder,
+                                              const WithEachList& with_list) {
     std::vector<fs::path> candidates;
     std::vector<fs::path> subfolders;
     list_folder(manager_folder / kModlistsFolder, candidates, &subfolders);
@@ -148,7 +152,7 @@ std::vector<ModlistSummary> list_stored_lists(const fs::path& manager_folder) {
     std::vector<ModlistSummary> summaries;
     for (const fs::path& candidate : candidates) {
         if (!list_id_of_path(manager_folder, candidate)) continue;
-        summaries.push_back(summarize_stored_list(manager_folder, candidate));
+        summaries.push_back(summarize_stored_list(manager_folder, candidate, with_list));
     }
     std::vector<std::size_t> order(summaries.size());
     std::vector<std::string> keys(summaries.size());

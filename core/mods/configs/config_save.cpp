@@ -10,6 +10,7 @@
 
 #include "core/core_error.h"
 #include "core/fsutil.h"
+#include "core/fsutil/write_below.h"
 #include "core/mods/configs/config_check.h"
 #include "core/mods/configs/config_paths.h"
 #include "core/mods/configs/config_read.h"
@@ -80,11 +81,14 @@ Result<ConfigFile> save_mod_config(const fs::path& data_folder, const fs::path& 
 
     const auto lock = config_file_locks().lock_for(target);
     const std::lock_guard guard(*lock);
+    // Refused before the undo copy, which would otherwise keep what the link points at.
+    if (auto link = link_below(mod_config_folder(data_folder), *normalized))
+        return Err{io_error_at(*link, std::string(kLinkNotWrittenThrough), IoKind::InvalidInput)};
     if (auto kept = keep_undo_copy(target, undo_folder / *normalized); !kept)
         return Err{std::move(kept).error()};
-    if (auto made = create_folders(target.parent_path()); !made)
-        return Err{std::move(made).error()};
-    if (auto written = atomic_write(target, text); !written) return Err{std::move(written).error()};
+    if (auto written = write_file_below(mod_config_folder(data_folder), *normalized, text);
+        !written)
+        return Err{std::move(written).error()};
     return read_mod_config(data_folder, undo_folder, relative_path);
 }
 

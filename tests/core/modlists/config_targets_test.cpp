@@ -1,8 +1,14 @@
 #include "core/modlists/configs/config_targets.h"
 
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 
+#include "core/fsutil.h"
+#include "core/fsutil/write_below.h"
 #include "core/modlists/store/shared_files.h"
+#include "core/mods/configs/config_save.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::modlists {
@@ -60,44 +66,101 @@ TEST(WriteModlistConfigs, WritesEachFileAndReportsEachFailure) {
     EXPECT_EQ(left, std::vector<std::string>{"a.json"});
 }
 
-TEST(WriteModlistConfigs, NeverWritesThroughALinkOutOfModConfig) {
-    TempDir dir;
-    fs::create_directories(dir / "ModConfig");
-    fs::create_directories(dir / "elsewhere");
-    fs::create_directory_symlink(dir / "elsewhere", dir / "ModConfig/out");
-    dir.write("elsewhere/secret.json", "outside");
-    // A file of ModConfig that is itself a link to a file outside.
-    dir.write("elsewhere/linked.json", "outside too");
-    fs::create_symlink(dir / "elsewhere/linked.json", dir / "ModConfig/linked.json");
-    const std::vector<ModlistConfig> entries = {
-        config("a", "x.json", "out/x.json", "written?"),
-        config("a", "secret.json", "out/secret.json", "replaced?"),
-        config("b", "in.json", "in/in.json", "in"),
-        config("c", "linked.json", "linked.json", "replaced?"),
+// Everything below `root` as it stands: each file's content, each link's text, each folder.
+std::map<std::string, std::string> tree_of(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = fs::relative(it->path(), root).generic_string();
+        if (it->is_symlink())
+            tree[name] = "link to " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            tree[name] = "folder";
+        else
+            tree[name] = testing::read_file(it->path());
+    }
+    return tree;
+}
+
+// The two writers into ModConfig: a list's config files (apply) and the editor's save.
+enum class Writer { ModlistConfigs, SaveModConfig };
+
+// What the writer says of writing `relative`, or "written".
+std::string write_with(Writer writer, const fs::path& data, const std::string& relative) {
+    if (writer == Writer::ModlistConfigs) {
+        const auto report =
+            write_modlist_configs(data, {config("a", "a.json", relative, R"({"from": "list"})")});
+        return report.written == 1 ? "written" : report.failures.at(0);
+    }
+    const auto saved = mods::save_mod_config(data, data / "undo", relative, R"({"from": "list"})");
+    return saved ? "written" : display_core_error(saved.error());
+}
+
+TEST(ModConfigWrites, NeverFollowALinkBelowModConfig) {
+    struct Case {
+        const char* what;
+        const char* target;  // relative to ModConfig
+        std::function<void(const fs::path& data)> lay_out;
     };
+    auto link = [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); };
+    const std::vector<Case> cases = {
+        {"a link to an existing file outside", "a.json",
+         [&](const fs::path& d) { link(d / "outside/existing.json", d / "ModConfig/a.json"); }},
+        {"a dangling absolute link", "a.json",
+         [&](const fs::path& d) { link(d / "outside/new.json", d / "ModConfig/a.json"); }},
+        {"a dangling relative link", "a.json",
+         [&](const fs::path& d) { link("../outside/new.json", d / "ModConfig/a.json"); }},
+        {"a link to a folder outside", "sub/a.json",
+         [&](const fs::path& d) { link(d / "outside", d / "ModConfig/sub"); }},
+        {"a dangling link to a folder", "sub/deeper/a.json",
+         [&](const fs::path& d) { link(d / "outside/missing", d / "ModConfig/sub"); }},
+        {"a chain of links", "a.json",
+         [&](const fs::path& d) {
+             link("b.json", d / "ModConfig/a.json");
+             link(d / "outside/new.json", d / "ModConfig/b.json");
+         }},
+        {"a link to a file inside ModConfig", "a.json",
+         [&](const fs::path& d) { link(d / "ModConfig/real.json", d / "ModConfig/a.json"); }},
+    };
+    for (const Writer writer : {Writer::ModlistConfigs, Writer::SaveModConfig}) {
+        for (const Case& c : cases) {
+            const std::string what =
+                std::string(c.what) + (writer == Writer::ModlistConfigs ? " (list)" : " (save)");
+            TempDir dir;
+            dir.write("outside/existing.json", "outside");
+            dir.write("ModConfig/real.json", "inside");
+            c.lay_out(dir.path());
+            const auto before = tree_of(dir.path());
+
+            const std::string said = write_with(writer, dir.path(), c.target);
+            EXPECT_TRUE(said.ends_with(std::string(": ") + std::string(kLinkNotWrittenThrough)))
+                << what << ": " << said;
+            EXPECT_EQ(tree_of(dir.path()), before) << what << ": nothing changed, nothing left";
+        }
+    }
+}
+
+TEST(ModConfigWrites, FollowAModConfigThatIsItselfALinkAndSkipLinksInTheSnapshot) {
+    TempDir dir;
+    dir.write("player/configs/in/in.json", "current");
+    dir.write("player/configs/secret.json", "outside");
+    fs::create_directory_symlink(dir / "player/configs", dir / "ModConfig");
+    fs::create_symlink(dir / "player/configs/secret.json", dir / "player/configs/linked.json");
+    const std::vector<ModlistConfig> entries = {
+        config("b", "in.json", "in/in.json", "new"),
+        config("c", "linked.json", "linked.json", "new"),
+    };
+    // The snapshot reads only what the write may replace.
+    EXPECT_EQ(snapshot_configs_to_overwrite(dir.path(), entries),
+              (std::vector<ModlistConfig>{config("b", "in.json", "in/in.json", "current")}));
     const ConfigWriteReport report = write_modlist_configs(dir.path(), entries);
     EXPECT_EQ(report.written, 1u);
-    ASSERT_EQ(report.failures.size(), 3u);
-    EXPECT_TRUE(report.failures[0].starts_with("out/x.json: I/O error at "));
-    for (const std::string& failure : report.failures)
-        EXPECT_TRUE(failure.ends_with(": not inside the ModConfig folder")) << failure;
-    EXPECT_TRUE(report.failures[2].starts_with("linked.json: "));
-    EXPECT_FALSE(fs::exists(dir / "elsewhere/x.json"));
-    EXPECT_EQ(testing::read_file(dir / "elsewhere/secret.json"), "outside");
-    EXPECT_EQ(testing::read_file(dir / "elsewhere/linked.json"), "outside too");
-    EXPECT_TRUE(fs::is_symlink(dir / "ModConfig/linked.json"));
-
-    // The snapshot skips them the same way, and the current-entry read too.
-    dir.write("ModConfig/in/in.json", "current");
-    const auto snapshot = snapshot_configs_to_overwrite(dir.path(), entries);
-    ASSERT_EQ(snapshot.size(), 1u);
-    EXPECT_EQ(snapshot[0], (ModlistConfig{"b", "in.json", "in/in.json", "current"}));
-    EXPECT_EQ(current_config_entry(dir / "ModConfig", entries[1]), std::nullopt);
+    EXPECT_EQ(testing::read_file(dir / "player/configs/in/in.json"), "new");
+    EXPECT_EQ(testing::read_file(dir / "player/configs/secret.json"), "outside");
     EXPECT_EQ(
         current_config_entry(dir / "ModConfig", config("c", "x", "../elsewhere/secret.json", "")),
         std::nullopt);
-    EXPECT_EQ(current_config_entry(dir / "ModConfig", entries[2]),
-              (ModlistConfig{"b", "in.json", "in/in.json", "current"}));
 }
 
 TEST(SnapshotConfigsToOverwrite, HoldsOnlyFilesThatExistAsText) {

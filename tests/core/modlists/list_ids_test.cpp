@@ -73,6 +73,20 @@ TEST(StoredListId, SanitisesTheNameWithTheKindsFallback) {
     EXPECT_EQ(stored_list_id(ModlistKind::Group, ""), "Modlists/Modlist group.tovringroup");
 }
 
+TEST(StoredListId, CutsALongNameAtACharacterBoundary) {
+    std::string cjk;
+    for (int i = 0; i < 84; ++i) cjk += "\xE6\xBC\xA2";  // 84 three-byte characters, 252 bytes
+    const std::string id = stored_list_id(ModlistKind::Modlist, cjk);
+    EXPECT_EQ(id, "Modlists/" + cjk.substr(0, 66 * 3) + ".json") << "66 whole characters";
+    // A cut that lays bare a blank or a dot at the end drops it, as the sanitiser does.
+    const std::string dotted = std::string(199, 'a') + ". tail";
+    EXPECT_EQ(stored_list_id(ModlistKind::Backup, dotted),
+              "Backups/" + std::string(199, 'a') + ".json");
+    const auto group = stored_list_id(ModlistKind::Group, std::string(300, 'g'));
+    EXPECT_EQ(group, "Modlists/" + std::string(200, 'g') + ".tovringroup");
+    EXPECT_TRUE(resolve_list_id("/m", id).ok());
+}
+
 TEST(FileModifiedMs, ReadsTheTimeInMilliseconds) {
     testing::TempDir dir;
     const auto file = dir.write("a.json", "{}");

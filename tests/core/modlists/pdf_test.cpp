@@ -15,6 +15,7 @@
 #include "core/modlists/pdf/pdf_read.h"
 #include "core/modlists/pdf/pdf_render.h"
 #include "core/text/base64.h"
+#include "support/limited_child.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::modlists {
@@ -257,6 +258,57 @@ TEST(ReadModlistFile, BoundsWhatTheObjectStreamsOfOneFileMayUnpack) {
     EXPECT_EQ(read_error(dir / "heavy.pdf"),
               "Could not parse " + (dir / "heavy.pdf").string() +
                   ": The PDF could not be read: its compressed data unpacks to more than 16 MiB");
+}
+
+// A PDF whose Info dictionary sits in an object stream that asks for a PNG predictor with rows
+// of 512 MiB (16,777,216 columns of 16 colours at 16 bits each) before a byte of it is decoded;
+// an uncompressed xref stream finds it.
+std::string predictor_row_bomb() {
+    std::string pdf = "%PDF-1.5\n";
+    std::vector<std::size_t> offsets(6, 0);
+    auto object = [&](int n, const std::string& body) {
+        offsets[n] = pdf.size();
+        pdf += std::to_string(n) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object(1, "<</Type/Catalog/Pages 2 0 R>>");
+    object(2, "<</Type/Pages/Kids[]/Count 0>>");
+    const std::string packed = "4 0 <</Subject(TOVRIN:MODLIST:{})>>";
+    object(3,
+           "<</Type/ObjStm/N 1/First 4/Filter/FlateDecode/DecodeParms<</Predictor 12"
+           "/Columns 16777216/Colors 16/BitsPerComponent 16>>/Length " +
+               std::to_string(packed.size()) + ">>\nstream\n" + packed + "\nendstream");
+    offsets[5] = pdf.size();
+    std::string rows;  // W [1 4 2]: type, offset or stream number, generation or index
+    auto row = [&](int type, std::uint32_t second, std::uint16_t third) {
+        rows += static_cast<char>(type);
+        for (int shift = 24; shift >= 0; shift -= 8) rows += static_cast<char>(second >> shift);
+        rows += static_cast<char>(third >> 8);
+        rows += static_cast<char>(third);
+    };
+    row(0, 0, 65535);
+    for (int n = 1; n <= 3; ++n) row(1, static_cast<std::uint32_t>(offsets[n]), 0);
+    row(2, 3, 0);  // object 4: the first in object stream 3
+    row(1, static_cast<std::uint32_t>(offsets[5]), 0);
+    pdf += "5 0 obj\n<</Type/XRef/Size 6/W[1 4 2]/Root 1 0 R/Info 4 0 R/Length " +
+           std::to_string(rows.size()) + ">>\nstream\n" + rows + "\nendstream\nendobj\n";
+    pdf += "startxref\n" + std::to_string(offsets[5]) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(ReadModlistFile, RefusesPredictorRowsLargerThanTheDecodeBudget) {
+    TempDir dir;
+    const std::string bomb = predictor_row_bomb();
+    EXPECT_LT(bomb.size(), 1024u);
+    const fs::path path = dir / "rows.pdf";
+    write_bytes(path, bomb);
+    const auto run = testing::run_in_child([&] {
+        if (!testing::limit_address_space_growth(std::uint64_t{512} << 20)) return std::string();
+        return read_error(path);
+    });
+    ASSERT_TRUE(run.exited) << "exit code " << run.exit_code << ", signal " << run.signal << ": "
+                            << run.text;
+    EXPECT_EQ(run.text, "Could not parse " + path.string() +
+                            ": This PDF wasn't made by Tovrin (it has no modlist data).");
 }
 
 TEST(ReadModlistFile, ReadsEveryFormOfPayload) {

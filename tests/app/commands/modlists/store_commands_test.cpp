@@ -63,6 +63,24 @@ TEST_F(StoreCommands, SavingKeepsTheEnabledModsAndTheReadableConfigsInside) {
               std::string::npos);
 }
 
+TEST_F(StoreCommands, ALongNameSavesAndImportsUnderAShortenedFileName) {
+    std::string name;
+    for (int i = 0; i < 84; ++i) name += "\xE6\xBC\xA2";             // 84 CJK characters, 252 bytes
+    const std::string file_name = name.substr(0, 66 * 3) + ".json";  // 66 whole characters
+
+    const Json saved = save(name, Json::array())["saved"];
+    EXPECT_EQ(saved["id"], "Modlists/" + file_name);
+    EXPECT_EQ(saved["name"], name);
+    EXPECT_EQ(read_json(modlists() / file_name)["name"], name) << "the list keeps its whole name";
+
+    // The same list imported from a file of its own (as the page's file picker hands it over).
+    const fs::path picked = home / "picked.json";
+    write_text(picked, R"({"name": ")" + name + R"(x", "mods": [{"modId": "alpha"}]})");
+    const Json imported = ok("import_modlist", {{"path", picked.string()}, {"overwrite", true}});
+    EXPECT_EQ(imported["id"], "Modlists/" + file_name) << "the same cut, so the same file";
+    EXPECT_EQ(imported["name"], name + "x");
+}
+
 TEST_F(StoreCommands, AConfigLinkedFromOutsideModConfigStaysOutOfTheList) {
     const tovrin::testing::TempDir outside;
     const auto secret = outside.write("secret.json", R"({"token": "x"})");
