@@ -28,6 +28,7 @@ struct RegistryEntry {
     std::optional<std::string> iconColor;
     std::optional<std::string> version;
     std::optional<std::string> uploader;
+    std::optional<std::string> uploaderId;  // the player key it was published under
     std::optional<std::string> gameVersion;
     std::vector<RegistryMod> mods;
     double revision = 1;              // at least 1
@@ -58,6 +59,9 @@ inline constexpr auto describe<cloud::RegistryEntry> = desc::record(
     desc::field("iconColor", &cloud::RegistryEntry::iconColor),
     desc::field("version", &cloud::RegistryEntry::version),
     desc::field("uploader", &cloud::RegistryEntry::uploader),
+    desc::field("uploaderId", &cloud::RegistryEntry::uploaderId,
+                desc::doc("The publishing player's key; null on lists published before it was "
+                          "recorded.")),
     desc::field("gameVersion", &cloud::RegistryEntry::gameVersion),
     desc::field("mods", &cloud::RegistryEntry::mods),
     desc::field("revision", &cloud::RegistryEntry::revision),

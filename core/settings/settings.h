@@ -56,6 +56,7 @@ struct Settings {
     bool legacy_preferences_imported = false;
     std::vector<std::string> hidden_online_modlists;
     std::vector<std::string> hidden_online_authors;
+    std::vector<std::string> hidden_online_author_ids;
     bool mod_usage_tracking = true;
     bool mod_usage_scanned = false;
     UsageState mod_usage;
@@ -123,7 +124,11 @@ inline constexpr auto describe<Settings> = desc::record(
     desc::field("hiddenOnlineModlists", &Settings::hidden_online_modlists,
                 desc::doc("Registry ids of online modlists the user hid.")),
     desc::field("hiddenOnlineAuthors", &Settings::hidden_online_authors,
-                desc::doc("Lower-case uploader names the user hid.")),
+                desc::doc("Lower-case uploader names the user hid; they hide only lists "
+                          "published without an uploader id.")),
+    desc::field("hiddenOnlineAuthorIds", &Settings::hidden_online_author_ids,
+                desc::doc("Uploader ids (player keys) of the online modlist authors the user "
+                          "hid.")),
     desc::field("modUsageTracking", &Settings::mod_usage_tracking,
                 desc::doc("Count long play sessions and ask which mods work.")),
     desc::field("modUsageScanned", &Settings::mod_usage_scanned,

@@ -286,7 +286,7 @@ constexpr std::array<KnownKey<UsageState>, 3> usage_keys{{
     {"mods", &read_member<UsageState, &UsageState::mods>},
 }};
 
-constexpr std::array<KnownKey<Settings>, 28> settings_keys{{
+constexpr std::array<KnownKey<Settings>, 29> settings_keys{{
     {"schemaVersion", &read_member<Settings, &Settings::schema_version>},
     {"gameDirectory", &read_member<Settings, &Settings::game_directory>},
     {"dataDirectory", &read_member<Settings, &Settings::data_directory>},
@@ -301,6 +301,7 @@ constexpr std::array<KnownKey<Settings>, 28> settings_keys{{
     {"legacyPreferencesImported", &read_member<Settings, &Settings::legacy_preferences_imported>},
     {"hiddenOnlineModlists", &read_member<Settings, &Settings::hidden_online_modlists>},
     {"hiddenOnlineAuthors", &read_member<Settings, &Settings::hidden_online_authors>},
+    {"hiddenOnlineAuthorIds", &read_member<Settings, &Settings::hidden_online_author_ids>},
     {"modUsageTracking", &read_member<Settings, &Settings::mod_usage_tracking>},
     {"modUsageScanned", &read_member<Settings, &Settings::mod_usage_scanned>},
     {"modUsage", &read_member<Settings, &Settings::mod_usage>},

@@ -75,6 +75,7 @@ Json settings_to_json(const Settings& s) {
     out["legacyPreferencesImported"] = s.legacy_preferences_imported;
     out["hiddenOnlineModlists"] = list(s.hidden_online_modlists);
     out["hiddenOnlineAuthors"] = list(s.hidden_online_authors);
+    out["hiddenOnlineAuthorIds"] = list(s.hidden_online_author_ids);
     out["modUsageTracking"] = s.mod_usage_tracking;
     out["modUsageScanned"] = s.mod_usage_scanned;
     out["modUsage"] = usage_json(s.mod_usage);

@@ -1125,7 +1125,10 @@ export type GroupView = {
 
 export type HideRequest = {
     registryId: string | null;
+    /** An uploader name; hides only lists published without an uploader id. */
     author: string | null;
+    /** An uploader id: hides every list published under it. */
+    authorId: string | null;
     /** Show everything again. */
     clear: boolean;
 };
@@ -1659,6 +1662,8 @@ export type RegistryEntry = {
     iconColor: string | null;
     version: string | null;
     uploader: string | null;
+    /** The publishing player's key; null on lists published before it was recorded. */
+    uploaderId: string | null;
     gameVersion: string | null;
     mods: RegistryMod[];
     revision: number;
@@ -1763,8 +1768,10 @@ export type Settings = {
     legacyPreferencesImported: boolean;
     /** Registry ids of online modlists the user hid. */
     hiddenOnlineModlists: string[];
-    /** Lower-case uploader names the user hid. */
+    /** Lower-case uploader names the user hid; they hide only lists published without an uploader id. */
     hiddenOnlineAuthors: string[];
+    /** Uploader ids (player keys) of the online modlist authors the user hid. */
+    hiddenOnlineAuthorIds: string[];
     /** Count long play sessions and ask which mods work. */
     modUsageTracking: boolean;
     /** The first log scan is done; earlier sessions don't count. */

@@ -40,9 +40,13 @@ std::vector<std::pair<std::string, std::string>> local_copies(AppState& state) {
     return copies;
 }
 
+bool contains(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
 bool hidden(const cloud::RegistryEntry& entry, const Settings& settings) {
-    const auto& ids = settings.hidden_online_modlists;
-    if (std::find(ids.begin(), ids.end(), entry.registryId) != ids.end()) return true;
+    if (contains(settings.hidden_online_modlists, entry.registryId)) return true;
+    if (entry.uploaderId) return contains(settings.hidden_online_author_ids, *entry.uploaderId);
     if (!entry.uploader) return false;
     return std::any_of(settings.hidden_online_authors.begin(), settings.hidden_online_authors.end(),
                        [&](const std::string& author) {
@@ -85,7 +89,8 @@ Result<OnlineListing, AppError> online_modlists(AppState& state) {
         listing.entries.push_back(std::move(row));
     }
     listing.hiddenModlists = static_cast<std::uint32_t>(settings.hidden_online_modlists.size());
-    listing.hiddenAuthors = static_cast<std::uint32_t>(settings.hidden_online_authors.size());
+    listing.hiddenAuthors = static_cast<std::uint32_t>(settings.hidden_online_authors.size() +
+                                                       settings.hidden_online_author_ids.size());
     return listing;
 }
 
@@ -94,11 +99,17 @@ Result<Ok, AppError> hide_online(AppState& state, HideRequest request) {
         if (request.clear) {
             settings.hidden_online_modlists.clear();
             settings.hidden_online_authors.clear();
+            settings.hidden_online_author_ids.clear();
         }
         if (request.registryId && !is_blank(*request.registryId)) {
             const std::string id(trim_white_space(*request.registryId));
-            auto& ids = settings.hidden_online_modlists;
-            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+            if (!contains(settings.hidden_online_modlists, id))
+                settings.hidden_online_modlists.push_back(id);
+        }
+        if (request.authorId && !is_blank(*request.authorId)) {
+            const std::string id(trim_white_space(*request.authorId));
+            if (!contains(settings.hidden_online_author_ids, id))
+                settings.hidden_online_author_ids.push_back(id);
         }
         if (request.author && !is_blank(*request.author))
             set_lowercase_member(settings.hidden_online_authors,

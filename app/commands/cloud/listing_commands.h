@@ -1,6 +1,9 @@
 // `online_modlists` and `hide_online`: the community listing with the player's hidden lists and
-// authors left out, and the way to hide one. The listing takes no application lock; hiding saves
-// the settings through commit_settings (settings_lock from reading to the cache update).
+// authors left out, and the way to hide one. An author is hidden by the uploader id the list was
+// published under, never by the name it shows (anyone can take a name); a name hidden before the
+// listing carried ids still hides the lists that carry none. The listing takes no application
+// lock; hiding saves the settings through commit_settings (settings_lock from reading to the
+// cache update).
 // Declared once for JSON, the type registry and the page's TypeScript.
 #pragma once
 
@@ -40,6 +43,7 @@ struct OnlineListing {
 struct HideRequest {
     std::optional<std::string> registryId;
     std::optional<std::string> author;
+    std::optional<std::string> authorId;
     bool clear = false;
 
     bool operator==(const HideRequest&) const = default;
@@ -79,7 +83,11 @@ inline constexpr bool json_text_preferred<app::OnlineListing> = true;
 template <>
 inline constexpr auto describe<app::HideRequest> = desc::record(
     "HideRequest", desc::field("registryId", &app::HideRequest::registryId),
-    desc::field("author", &app::HideRequest::author),
+    desc::field("author", &app::HideRequest::author,
+                desc::doc("An uploader name; hides only lists published without an uploader "
+                          "id.")),
+    desc::field("authorId", &app::HideRequest::authorId,
+                desc::doc("An uploader id: hides every list published under it.")),
     desc::field("clear", &app::HideRequest::clear, desc::doc("Show everything again.")));
 
 }  // namespace tovrin

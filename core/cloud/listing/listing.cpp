@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
 
+#include "core/cloud/listing/uploader_cap.h"
 #include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/record_time.h"
 #include "core/cloud/records/registry_entry_text.h"
@@ -154,6 +155,8 @@ void write_revisions_file(const fs::path& folder, const std::vector<RegistryEntr
         text += fmt::format(":{}", entries[i].revision);
     }
     text += "}}";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     std::ofstream out(folder / revisions_file_name, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
@@ -250,10 +253,13 @@ Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudSt
     if (!*parts) return std::vector<RegistryEntry>{};  // absent: the cache stays for the fallback
     auto entries = entries_in_order(**parts);
     sort_newest_first(entries, unix_ms(std::chrono::system_clock::now()));
+    // Every listed revision, also of lists past their uploader's cap, for the copies that
+    // follow them.
+    if (source.cache_name == summaries_source.cache_name)
+        write_revisions_file(store.cache_folder, entries);
+    keep_lists_per_uploader(entries);
     CacheFile file{std::nullopt, std::move(entries)};  // moved in and out: a listing is long
     write_cache_file(store.cache_folder, source.cache_name, file);
-    if (source.cache_name == summaries_source.cache_name)
-        write_revisions_file(store.cache_folder, file.entries);
     return std::move(file.entries);
 }
 
@@ -265,7 +271,9 @@ Result<std::vector<RegistryEntry>, CloudError> read_listing(const CloudStore& st
 
 std::vector<RegistryEntry> load_cached_listing(const fs::path& folder) {
     auto file = read_cache_file(folder, summaries_source.cache_name);
-    return file ? std::move(file->entries) : std::vector<RegistryEntry>{};
+    if (!file) return {};
+    keep_lists_per_uploader(file->entries);  // a file written before the cap holds them all
+    return std::move(file->entries);
 }
 
 CachedRevisions load_cached_revisions(const fs::path& folder) {

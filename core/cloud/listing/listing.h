@@ -60,11 +60,13 @@ void write_cache_file(const std::filesystem::path& folder, std::string_view cach
 // fast clock's few minutes), last. Stable.
 void sort_newest_first(std::vector<RegistryEntry>& entries, double now_ms);
 
+// The source's entries, newest first, at most five of each uploader (keep_lists_per_uploader).
 Result<std::vector<RegistryEntry>, CloudError> read_online_listing(const CloudStore& store,
                                                                    const ListingSource& source);
 // The summaries, or the full registry when the summaries give no entry.
 Result<std::vector<RegistryEntry>, CloudError> read_listing(const CloudStore& store);
-// The entries of the summaries cache file of `folder`; none without a readable file. No request.
+// The entries of the summaries cache file of `folder`, capped per uploader; none without a
+// readable file. No request.
 std::vector<RegistryEntry> load_cached_listing(const std::filesystem::path& folder);
 
 // What a followed copy needs of the cached listing: each listed registry id's revision. Kept in

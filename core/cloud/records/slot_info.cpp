@@ -70,6 +70,9 @@ Json summary_object(const Json& content) {
     const auto uploader = first("uploader", "uploaderName");
     summary["uploader"] = text_or_null(uploader);
     summary["uploaderName"] = text_or_null(uploader);
+    // The player key the list was published under: the listing counts and hides by it, since
+    // the name is whatever the uploader typed.
+    summary["uploaderId"] = text_or_null(field("uploaderId"));
     const auto game_version = first("gameVersion", "vsVersion");
     summary["gameVersion"] = text_or_null(game_version);
     summary["vsVersion"] = text_or_null(game_version);

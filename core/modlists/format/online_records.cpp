@@ -85,6 +85,7 @@ std::optional<cloud::RegistryEntry> modlist_from_online_record(std::string_view 
     entry.iconColor = clean_icon_name(trimmed_json_string_field(content, "iconColor"));
     entry.uploader = trimmed_json_string_field(content, "uploader");
     if (!entry.uploader) entry.uploader = trimmed_json_string_field(content, "uploaderName");
+    entry.uploaderId = trimmed_json_string_field(content, "uploaderId");
     entry.gameVersion = trimmed_json_string_field(content, "gameVersion");
     if (!entry.gameVersion) entry.gameVersion = trimmed_json_string_field(content, "vsVersion");
     if (const Json& mods = member_or_null(content, "mods"); mods.is_array()) {

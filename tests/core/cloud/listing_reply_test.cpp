@@ -1,6 +1,9 @@
 // The listing as the store's reply gives it, read one record at a time: repeated ids, replies
 // that are no object, blank and broken replies, each served as raw text by the fake; and a long
 // reply, which is read in runs side by side, to the same entries and the same errors.
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -134,6 +137,46 @@ TEST_F(ListingReplies, ReadInBoundedPages) {
     EXPECT_EQ(load_cached_revisions(s.cache_folder).by_id.size(), static_cast<std::size_t>(count));
     std::filesystem::remove(revisions_file);
     EXPECT_EQ(load_cached_revisions(s.cache_folder).by_id.at("r00007"), 1.0);
+}
+
+// One uploader's many lists show as five, its newest; lists published before the uploader id
+// count by their name, apart from any id; a list with neither counts alone. The followed copies
+// still find every revision.
+TEST_F(ListingReplies, AtMostFiveListsOfOneUploader) {
+    nlohmann::ordered_json summaries = nlohmann::ordered_json::object();
+    const auto add = [&](const std::string& id, int day, nlohmann::ordered_json content) {
+        content["mods"] = nlohmann::ordered_json::array();
+        summaries[id] = {{"revision", 1},
+                         {"updatedAt", fmt::format("2026-01-{:02}T00:00:00.000000Z", day)},
+                         {"content", content}};
+    };
+    for (int i = 1; i <= 30; ++i)  // one account's flood, its lists mixed up in key order
+        add(fmt::format("m{:02}", (i * 7) % 31), i, {{"uploader", "Mal"}, {"uploaderId", "Mal_1"}});
+    add("ann", 2, {{"uploader", "Mal"}, {"uploaderId", "Ann_1"}});  // a stranger's name, her own id
+    for (int i = 1; i <= 7; ++i)
+        add(fmt::format("old{}", i), i, {{"uploader", i % 2 ? "Spam" : "SPAM"}});
+    for (int i = 1; i <= 7; ++i) add(fmt::format("anon{}", i), i, nlohmann::ordered_json::object());
+    fake.seed({{"current", {{"registrySummaries", summaries}}}});
+
+    const auto s = store(auth());
+    const auto listing = read_listing(s);
+    ASSERT_TRUE(listing.ok()) << cloud_error_message(listing.error());
+    std::map<std::string, std::vector<int>> days;  // per uploader key, the days listed
+    for (const auto& entry : *listing) {
+        const auto who = entry.uploaderId.value_or(entry.uploader.value_or(entry.registryId));
+        days[who].push_back(static_cast<int>((*entry.updatedMs - 1767225600000.0) / 86400000) + 1);
+    }
+    EXPECT_EQ(days["Mal_1"], (std::vector<int>{30, 29, 28, 27, 26}));
+    EXPECT_EQ(days["Ann_1"], (std::vector<int>{2}));
+    std::vector<int> old = days["Spam"];
+    old.insert(old.end(), days["SPAM"].begin(), days["SPAM"].end());
+    std::sort(old.begin(), old.end(), std::greater<>());
+    EXPECT_EQ(old, (std::vector<int>{7, 6, 5, 4, 3}));
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(days[fmt::format("anon{}", i)].size(), 1u) << i;
+    EXPECT_EQ(listing->size(), 5u + 1 + 5 + 7);
+
+    EXPECT_EQ(load_cached_listing(s.cache_folder), *listing);
+    EXPECT_EQ(load_cached_revisions(s.cache_folder).by_id.size(), summaries.size());
 }
 
 // Records over a page's cap, alone and side by side, at the start, inside and at the end: each is

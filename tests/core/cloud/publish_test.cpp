@@ -65,6 +65,7 @@ TEST_F(CloudPublish, FirstPublishWritesTheFourRecordsInOnePatchAndLinksTheList) 
     const auto& record = patch["/users/Player_1/slot1"];
     EXPECT_TRUE(record["revision"].is_number_float());
     EXPECT_EQ(record["content"]["uploaderId"], "Player_1");
+    EXPECT_EQ(patch["/registrySummaries/" + registry_id]["content"]["uploaderId"], "Player_1");
     EXPECT_EQ(record["content"]["mods"].size(), 1u) << "switched-off entries stay home";
     EXPECT_FALSE(record["content"].contains("published"));
 

@@ -41,9 +41,9 @@ TEST(SlotRecords, InfoFromRecord) {
 
 TEST(SlotRecords, SummaryObject) {
     const Json content = Json::parse(
-        R"({"name":" L ","uploaderName":"P","vsVersion":"1.20","icon":"","mods":[{"modId":" a ","version":" 1 "},{"version":"2"},{"modId":"b","version":3}]})");
+        R"({"name":" L ","uploaderName":"P","uploaderId":" pk ","vsVersion":"1.20","icon":"","mods":[{"modId":" a ","version":" 1 "},{"version":"2"},{"modId":"b","version":3}]})");
     EXPECT_EQ(summary_object(content), Json::parse(R"({"name":"L","description":null,"icon":null,
-        "iconColor":null,"version":null,"uploader":"P","uploaderName":"P","gameVersion":"1.20",
+        "iconColor":null,"version":null,"uploader":"P","uploaderName":"P","uploaderId":"pk","gameVersion":"1.20",
         "vsVersion":"1.20","mods":[{"modId":"a","version":"1"},{"modId":"b","version":null}]})"));
 }
 
@@ -125,7 +125,7 @@ TEST(RegistryEntryText, WrittenWithFloatsAndReadStrictly) {
     entry.mods = {{"a", std::nullopt}};
     const auto text = write_registry_entry(entry);
     EXPECT_EQ(text,
-              R"({"registryId":"r","name":null,"description":null,"icon":null,"iconColor":null,"version":null,"uploader":null,"gameVersion":null,"mods":[{"modId":"a","version":null}],"revision":1.0,"createdMs":null,"updatedMs":null,"complete":false})");
+              R"({"registryId":"r","name":null,"description":null,"icon":null,"iconColor":null,"version":null,"uploader":null,"uploaderId":null,"gameVersion":null,"mods":[{"modId":"a","version":null}],"revision":1.0,"createdMs":null,"updatedMs":null,"complete":false})");
     EXPECT_EQ(read_registry_entry(text).value(), entry);
     const auto minimal = read_registry_entry(R"({"registryId":"r","mods":[{"modId":"a"}],"revision":2,"complete":true,"extra":1})");
     ASSERT_TRUE(minimal.ok()) << minimal.error();

@@ -20,7 +20,8 @@ using Json = nlohmann::ordered_json;
 // The rules as a table: each row starts from a tree (the base below, changed or not), sends one
 // raw write as a stranger's script would, over real HTTP with an account's token, and says
 // whether the store takes it. The base: Ann and Bob each publish one list from slot1; Ann's
-// unpublished id keeps only its owner mark; Mal owns a player key and nothing else.
+// unpublished id keeps only its owner mark; Ann also owns a second player key, with no list;
+// Mal owns a player key and nothing else.
 class RulesTable : public CloudFixture {
 protected:
     struct Account {
@@ -122,7 +123,7 @@ TEST_F(RulesTable, RawWritesAgainstTheRules) {
         return update;
     };
 
-    Json base = {{"owners", {{"Ann", ann.uid}, {"Bob", bob.uid}, {"Mal", mal.uid}}},
+    Json base = {{"owners", {{"Ann", ann.uid}, {"Ann2", ann.uid}, {"Bob", bob.uid}, {"Mal", mal.uid}}},
                  {"registryOwners", {{unpublished, ann.uid}}},
                  {"modlistSubscriptions", {{listed, {{bob.uid, 1}}}}}};
     apply(base, publish("Ann", listed, ann, small, now));
@@ -151,6 +152,16 @@ TEST_F(RulesTable, RawWritesAgainstTheRules) {
         return r;
     };
     const Json server_time = {{".sv", "timestamp"}};
+    // A first publish from Ann's second key whose summary names `uploader` (none: no key).
+    const auto summary_naming = [&](std::optional<std::string> uploader) {
+        Json u = publish("Ann2", fresh, ann, small, now);
+        auto& content = u["/registrySummaries/" + fresh]["content"];
+        if (uploader)
+            content["uploaderId"] = *uploader;
+        else
+            content.erase("uploaderId");
+        return u;
+    };
 
     struct Row {
         const char* what;
@@ -203,6 +214,14 @@ TEST_F(RulesTable, RawWritesAgainstTheRules) {
         {"slot1 deleted, its records left listed", ann, "PUT", "/users/Ann/slot1", Json(nullptr), false},
         {"Ann's slots written whole", ann, "PUT", "/users/Ann",
          Json{{"slot1", publish("Ann", listed, ann, small, now)["/users/Ann/slot1"]}}, false},
+
+        // The summary's uploader id, by which the listing counts and hides, is its record's.
+        {"a summary naming the key it was published under", ann, "PATCH", "",
+         summary_naming("Ann2"), true},
+        {"a summary naming another player's key", ann, "PATCH", "", summary_naming("Bob"), false},
+        {"a summary naming the writer's other key, not its record's", ann, "PATCH", "",
+         summary_naming("Ann"), false},
+        {"a summary without an uploader id", ann, "PATCH", "", summary_naming(std::nullopt), false},
 
         // Weight in bytes.
         {"summary mod ids of control characters", ann, "PATCH", "", summary_of_control_ids, false},

@@ -27,6 +27,7 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
                                            std::nullopt,
                                            std::nullopt,
                                            std::nullopt,
+                                           std::nullopt,
                                            {},
                                            1,
                                            std::nullopt,
@@ -36,6 +37,7 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
     const auto full = entry_of(R"({
         "content": {"name": " N ", "description": 3, "icon": " star ", "iconColor": "two words",
                     "version": "1", "uploader": " ", "uploaderName": "Ann", "vsVersion": "1.21",
+                    "uploaderId": " ann-key ",
                     "mods": [{"modId": " a ", "version": " 2 "}, {"version": "1"}, {"modId": ""},
                              "x", {"modId": "b"}]},
         "revision": 3.5,
@@ -47,6 +49,7 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
     EXPECT_EQ(full.icon, "star");
     EXPECT_EQ(full.iconColor, std::nullopt);
     EXPECT_EQ(full.uploader, "Ann");
+    EXPECT_EQ(full.uploaderId, "ann-key");
     EXPECT_EQ(full.gameVersion, "1.21");
     EXPECT_EQ(full.mods, (std::vector<cloud::RegistryMod>{{"a", "2"}, {"b", std::nullopt}}));
     EXPECT_EQ(full.revision, 3.5);
@@ -62,7 +65,8 @@ TEST(ModlistFromOnlineRecord, ReadsTheContentForgivingly) {
     // The page's form writes absent values as null and numbers as doubles.
     EXPECT_EQ(json::write_compact(to_json(both)),
               R"({"registryId":"reg-1","name":null,"description":null,"icon":null,)"
-              R"("iconColor":null,"version":null,"uploader":"U","gameVersion":"1.20","mods":[],)"
+              R"("iconColor":null,"version":null,"uploader":"U","uploaderId":null,"gameVersion":"1.20",)"
+              R"("mods":[],)"
               R"("revision":1.0,"createdMs":null,"updatedMs":null,"complete":true})");
 }
 

@@ -32,6 +32,7 @@ constexpr std::string_view default_file = R"({
   "legacyPreferencesImported": false,
   "hiddenOnlineModlists": [],
   "hiddenOnlineAuthors": [],
+  "hiddenOnlineAuthorIds": [],
   "modUsageTracking": true,
   "modUsageScanned": false,
   "modUsage": {
@@ -101,6 +102,7 @@ constexpr std::string_view canonical_file = R"({
                                             "\x7f"
                                             R"(\n\r\b\f"
   ],
+  "hiddenOnlineAuthorIds": [],
   "modUsageTracking": true,
   "modUsageScanned": false,
   "modUsage": {

@@ -32,6 +32,7 @@ const online = (id: string, name: string, fields: Partial<OnlineEntry> = {}): On
         iconColor: "not-a-theme",
         version: null,
         uploader: "Ann",
+        uploaderId: "Ann_1",
         gameVersion: null,
         mods: [{ modId: "carts", version: "1.0.0" }],
         revision: 3,
@@ -185,23 +186,35 @@ describe("the edit dialog", () => {
 });
 
 describe("the online details", () => {
-    it("shows the entry's facts and hides everything of its uploader, deselecting it", async () => {
+    function showDetails(shown: OnlineEntry) {
         const shell = installFakeShell({ hide_online: () => null });
         client = createAppQueryClient();
-        client.setQueryData(cacheKeys.onlineModlists(), listing([online("a", "Ann's list", { entry: { ...online("a", "x").entry, name: "Ann's list", gameVersion: "1.21.5" } })]));
+        client.setQueryData(cacheKeys.onlineModlists(), listing([shown]));
         const onDeselect = vi.fn();
         const view = render(
             <QueryClientProvider client={client}>
                 <ActionMenuProvider>
-                    <OnlineModlistDetails registryId="a" onDeselect={onDeselect} onShowList={vi.fn()} onLoad={vi.fn()} />
+                    <OnlineModlistDetails registryId={shown.entry.registryId} onDeselect={onDeselect} onShowList={vi.fn()} onLoad={vi.fn()} />
                 </ActionMenuProvider>
             </QueryClientProvider>,
         );
+        return { shell, view, onDeselect };
+    }
+
+    it("shows the entry's facts and hides everything of its uploader by the uploader's id, deselecting it", async () => {
+        const { shell, view, onDeselect } = showDetails(online("a", "Ann's list", { entry: { ...online("a", "x").entry, name: "Ann's list", gameVersion: "1.21.5" } }));
         const facts = [...view.querySelectorAll("dt")].map((term) => term.textContent);
         expect(facts).toEqual(["Made by", "Game version", "Revision", "Updated", "Following"]);
         expect(buttonNamed(view, "Follow")).toBeDefined();
         act(() => buttonNamed(view, "Hide all from Ann")!.click());
         await flushUntil(() => onDeselect.mock.calls.length > 0);
-        expect(shell.calls("hide_online")[0]!.args).toEqual({ request: { registryId: null, author: "Ann", clear: false } });
+        expect(shell.calls("hide_online")[0]!.args).toEqual({ request: { registryId: null, author: null, authorId: "Ann_1", clear: false } });
+    });
+
+    it("hides a list published before the uploader ids by its uploader's name", async () => {
+        const { shell, view, onDeselect } = showDetails(online("a", "Old list", { entry: { ...online("a", "Old list").entry, uploaderId: null } }));
+        act(() => buttonNamed(view, "Hide all from Ann")!.click());
+        await flushUntil(() => onDeselect.mock.calls.length > 0);
+        expect(shell.calls("hide_online")[0]!.args).toEqual({ request: { registryId: null, author: "Ann", authorId: null, clear: false } });
     });
 });

@@ -72,7 +72,7 @@ function EntryDetails({ entry, onDeselect, onShowList, onLoad }: Omit<OnlineModl
                     Hide
                 </button>
                 {uploader ? (
-                    <button type="button" className="button" disabled={running} onClick={() => actions.hide(hideAuthor(uploader), onDeselect)}>
+                    <button type="button" className="button" disabled={running} onClick={() => actions.hide(hideAuthor(entry.entry), onDeselect)}>
                         Hide all from {uploader}
                     </button>
                 ) : null}

@@ -19,11 +19,11 @@ describe("cloud declarations", () => {
         ["OnlineEntry", [["entry", "RegistryEntry"], ["subscribers", N], ["subscribed", B], ["mine", B], ["localId", SN]]],
         ["RegistryEntry", [
             ["registryId", S], ["name", SN], ["description", SN], ["icon", SN], ["iconColor", SN], ["version", SN],
-            ["uploader", SN], ["gameVersion", SN], ["mods", "RegistryMod[]"], ["revision", N], ["createdMs", NN],
+            ["uploader", SN], ["uploaderId", SN], ["gameVersion", SN], ["mods", "RegistryMod[]"], ["revision", N], ["createdMs", NN],
             ["updatedMs", NN], ["complete", B],
         ]],
         ["RegistryMod", [["modId", S], ["version", SN]]],
-        ["HideRequest", [["registryId", SN], ["author", SN], ["clear", B]]],
+        ["HideRequest", [["registryId", SN], ["author", SN], ["authorId", SN], ["clear", B]]],
         ["CloudSlots", [["playerName", S], ["slots", "(CloudSlotView | null)[]"], ["newSubscribers", "[string, number][]"], ["localChanges", B]]],
         ["CloudSlotView", [["info", "SlotInfo"], ["subscribers", N], ["localId", SN]]],
         ["SlotInfo", [["slot", S], ["registryId", SN], ["name", SN], ["version", SN], ["revision", N], ["updatedMs", NN], ["modCount", N]]],

@@ -11,6 +11,7 @@ const entry = (id: string, fields: { name?: string; updated?: number | null; fol
         iconColor: null,
         version: null,
         uploader: fields.uploader ?? null,
+        uploaderId: null,
         gameVersion: null,
         mods: Array.from({ length: fields.mods ?? 1 }, (_, index) => ({ modId: `${id}mod${index}`, version: null })),
         revision: 1,

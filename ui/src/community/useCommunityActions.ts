@@ -4,7 +4,7 @@
 // community entries, the stored lists and the slots stale when it ends.
 
 import { useIsMutating, useMutation, useQueryClient } from "@tanstack/react-query";
-import type { HideRequest, OnlineEntry } from "../bindings";
+import type { HideRequest, OnlineEntry, RegistryEntry } from "../bindings";
 import { commandBindings, unwrapResult } from "../bindings";
 import { cacheEffects } from "../app/queryCache";
 import { errorMessage } from "../lib/errorMessage";
@@ -54,6 +54,8 @@ export function useCommunityActions(): CommunityActions {
     };
 }
 
-export const hideEntry = (registryId: string): HideRequest => ({ registryId, author: null, clear: false });
-export const hideAuthor = (author: string): HideRequest => ({ registryId: null, author, clear: false });
-export const SHOW_HIDDEN: HideRequest = { registryId: null, author: null, clear: true };
+export const hideEntry = (registryId: string): HideRequest => ({ registryId, author: null, authorId: null, clear: false });
+/** Hides by the uploader's id, which only its player can publish under; by the name only for a list without one. */
+export const hideAuthor = ({ uploader, uploaderId }: RegistryEntry): HideRequest =>
+    uploaderId ? { registryId: null, author: null, authorId: uploaderId, clear: false } : { registryId: null, author: uploader, authorId: null, clear: false };
+export const SHOW_HIDDEN: HideRequest = { registryId: null, author: null, authorId: null, clear: true };

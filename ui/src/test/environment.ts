@@ -18,6 +18,7 @@ export function testSettings(overrides: Partial<Settings> = {}): Settings {
         legacyPreferencesImported: false,
         hiddenOnlineModlists: [],
         hiddenOnlineAuthors: [],
+        hiddenOnlineAuthorIds: [],
         modUsageTracking: true,
         modUsageScanned: false,
         modUsage: { counted: [], longSessions: 0, mods: {} },

@@ -16,7 +16,12 @@ it(`draws the community of ${LISTS.toLocaleString("en")} lists`, async () => {
         summaries[`r${String(index).padStart(6, "0")}`] = {
             revision: 1,
             updatedAt: "2026-03-01T10:00:00.000000Z",
-            content: { name: `List ${index}`, uploader: `Player ${index % 997}`, mods: [{ modId: "carts", version: "1.0.0" }] },
+            content: {
+                name: `List ${index}`,
+                uploader: `Player ${index % 997}`,
+                uploaderId: `p${index}`,
+                mods: [{ modId: "carts", version: "1.0.0" }],
+            },
         };
     }
     await cloud.seed({ current: { registrySummaries: summaries }, previous: null });

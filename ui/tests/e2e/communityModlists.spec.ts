@@ -206,7 +206,12 @@ describe.skipIf(skipped)("the community screens", () => {
             summaries[`r${String(index).padStart(6, "0")}`] = {
                 revision: 1,
                 updatedAt: "2026-03-01T10:00:00.000000Z",
-                content: { name: `List ${index}`, uploader: "Ann", mods: [{ modId: "carts", version: "1.0.0" }] },
+                content: {
+                    name: `List ${index}`,
+                    uploader: `Player ${index}`,
+                    uploaderId: `p${index}`,
+                    mods: [{ modId: "carts", version: "1.0.0" }],
+                },
             };
         }
         const { page } = await open({ summaries });

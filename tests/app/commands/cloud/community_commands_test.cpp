@@ -1,6 +1,9 @@
 // The community commands through `tovrin-devtool call` against fake-cloud: the listing with its
 // cache and hiding, following and unfollowing, the player's slots brought in line with the saved
 // modlists, and mod reports.
+#include <algorithm>
+#include <optional>
+
 #include "cloud_call_fixture.h"
 
 namespace tovrin::app::testing {
@@ -65,6 +68,44 @@ TEST_F(CommunityCommands, ListingUsesItsCacheAndHides) {
         << "a missing clear is an argument error";
     EXPECT_TRUE(call("hide_online", {{"request", {{"clear", true}}}}).is_null());
     EXPECT_EQ(ids(call("online_modlists")).size(), 3u);
+}
+
+// "Hide all from" goes by the uploader id: a stranger who takes Ann's name hides only himself.
+// A name hidden before the ids hides only the lists that carry none.
+TEST_F(CommunityCommands, HidingAnAuthorGoesByTheUploaderIdNotTheName) {
+    const auto by = [](const std::string& name, const std::optional<std::string>& uploader_id) {
+        Json r = record(name, 1, "2026-01-01T00:00:00.000000Z", "Ann");
+        if (uploader_id) r["content"]["uploaderId"] = *uploader_id;
+        return r;
+    };
+    const Json registry = {{"ann1", by("Ann's", "Ann_1")},
+                           {"ann2", by("Ann's too", "Ann_1")},
+                           {"mal", by("Mal as Ann", "Mal_9")},
+                           {"old", by("Before the ids", std::nullopt)}};
+    fake.seed({{"current", {{"registrySummaries", registry}}}});
+    const auto listed = [&] {
+        auto out = ids(call("online_modlists"));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto hide = [&](Json request) {
+        request["clear"] = false;
+        EXPECT_TRUE(call("hide_online", {{"request", request}}).is_null()) << request;
+    };
+
+    hide({{"authorId", " Mal_9 "}});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ann1", "ann2", "old"}));
+    hide({{"author", "ANN"}});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ann1", "ann2"}));
+    const auto listing = call("online_modlists");
+    EXPECT_EQ(listing["hiddenAuthors"], 2);
+    EXPECT_EQ(listing["entries"][0]["entry"]["uploaderId"], "Ann_1");
+    const auto settings = Json::parse(tovrin::testing::read_file(manager() / "tovrin3-settings.json"));
+    EXPECT_EQ(settings["hiddenOnlineAuthorIds"], Json::array({"Mal_9"}));
+    EXPECT_EQ(settings["hiddenOnlineAuthors"], Json::array({"ann"}));
+
+    EXPECT_TRUE(call("hide_online", {{"request", {{"clear", true}}}}).is_null());
+    EXPECT_EQ(listed().size(), 4u);
 }
 
 TEST_F(CommunityCommands, FullRegistryWhenNoSummariesAndOwnListsNeverHidden) {
