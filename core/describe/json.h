@@ -44,13 +44,16 @@ nlohmann::ordered_json to_json(const T& value);
 
 template <class T>
 Result<T, std::string> from_json(const nlohmann::ordered_json& json);
+// The same for a value of a json::Document (or a view of a tree): one reader for both.
+template <class T>
+Result<T, std::string> from_json(json::Value json);
 
 namespace json_detail {
 
 template <class T>
 void write(const T& value, Json& out);
 template <class T>
-ReadError read(const Json& in, T& out);
+ReadError read(Value in, T& out);
 
 // --- records and union alternatives: their fields ---
 
@@ -94,7 +97,7 @@ void append_known_keys(const Parts& parts, std::vector<std::string_view>& keys) 
 // Reads the fields of `parts` from `object` into `owner`. `top_parts` are the fields of the
 // object as a whole, whose keys a flattened ordered_json does not collect.
 template <class Owner, class Parts, class TopParts>
-ReadError read_fields(const Json& object, Owner& owner, const Parts& parts,
+ReadError read_fields(Value object, Owner& owner, const Parts& parts,
                       const TopParts& top_parts, bool missing_fields_default) {
     ReadError error;
     desc::each_part(parts, [&](const auto& field) {
@@ -110,9 +113,8 @@ ReadError read_fields(const Json& object, Owner& owner, const Parts& parts,
                 error = read_fields(object, member, describe<M>.parts, top_parts,
                                     description_t<M>::missing_fields_default);
             } else {
-                const auto it = object.find(field.key);
-                if (it != object.end()) {
-                    error = read(*it, member);
+                if (const auto found = object.find(field.key)) {
+                    error = read(*found, member);
                 } else if (!(F::optional_key || F::omit_when_empty || shape::is_optional_v<M> ||
                              missing_fields_default)) {
                     error = missing_field(field.key);
@@ -146,14 +148,18 @@ void write_enum(E value, Json& out) {
 }
 
 template <class E>
-ReadError read_enum(const Json& in, E& out) {
+ReadError read_enum(Value in, E& out) {
     if constexpr (reads_variant_object<E>) {
-        if (in.is_object() && in.size() == 1 && in.begin().value().is_null()) {
-            return read_enum(Json(in.begin().key()), out);
+        if (in.is_object() && in.size() == 1) {
+            const Value::Member only = *in.members().begin();
+            if (only.value().is_null()) {
+                const Json key(std::string(only.key()));
+                return read_enum(Value(key), out);
+            }
         }
     }
     if (!in.is_string()) return invalid_type(in, "a string");
-    const std::string& text = in.get_ref<const std::string&>();
+    const std::string_view text = in.get_string();
     for (const auto& v : describe<E>.values) {
         if (v.name == text) {
             out = v.value;
@@ -197,16 +203,16 @@ void write_union(const T& value, Json& out) {
 }
 
 template <class T>
-ReadError read_union(const Json& in, T& out) {
+ReadError read_union(Value in, T& out) {
     static_assert(union_matches_variant_v<T>, "list the alternatives in the variant's order");
     constexpr const auto& d = describe<T>;
     if (!in.is_object()) {
         return invalid_type(in, "internally tagged enum " + std::string(d.name.name));
     }
     const auto tag = in.find(d.tag_key);
-    if (tag == in.end()) return missing_field(d.tag_key);
+    if (!tag) return missing_field(d.tag_key);
     if (!tag->is_string()) return invalid_type(*tag, "variant identifier");
-    const std::string& name = tag->template get_ref<const std::string&>();
+    const std::string_view name = tag->get_string();
     ReadError error;
     auto read_if_named = [&]<std::size_t Index>(std::integral_constant<std::size_t, Index>) {
         const auto& alt = std::get<Index>(d.alternatives);
@@ -264,12 +270,12 @@ void write(const T& value, Json& out) {
 }
 
 template <class T>
-ReadError read(const Json& in, T& out) {
+ReadError read(Value in, T& out) {
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
                   shape::is_integer_v<T> || std::is_same_v<T, double>) {
         return read_primitive(in, out);
     } else if constexpr (shape::is_raw_json_v<T>) {
-        out = in;
+        out = in.to_tree();
         return std::nullopt;
     } else if constexpr (shape::is_optional_v<T>) {
         if (in.is_null()) {
@@ -281,23 +287,23 @@ ReadError read(const Json& in, T& out) {
         if (!in.is_array()) return invalid_type(in, "a sequence");
         out.clear();
         out.reserve(in.size());
-        for (const auto& item : in) {
+        for (Value item : in.elements()) {
             if (auto error = read(item, out.emplace_back())) return error;
         }
         return std::nullopt;
     } else if constexpr (shape::is_string_map_v<T>) {
         if (!in.is_object()) return invalid_type(in, "a map");
         out.clear();
-        for (auto it = in.begin(); it != in.end(); ++it) {
-            if (auto error = read(it.value(), out[it.key()])) return error;
+        for (const Value::Member& member : in.members()) {
+            if (auto error = read(member.value(), out[std::string(member.key())])) return error;
         }
         return std::nullopt;
     } else if constexpr (shape::is_pair_v<T>) {
         constexpr std::string_view expected = "a tuple of size 2";
         if (!in.is_array()) return invalid_type(in, expected);
         if (in.size() != 2) return invalid_length(in.size(), expected);
-        if (auto error = read(in[0], out.first)) return error;
-        return read(in[1], out.second);
+        if (auto error = read(in.at(0), out.first)) return error;
+        return read(in.at(1), out.second);
     } else if constexpr (is_record_v<T>) {
         constexpr const auto& d = describe<T>;
         if (!in.is_object()) return invalid_type(in, expected_kind("struct ", d.name.name));
@@ -324,10 +330,15 @@ nlohmann::ordered_json to_json(const T& value) {
 }
 
 template <class T>
-Result<T, std::string> from_json(const nlohmann::ordered_json& json) {
+Result<T, std::string> from_json(json::Value json) {
     T out{};
     if (auto error = json_detail::read(json, out)) return Err{std::move(*error)};
     return out;
+}
+
+template <class T>
+Result<T, std::string> from_json(const nlohmann::ordered_json& json) {
+    return from_json<T>(json::Value(json));
 }
 
 }  // namespace tovrin

@@ -24,7 +24,7 @@ std::string float_text(double value) {
 
 // A string quoted as Rust's Debug format does: quotes, backslashes and control characters
 // escaped, everything else as it is.
-std::string quoted(const std::string& text) {
+std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
@@ -62,47 +62,44 @@ std::string quoted(const std::string& text) {
 }
 
 // What a JSON value is, for "invalid type: {}, expected {}".
-std::string unexpected(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::boolean:
-            return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-        case Json::value_t::number_unsigned:
-            return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
-        case Json::value_t::number_integer:
-            return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
-        case Json::value_t::number_float:
-            return "floating point `" + float_text(value.get<double>()) + "`";
-        case Json::value_t::string:
-            return "string " + quoted(value.get_ref<const std::string&>());
-        case Json::value_t::array:
+std::string unexpected(Value value) {
+    switch (value.kind()) {
+        case Value::Kind::Boolean:
+            return value.get_boolean() ? "boolean `true`" : "boolean `false`";
+        case Value::Kind::Unsigned:
+            return "integer `" + std::to_string(value.get_uint64()) + "`";
+        case Value::Kind::Integer:
+            return "integer `" + std::to_string(value.get_int64()) + "`";
+        case Value::Kind::Float:
+            return "floating point `" + float_text(value.get_double()) + "`";
+        case Value::Kind::String:
+            return "string " + quoted(value.get_string());
+        case Value::Kind::Array:
             return "sequence";
-        case Json::value_t::object:
+        case Value::Kind::Object:
             return "map";
-        case Json::value_t::binary:
-            return "byte array";
-        case Json::value_t::null:
-        case Json::value_t::discarded:
+        case Value::Kind::Null:
             break;
     }
     return "null";
 }
 
-std::string invalid_value(const Json& got, std::string_view expected) {
+std::string invalid_value(Value got, std::string_view expected) {
     return "invalid value: " + unexpected(got) + ", expected " + std::string(expected);
 }
 
 template <class N>
-ReadError read_integer(const Json& in, N& out, std::string_view name) {
+ReadError read_integer(Value in, N& out, std::string_view name) {
     constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<N>::max());
     constexpr auto min = static_cast<std::int64_t>(std::numeric_limits<N>::min());
     if (in.is_number_unsigned()) {
-        const auto value = in.get<std::uint64_t>();
+        const auto value = in.get_uint64();
         if (value > max) return invalid_value(in, name);
         out = static_cast<N>(value);
         return std::nullopt;
     }
     if (in.is_number_integer()) {
-        const auto value = in.get<std::int64_t>();
+        const auto value = in.get_int64();
         if (value < min || (value > 0 && static_cast<std::uint64_t>(value) > max)) {
             return invalid_value(in, name);
         }
@@ -112,7 +109,7 @@ ReadError read_integer(const Json& in, N& out, std::string_view name) {
     return invalid_type(in, name);
 }
 
-bool is_known(std::span<const std::string_view> known, const std::string& key) {
+bool is_known(std::span<const std::string_view> known, std::string_view key) {
     for (std::string_view k : known) {
         if (k == key) return true;
     }
@@ -121,30 +118,30 @@ bool is_known(std::span<const std::string_view> known, const std::string& key) {
 
 }  // namespace
 
-ReadError read_primitive(const Json& in, std::string& out) {
+ReadError read_primitive(Value in, std::string& out) {
     if (!in.is_string()) return invalid_type(in, "a string");
-    out = in.get_ref<const std::string&>();
+    out = in.get_string();
     return std::nullopt;
 }
 
-ReadError read_primitive(const Json& in, bool& out) {
+ReadError read_primitive(Value in, bool& out) {
     if (!in.is_boolean()) return invalid_type(in, "a boolean");
-    out = in.get<bool>();
+    out = in.get_boolean();
     return std::nullopt;
 }
 
-ReadError read_primitive(const Json& in, std::int32_t& out) { return read_integer(in, out, "i32"); }
-ReadError read_primitive(const Json& in, std::uint32_t& out) {
+ReadError read_primitive(Value in, std::int32_t& out) { return read_integer(in, out, "i32"); }
+ReadError read_primitive(Value in, std::uint32_t& out) {
     return read_integer(in, out, "u32");
 }
-ReadError read_primitive(const Json& in, std::int64_t& out) { return read_integer(in, out, "i64"); }
-ReadError read_primitive(const Json& in, std::uint64_t& out) {
+ReadError read_primitive(Value in, std::int64_t& out) { return read_integer(in, out, "i64"); }
+ReadError read_primitive(Value in, std::uint64_t& out) {
     return read_integer(in, out, "u64");
 }
 
-ReadError read_primitive(const Json& in, double& out) {
+ReadError read_primitive(Value in, double& out) {
     if (!in.is_number()) return invalid_type(in, "f64");
-    out = in.get<double>();
+    out = in.get_double();
     return std::nullopt;
 }
 
@@ -154,7 +151,7 @@ std::string expected_kind(std::string_view kind, std::string_view name) {
     return text;
 }
 
-std::string invalid_type(const Json& got, std::string_view expected) {
+std::string invalid_type(Value got, std::string_view expected) {
     return "invalid type: " + unexpected(got) + ", expected " + std::string(expected);
 }
 
@@ -192,10 +189,10 @@ std::string unknown_variant(std::string_view got, std::span<const std::string_vi
     return text;
 }
 
-Json unknown_members(const Json& object, std::span<const std::string_view> known) {
+Json unknown_members(Value object, std::span<const std::string_view> known) {
     Json members = Json::object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!is_known(known, it.key())) members[it.key()] = it.value();
+    for (const Value::Member& member : object.members()) {
+        if (!is_known(known, member.key())) members[std::string(member.key())] = member.value().to_tree();
     }
     return members;
 }
