@@ -11,8 +11,12 @@
 // state's cache, so each apply starts from the same folders with a warm cache; a game process
 // running on the machine is waited out.
 //
-// BM_CopyAndSync, in the same run over the same 200 library files: `cp` of them into an empty
-// folder, then `sync`, each started as a process.
+// Beside every apply, in the same iteration, over the same 200 library files: `cp` of them into
+// an empty folder, then `sync`, each started as a process. Both start after an untimed `sync`,
+// so neither flushes what the set-up wrote. The iteration time is the apply's; the counters are
+// the mean copy and sync (cp_sync_ms), the apply's time over the copy and sync's (vs_cp_sync,
+// summed over the iterations) and the one-minute load average before and after the run
+// (load_before, load_after).
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -223,34 +227,6 @@ private:
     std::string name_;
 };
 
-void BM_ApplyReplace(benchmark::State& bench) {
-    const ApplyHome home;
-    const WriteCounter settings(home.data_dir(), "clientsettings.json");
-    const Json args = {{"source", {{"id", "Modlists/Bench.json"}}},
-                       {"mode", "replace"},
-                       {"importConfigs", false}};
-    int writes = 0;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        home.reset();
-        settings.take();
-        bench.ResumeTiming();
-        const app::Reply reply = home.call("apply_modlist", args);
-        bench.PauseTiming();
-        writes += settings.take();
-        const Json& report = reply.value;
-        if (!reply.ok || report["installed"] != mod_count || report["removed"] != mod_count ||
-            report["toggled"] != switched_off || !report["failures"].empty()) {
-            bench.SkipWithError(("the apply did not do its work: " + report.dump()).c_str());
-            break;
-        }
-        bench.ResumeTiming();
-    }
-    bench.counters["settings_writes"] =
-        benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
-    bench.counters["moddb_requests"] = home.moddb_requests();
-}
-
 int run_process(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
@@ -263,26 +239,72 @@ int run_process(std::vector<std::string> words) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_CopyAndSync(benchmark::State& bench) {
-    const ApplyHome home;
-    const fs::path target = home.root() / "copied";
+double load_average() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The copy and sync of the library files into an empty `target`; negative when a process failed.
+double copy_and_sync_seconds(const ApplyHome& home, const fs::path& target) {
     std::vector<std::string> cp = {"cp"};
     for (const auto& file : home.library_files()) cp.push_back(file.string());
     cp.push_back(target.string());
+    std::error_code ignored;
+    fs::remove_all(target, ignored);
+    fs::create_directories(target);
+    ::sync();
+    const auto start = std::chrono::steady_clock::now();
+    if (run_process(cp) != 0 || run_process({"sync"}) != 0) return -1;
+    return seconds_since(start);
+}
+
+void BM_ApplyReplace(benchmark::State& bench) {
+    const ApplyHome home;
+    const WriteCounter settings(home.data_dir(), "clientsettings.json");
+    const Json args = {{"source", {{"id", "Modlists/Bench.json"}}},
+                       {"mode", "replace"},
+                       {"importConfigs", false}};
+    const double load_before = load_average();
+    int writes = 0;
+    double applied = 0, copied = 0;
     for (auto _ : bench) {
-        bench.PauseTiming();
-        std::error_code ignored;
-        fs::remove_all(target, ignored);
-        fs::create_directories(target);
-        bench.ResumeTiming();
-        if (run_process(cp) != 0 || run_process({"sync"}) != 0) {
+        home.reset();
+        settings.take();
+        ::sync();
+        const auto start = std::chrono::steady_clock::now();
+        const app::Reply reply = home.call("apply_modlist", args);
+        const double apply_seconds = seconds_since(start);
+        bench.SetIterationTime(apply_seconds);
+        writes += settings.take();
+        const Json& report = reply.value;
+        if (!reply.ok || report["installed"] != mod_count || report["removed"] != mod_count ||
+            report["toggled"] != switched_off || !report["failures"].empty()) {
+            bench.SkipWithError(("the apply did not do its work: " + report.dump()).c_str());
+            break;
+        }
+        const double copy_seconds = copy_and_sync_seconds(home, home.root() / "copied");
+        if (copy_seconds < 0) {
             bench.SkipWithError("cp or sync failed");
             break;
         }
+        applied += apply_seconds;
+        copied += copy_seconds;
     }
+    bench.counters["settings_writes"] =
+        benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
+    bench.counters["moddb_requests"] = home.moddb_requests();
+    bench.counters["cp_sync_ms"] =
+        benchmark::Counter(copied * 1000, benchmark::Counter::kAvgIterations);
+    bench.counters["vs_cp_sync"] = copied > 0 ? applied / copied : 0;
+    bench.counters["load_before"] = load_before;
+    bench.counters["load_after"] = load_average();
 }
 
-BENCHMARK(BM_ApplyReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CopyAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ApplyReplace)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -44,6 +44,7 @@ public:
             piece.remove_prefix(static_cast<std::size_t>(written));
             received_ += static_cast<std::uint64_t>(written);
         }
+        start_writeback();
         if (control_.progress) control_.progress(received_, total_);
         return std::nullopt;
     }
@@ -67,6 +68,18 @@ public:
     std::uint64_t received() const { return received_; }
 
 private:
+    static constexpr std::uint64_t writeback_step = 8ULL << 20;
+
+    // Starts the writing out of what arrived since the last start, once a step has gathered; a
+    // hint only (its failure changes nothing: the keeper's flush still writes everything).
+    void start_writeback() {
+        if (received_ - written_back_ < writeback_step) return;
+        (void)::sync_file_range(fd_, static_cast<off_t>(written_back_),
+                                static_cast<off_t>(received_ - written_back_),
+                                SYNC_FILE_RANGE_WRITE);
+        written_back_ = received_;
+    }
+
     HttpError file_error(int error_number) const {
         std::string system_text = os_io_source(error_number).text;
         return HttpError{HttpErrorKind::File,
@@ -81,6 +94,7 @@ private:
     bool created_ = false;
     std::optional<std::uint64_t> total_;
     std::uint64_t received_ = 0;
+    std::uint64_t written_back_ = 0;
 };
 
 }  // namespace

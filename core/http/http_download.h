@@ -3,7 +3,9 @@
 // The file is created or truncated when the reply's headers arrive with a success status (2xx);
 // any other status fails with a Status error and writes nothing. Whenever the download fails after
 // the file was opened (cancel, time-out, broken exchange, write error), the partial file is
-// removed. The progress callback and the cancel flag are used on the calling thread during the
+// removed. The written bytes are sent on their way to the disk every few MiB without waiting (a
+// download is kept, and its keeper's flush then waits only for the last piece). The progress
+// callback and the cancel flag are used on the calling thread during the
 // call; the flag may be raised from any thread. Blocking; no shared state.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "app/commands/moddb/release_fetch.h"
 
-#include <algorithm>
 #include <system_error>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -81,8 +81,8 @@ Result<FetchedRelease, std::string> download(const FetchContext& context, const 
     }
     FetchedRelease fetched{file, release.version, true, release.fileName};
     if (context.environment.settings.mod_cache_limit_mb == 0) return fetched;
-    auto kept = mods::keep_in_mod_library(client.library_folder(), mod_id, release.version,
-                                          release.fileName, file);
+    auto kept = mods::store_download_in_mod_library(client.library_folder(), mod_id,
+                                                    release.version, release.fileName, file);
     if (!kept) return fetched;
     remove_quietly(file);
     return FetchedRelease{*kept, release.version, false, release.fileName};
@@ -143,8 +143,13 @@ Result<PreparedInstall, std::string> prepare_fresh_install(
     if (!fetched) return Err{std::move(fetched).error()};
     emit_update_progress(context.app, key, UpdateStage::Installing, std::nullopt, std::nullopt);
     fs::path mods_folder = folder->data_dir / "Mods";
-    mods::ArchiveInstallRequest request{mods::IntoModsFolder{mods_folder}, mod_id,
-                                        fetched->version, std::nullopt, fetched->fileName, false};
+    mods::ArchiveInstallRequest request{mods::IntoModsFolder{mods_folder},
+                                        mod_id,
+                                        fetched->version,
+                                        std::nullopt,
+                                        fetched->fileName,
+                                        false,
+                                        fetched->temporary};
     return PreparedInstall{std::move(mods_folder), std::move(fetched).value(), std::move(request)};
 }
 
@@ -209,14 +214,15 @@ std::vector<Result<std::string, std::string>> commit_staged_releases(
         std::lock_guard lock(context.state.refresh_lock);
         outcomes = batch.commit();
     }
+    std::unordered_map<std::string, const Status*> by_target;
+    for (const auto& outcome : outcomes)
+        by_target.emplace(outcome.target.native(), &outcome.status);
     std::vector<Result<std::string, std::string>> results;
     results.reserve(staged.size());
     for (const auto& release : staged) {
-        const auto outcome =
-            std::find_if(outcomes.begin(), outcomes.end(),
-                         [&](const auto& outcome) { return outcome.target == release.target; });
-        const Status installed = outcome != outcomes.end()
-                                     ? outcome->status
+        const auto outcome = by_target.find(release.target.native());
+        const Status installed = outcome != by_target.end()
+                                     ? *outcome->second
                                      : Status(Err{io_error_at(release.target, "not staged")});
         results.push_back(
             settle_install(release.mod_id, release.version, release.mods_folder, installed));
@@ -258,10 +264,10 @@ Result<std::string, std::string> update_installed_mod(const FetchContext& contex
     mods::ArchiveTarget replaced = mod.sourceKind == mods::ModSourceKind::Folder
                                        ? mods::ArchiveTarget{mods::ReplaceFolder{source}}
                                        : mods::ArchiveTarget{mods::ReplaceZip{source}};
-    mods::ArchiveInstallRequest request{replaced,           mod.modId,
-                                        fetched->version,   mod.version,
-                                        fetched->fileName,
-                                        context.environment.settings.mod_cache_limit_mb != 0};
+    const bool keep_replaced = context.environment.settings.mod_cache_limit_mb != 0;
+    mods::ArchiveInstallRequest request{replaced,          mod.modId,     fetched->version,
+                                        mod.version,       fetched->fileName, keep_replaced,
+                                        fetched->temporary};
     Result<fs::path> installed = [&] {
         std::lock_guard lock(context.state.refresh_lock);
         auto result =

@@ -82,10 +82,17 @@ bool cancel_requested(ApplyRun& run) {
     return true;
 }
 
-bool in_search_path(const mods::InstalledMod& mod, const std::vector<fs::path>& search_paths) {
+// The mod folders in the form in_search_path compares.
+std::vector<fs::path> normal_forms(const std::vector<fs::path>& folders) {
+    std::vector<fs::path> normal;
+    for (const auto& folder : folders) normal.push_back(folder.lexically_normal());
+    return normal;
+}
+
+bool in_search_path(const mods::InstalledMod& mod, const std::vector<fs::path>& normal_folders) {
     const auto parent = fs::path(mod.sourcePath).parent_path().lexically_normal();
-    for (const auto& folder : search_paths) {
-        if (folder.lexically_normal() == parent) return true;
+    for (const auto& folder : normal_folders) {
+        if (folder == parent) return true;
     }
     return false;
 }
@@ -93,15 +100,17 @@ bool in_search_path(const mods::InstalledMod& mod, const std::vector<fs::path>& 
 // One removal: a zip with a version into the mod library, anything else (or a zip the library
 // would not take) to the trash. The error text, or whether it went into the library.
 Result<bool, std::string> put_away(ApplyRun& run, const modlists::PlannedModRef& removal,
-                                   const std::vector<fs::path>& search_paths) {
+                                   const std::vector<fs::path>& search_paths,
+                                   const std::vector<fs::path>& normal_folders,
+                                   mods::LibraryFolders& library) {
     auto mod = find_installed_mod(run.state, removal.key);
     if (!mod) return Err{std::move(mod).error()};
-    if (!in_search_path(*mod, search_paths)) return Err{std::string("not in a mod folder")};
+    if (!in_search_path(*mod, normal_folders)) return Err{std::string("not in a mod folder")};
     const auto version = mod->version ? trim_white_space(*mod->version) : std::string_view{};
     const auto mod_id = trim_white_space(mod->modId);
     if (mod->sourceKind == mods::ModSourceKind::Zip && !version.empty() && !mod_id.empty()) {
-        if (mods::find_or_store_release_file(run.fetch.client.library_folder(), mod_id, version,
-                                             mod->fileName, mod->sourcePath))
+        if (mods::find_or_store_release_file(library, mod_id, version, mod->fileName,
+                                             mod->sourcePath))
             return true;
     }
     if (auto trashed = mods::trash_installed_mod(mod->sourcePath, search_paths); !trashed)
@@ -113,9 +122,13 @@ void remove_mods(ApplyRun& run) {
     const auto search_paths =
         run.state.mods_cache.read([](const ModsCache& cache) { return cache.search_paths; });
     const std::lock_guard refreshing(run.state.refresh_lock);
+    // Read once for all removals: looking up hundreds of mod folders one by one reads the whole
+    // library folder each time.
+    mods::LibraryFolders library(run.fetch.client.library_folder());
+    const auto normal_folders = normal_forms(search_paths);
     for (const auto& removal : run.plan.remove) {
         run.steps.next(fmt::format("Putting away {}", removal.name));
-        auto outcome = put_away(run, removal, search_paths);
+        auto outcome = put_away(run, removal, search_paths, normal_folders, library);
         if (!outcome) {
             run.report.failures.push_back(fmt::format("{}: {}", removal.name, outcome.error()));
             continue;

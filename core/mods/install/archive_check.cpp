@@ -6,6 +6,7 @@
 
 #include "core/core_error.h"
 #include "core/mods/install/zip_file.h"
+#include "core/mods/zip_fast_reader.h"
 #include "core/text/ascii.h"
 
 namespace tovrin::mods {
@@ -22,6 +23,14 @@ bool names_manifest(std::string_view entry_name) {
 }  // namespace
 
 Status check_mod_archive(const std::filesystem::path& path) {
+    // An ordinary archive's names are read from its end records alone; libzip reads whatever the
+    // quick reader leaves to it, so the verdicts and error texts stay libzip's.
+    if (const auto quick = FastZipArchive::open(path)) {
+        for (const auto& name : quick->names()) {
+            if (names_manifest(name)) return ok_status;
+        }
+        return Err{io_error_at(path, std::string(kNoManifestInArchive))};
+    }
     auto archive = open_zip_for_install(path, false);
     if (!archive) {
         if (archive.error().file_unreadable)

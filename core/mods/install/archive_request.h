@@ -36,6 +36,9 @@ struct ArchiveInstallRequest {
     std::optional<std::string> file_name;
     // Keep a replaced zip in the mod library instead of deleting it.
     bool keep_replaced_in_library = false;
+    // The archive is a download that the caller deletes once it is installed: a new zip may then
+    // be the archive's own file under its new name instead of a copy (CopyKind::SpentSourceLink).
+    bool spent_archive = false;
 };
 
 }  // namespace tovrin::mods

@@ -37,6 +37,10 @@ bool same_file_name(const fs::path& a, const fs::path& b, Os os) {
     return equals_ignoring_ascii_case(a.native(), b.native());
 }
 
+CopyKind archive_copy_kind(const ArchiveInstallRequest& request) {
+    return request.spent_archive ? CopyKind::SpentSourceLink : CopyKind::Bytes;
+}
+
 Result<fs::path> parent_of(const fs::path& path) {
     fs::path parent = path.parent_path();
     if (parent.empty() || !path.has_filename()) return Err{io_error_at(path, "no parent folder")};
@@ -60,7 +64,8 @@ Result<fs::path> install_fresh(const ArchiveInstallRequest& request, const fs::p
                                const fs::path& folder) {
     auto target = fresh_target(request, folder, nullptr);
     if (!target) return target;
-    if (auto copied = move_file(archive, *target); !copied) return Err{std::move(copied).error()};
+    if (auto copied = move_file(archive, *target, archive_copy_kind(request)); !copied)
+        return Err{std::move(copied).error()};
     return target;
 }
 
@@ -83,7 +88,7 @@ Status keep_old_zip_in_library(const ArchiveInstallRequest& request, const fs::p
         (void)sync_folder_entries(kept.parent_path());
         return ok_status;
     }
-    return move_file(old_path, kept);
+    return move_file(old_path, kept, CopyKind::Bytes);
 }
 
 // Puts the staged new zip at `new_path` and takes the old one at `old_path` away, so that one of
@@ -129,11 +134,13 @@ Result<fs::path> replace_zip(const ArchiveInstallRequest& request, const fs::pat
         return Err{std::move(kept).error()};
     // The same name: the new file replaces the old one in one rename.
     if (new_path.native() == old_path.native() || !something_exists_at(old_path)) {
-        if (auto copied = move_file(archive, new_path); !copied) return Err{std::move(copied).error()};
+        if (auto copied = move_file(archive, new_path, archive_copy_kind(request)); !copied)
+            return Err{std::move(copied).error()};
         return new_path;
     }
     const fs::path staged = process_temporary_path(new_path);
-    if (auto error = copy_into_new_file(archive, staged, CopyFlush::Sync)) {
+    if (auto error =
+            copy_into_new_file(archive, staged, CopyFlush::Sync, archive_copy_kind(request))) {
         remove_file_quietly(staged);
         return Err{path_io_error(staged, error)};
     }
@@ -252,7 +259,8 @@ Result<fs::path> stage_fresh_install(const ArchiveInstallRequest& request, const
     if (auto checked = check_mod_archive(archive); !checked) return Err{std::move(checked).error()};
     auto target = fresh_target(request, into->folder, &batch);
     if (!target) return target;
-    if (auto staged = batch.stage(archive, *target); !staged) return Err{std::move(staged).error()};
+    if (auto staged = batch.stage(archive, *target, archive_copy_kind(request)); !staged)
+        return Err{std::move(staged).error()};
     return target;
 }
 

@@ -1,12 +1,13 @@
 // Installing one downloaded mod archive into the game's mod folders: copied in unchanged as a zip
-// file, or unpacked into a folder when the copy it replaces is an unpacked folder. A replaced
-// copy stays installed until the new one is complete beside it and then leaves in the same step
-// in which the new one arrives (a rename over it, or a swap of the two names; a replaced zip the
-// library keeps is copied there first), so neither a failed update nor a process killed at any
-// moment leaves the mod missing. Where the file system cannot swap two names, a replaced zip
-// goes just after the new one arrives (a kill between leaves both), and a replaced folder is set
-// aside as ".tovrinbackup" first. Leftovers of a crash carry names that the start-up clean-ups
-// recognise (clean_interrupted_installs, crash_leftovers.h).
+// file (for a spent archive, its own file under the new name where it can be), or unpacked into a
+// folder when the copy it replaces is an unpacked folder. A replaced copy stays installed until the
+// new one is complete beside it and then leaves in the same step in which the new one arrives (a
+// rename over it, or a swap of the two names; a replaced zip the library keeps is copied there
+// first), so neither a failed update nor a process killed at any moment leaves the mod missing.
+// Where the file system cannot swap two names, a replaced zip goes just after the new one arrives
+// (a kill between leaves both), and a replaced folder is set aside as ".tovrinbackup" first.
+// Leftovers of a crash carry names that the start-up clean-ups recognise
+// (clean_interrupted_installs, crash_leftovers.h).
 //
 // Every check that can refuse (the archive check, a name collision, the unpacking limits, the
 // unpacking itself) runs before anything installed is touched. Names that differ only in letter
@@ -34,7 +35,8 @@ inline constexpr std::string_view kNameTakenInModsFolder =
 inline constexpr std::string_view kNewNameTaken =
     "Another file in the Mods folder already has the new release's name.";
 
-// Installs `archive` (read, never moved or deleted) as `request` says; `library_root` is the mod
+// Installs `archive` (read, never moved or deleted; with `spent_archive`, a new zip may be a
+// second name of its file) as `request` says; `library_root` is the mod
 // library, used only to keep a replaced zip. The result is the path that now holds the mod: the
 // new zip file, or the replaced folder's own path. Failures are CoreError::Io naming the path in
 // question (the archive, the target, the unpacking folder or the old copy); the texts of the

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/core_error.h"
+#include "core/mods/install/mod_library.h"
 #include "core/result.h"
 
 namespace tovrin::mods {
@@ -26,6 +27,16 @@ Result<std::filesystem::path> keep_in_mod_library(const std::filesystem::path& l
                                                   const std::optional<std::string>& file_name,
                                                   const std::filesystem::path& source);
 
+// keep_in_mod_library for a download that is of no further use once kept: the download itself is
+// flushed to the disk and renamed into the library's place (the library never names a file whose
+// bytes may not be there) instead of copied; only where it cannot be renamed (another file
+// system) is it copied, and left. The download is gone when it was renamed; otherwise, on success
+// or failure, it is where it was and the caller's to delete. Failures are those of
+// keep_in_mod_library.
+Result<std::filesystem::path> store_download_in_mod_library(
+    const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
+    const std::optional<std::string>& file_name, const std::filesystem::path& download);
+
 // Puts the installed zip `source` away into the library and gives its library path; the source
 // is gone afterwards. It must pass check_mod_archive first (else its error, nothing moved). A
 // library copy of that version that fails the check is moved to the trash, as keep_in_mod_library
@@ -34,6 +45,10 @@ Result<std::filesystem::path> keep_in_mod_library(const std::filesystem::path& l
 // is never lost). Else the source is moved to mod_library_path.
 Result<std::filesystem::path> find_or_store_release_file(
     const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
+    const std::optional<std::string>& file_name, const std::filesystem::path& source);
+// The same with the library's folders of a run that puts many mods away.
+Result<std::filesystem::path> find_or_store_release_file(
+    LibraryFolders& folders, std::string_view mod_id, std::string_view version,
     const std::optional<std::string>& file_name, const std::filesystem::path& source);
 
 // Whether the two files hold the same bytes; false when either cannot be read.

@@ -41,33 +41,59 @@ bool is_temporary_name(std::string_view name) {
 
 }  // namespace
 
-fs::path library_mod_folder(const fs::path& library, std::string_view mod_id) {
+void LibraryFolders::read_names() {
+    read_ = true;
+    std::error_code error;
+    fs::directory_iterator entries(library_, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path name = entries->path().filename();
+        names_[ascii_lowercase(valid_utf8(name.native()))].push_back(name);
+    }
+}
+
+fs::path LibraryFolders::mod_folder(std::string_view mod_id) {
     const std::string name = sanitize_file_name(mod_id, "mod");
-    const fs::path candidate = library / name;
+    const fs::path candidate = library_ / name;
     std::error_code error;
     if (fs::is_directory(candidate, error)) return candidate;
-    fs::directory_iterator entries(library, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        const fs::directory_entry& entry = *entries;
-        std::error_code kind_error;
-        if (equals_ignoring_ascii_case(valid_utf8(entry.path().filename().native()), name) &&
-            entry.is_directory(kind_error))
-            return entry.path();
+    if (!read_) read_names();
+    auto& alike = names_[ascii_lowercase(name)];
+    for (const auto& listed : alike) {
+        if (fs::is_directory(library_ / listed, error)) return library_ / listed;
     }
+    alike.push_back(candidate.filename());
     return candidate;
+}
+
+fs::path library_mod_folder(const fs::path& library, std::string_view mod_id) {
+    LibraryFolders folders(library);
+    return folders.mod_folder(mod_id);
+}
+
+fs::path mod_library_path(LibraryFolders& folders, std::string_view mod_id,
+                          std::string_view version, const std::optional<std::string>& file_name) {
+    const std::string clean_version = sanitize_file_name(version, "version");
+    return folders.mod_folder(mod_id) / clean_version /
+           library_file_name(mod_id, clean_version, file_name);
 }
 
 fs::path mod_library_path(const fs::path& library, std::string_view mod_id,
                           std::string_view version, const std::optional<std::string>& file_name) {
-    const std::string clean_version = sanitize_file_name(version, "version");
-    return library_mod_folder(library, mod_id) / clean_version /
-           library_file_name(mod_id, clean_version, file_name);
+    LibraryFolders folders(library);
+    return mod_library_path(folders, mod_id, version, file_name);
 }
 
 std::optional<fs::path> find_cached_release_file(const fs::path& library, std::string_view mod_id,
                                                  std::string_view version,
                                                  const std::optional<std::string>& file_name) {
-    const fs::path expected = mod_library_path(library, mod_id, version, file_name);
+    LibraryFolders folders(library);
+    return find_cached_release_file(folders, mod_id, version, file_name);
+}
+
+std::optional<fs::path> find_cached_release_file(LibraryFolders& folders, std::string_view mod_id,
+                                                 std::string_view version,
+                                                 const std::optional<std::string>& file_name) {
+    const fs::path expected = mod_library_path(folders, mod_id, version, file_name);
     if (is_file(expected)) return expected;
 
     std::error_code error;
@@ -80,7 +106,7 @@ std::optional<fs::path> find_cached_release_file(const fs::path& library, std::s
             return entry.path();
     }
     const fs::path loose =
-        library_mod_folder(library, mod_id) / (sanitize_file_name(version, "version") + ".zip");
+        folders.mod_folder(mod_id) / (sanitize_file_name(version, "version") + ".zip");
     if (is_file(loose)) return loose;
     return std::nullopt;
 }

@@ -3,7 +3,7 @@
 // keeps the replaced zip files it here under the old version.
 //
 // Only looks at the file system (never writes); a folder that cannot be read counts as empty.
-// Any thread.
+// The free functions may be called from any thread; a LibraryFolders has one owner.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tovrin::mods {
+
+// The mod folders of one library for a run of many look-ups (an apply puts hundreds of mods away,
+// each looked up several times). It gives library_mod_folder's answers, but reads the library
+// folder at most once: at the first id whose own folder is missing. A folder of that reading is
+// checked again (still a folder) before it is given. A missing folder given as the answer joins
+// the reading, so a folder the caller then creates is found under another letter case too. Other
+// changes made to the library after the reading are not seen. One owner, one thread.
+class LibraryFolders {
+public:
+    explicit LibraryFolders(std::filesystem::path library) : library_(std::move(library)) {}
+
+    const std::filesystem::path& library() const { return library_; }
+
+    // As library_mod_folder.
+    std::filesystem::path mod_folder(std::string_view mod_id);
+
+private:
+    void read_names();
+
+    std::filesystem::path library_;
+    bool read_ = false;
+    // Folder names by their ASCII lower-cased form, each list in listing order.
+    std::unordered_map<std::string, std::vector<std::filesystem::path>> names_;
+};
 
 // The library's folder for a mod: library/sanitize_file_name(mod_id, "mod") when that is a
 // folder, else the first folder of the library whose name equals it ignoring ASCII case, else the
@@ -27,12 +53,18 @@ std::filesystem::path library_mod_folder(const std::filesystem::path& library,
 std::filesystem::path mod_library_path(const std::filesystem::path& library,
                                        std::string_view mod_id, std::string_view version,
                                        const std::optional<std::string>& file_name);
+std::filesystem::path mod_library_path(LibraryFolders& folders, std::string_view mod_id,
+                                       std::string_view version,
+                                       const std::optional<std::string>& file_name);
 
 // A file that holds that version: mod_library_path when it is a file; else the first file of the
 // version's folder whose name does not end in ".tmp"; else library_mod_folder / "{version}.zip"
 // when that is a file; else none.
 std::optional<std::filesystem::path> find_cached_release_file(
     const std::filesystem::path& library, std::string_view mod_id, std::string_view version,
+    const std::optional<std::string>& file_name);
+std::optional<std::filesystem::path> find_cached_release_file(
+    LibraryFolders& folders, std::string_view mod_id, std::string_view version,
     const std::optional<std::string>& file_name);
 
 // One file of the library as listed: the mod folder's name, the version folder's name (or a

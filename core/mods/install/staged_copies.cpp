@@ -59,31 +59,48 @@ void sync_folders(std::vector<StagedCopies::Outcome>& outcomes) {
 StagedCopies::~StagedCopies() { discard(); }
 
 bool StagedCopies::stages(const fs::path& target) const {
-    return std::any_of(staged_.begin(), staged_.end(),
-                       [&](const Staged& staged) { return staged.target == target; });
+    return targets_.contains(target.native());
 }
 
-Status StagedCopies::stage(const fs::path& source, const fs::path& target) {
+Status StagedCopies::stage(const fs::path& source, const fs::path& target, CopyKind kind) {
     if (stages(target) || something_exists_at(target))
         return Err{path_io_error(target, std::make_error_code(std::errc::file_exists))};
     if (auto created = create_parent_of(target); !created) return created;
     const fs::path temporary = process_temporary_path(target);
-    if (auto error = copy_into_new_file(source, temporary, CopyFlush::StartWriteback)) {
+    // The bytes are left to a task; a spent source is linked (or copied) at once, as its caller
+    // deletes it when this returns.
+    const std::error_code error =
+        kind == CopyKind::Bytes
+            ? make_copy_file(source, temporary)
+            : copy_into_new_file(source, temporary, CopyFlush::StartWriteback, kind);
+    if (error) {
         ::unlink(temporary.c_str());
         return Err{path_io_error(temporary, error)};
     }
-    staged_.push_back(Staged{temporary, target});
+    Staged& staged = staged_.emplace_back(Staged{temporary, target, {}});
+    targets_.insert(target.native());
+    if (kind == CopyKind::Bytes) {
+        copies_.run([&staged, source] {
+            staged.copy_error = fill_copy_file(source, staged.temporary, CopyFlush::StartWriteback);
+        });
+    }
     return ok_status;
 }
 
 std::vector<StagedCopies::Outcome> StagedCopies::commit() {
+    copies_.wait();
     std::vector<Outcome> outcomes;
     outcomes.reserve(staged_.size());
     // Every flush before any rename, so no name is given to a file whose bytes might not be on
     // the disk yet. The flushes run side by side: each waits mostly for the disk's cache flush,
     // and flushes asked for together are served together.
-    for (const auto& staged : staged_) outcomes.push_back(Outcome{staged.target, ok_status});
+    for (const auto& staged : staged_) {
+        outcomes.push_back(Outcome{staged.target, ok_status});
+        if (staged.copy_error)
+            outcomes.back().status = Err{path_io_error(staged.temporary, staged.copy_error)};
+    }
     tbb::parallel_for(std::size_t{0}, staged_.size(), [&](std::size_t i) {
+        if (!outcomes[i].status) return;
         if (auto error = flush_file(staged_[i].temporary))
             outcomes[i].status = Err{path_io_error(staged_[i].temporary, error)};
     });
@@ -96,13 +113,16 @@ std::vector<StagedCopies::Outcome> StagedCopies::commit() {
         if (!outcomes[i].status) ::unlink(staged.temporary.c_str());
     }
     staged_.clear();
+    targets_.clear();
     sync_folders(outcomes);
     return outcomes;
 }
 
 void StagedCopies::discard() {
+    copies_.wait();
     for (const auto& staged : staged_) ::unlink(staged.temporary.c_str());
     staged_.clear();
+    targets_.clear();
 }
 
 }  // namespace tovrin::mods

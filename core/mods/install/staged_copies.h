@@ -1,10 +1,12 @@
 // A batch of file copies that become durable together, for work that puts many files in place
-// at once (a modlist apply installs hundreds): each copy is written to its process_temporary_path
-// beside its target without waiting for the disk, and commit() then flushes every copy, renames
-// each onto its target and syncs each folder it touched once. The writes go out while later copies
-// are still being made, the flushes of the commit run side by side (on oneTBB's threads, so the
-// disk's cache flushes overlap), and one sync per folder replaces the sync of the folder after
-// every file. Each copy gets its own fsync rather than one syncfs of the file system: syncfs
+// at once (a modlist apply installs hundreds): stage() makes each copy's empty file at its
+// process_temporary_path beside its target and leaves the bytes to a oneTBB task, which copies
+// them while the caller stages the next (several side by side) and starts their way to the disk
+// without waiting; commit() then waits for the copies, flushes every copy, renames each onto its
+// target and syncs each folder it touched once. The writes go out while later copies are still
+// being made, the flushes of the commit run side by side (on oneTBB's threads, so the disk's
+// cache flushes overlap), and one sync per folder replaces the sync of the folder after every
+// file. Each copy gets its own fsync rather than one syncfs of the file system: syncfs
 // would also wait for every other program's unsaved data there (measured slower on a busy
 // disk), and an fsync reports a failure for the very file it concerns.
 //
@@ -18,17 +20,27 @@
 //   - a batch destroyed without commit() (a cancelled or failed run) removes every temporary it
 //     wrote and puts nothing in place.
 //
-// One owner, one thread: the batch is neither shared nor locked (commit() alone fans its fsync
-// calls out to oneTBB's workers, which touch nothing but the temporary files). Its caller keeps
+// One owner, one thread: the batch is neither shared nor locked (its copy tasks and commit()'s
+// fsync calls run on oneTBB's workers, which touch nothing but the sources and the temporary
+// files, and each copy's outcome slot; commit(), discard() and the destructor wait for every
+// copy in flight). A source must stay as it is until commit() or discard() returns, unless it was
+// staged as a spent source, which is done with once stage() returns. Its caller keeps
 // other writers of the targets away (the installs run under the application's operation lock, and
 // the caller holds the mods refresh lock around commit() so a rescan sees the renames all at once
 // or not). Blocks on file work. Failures are CoreError::Io naming the path stated at each function.
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <unordered_set>
 #include <vector>
 
+#include <tbb/task_group.h>
+
 #include "core/core_error.h"
+#include "core/mods/install/file_copy.h"
 #include "core/result.h"
 
 namespace tovrin::mods {
@@ -43,11 +55,13 @@ public:
     // Whether a copy waits to be put at `target` (same path text).
     bool stages(const std::filesystem::path& target) const;
 
-    // Copies `source` (left alone) to the temporary path: creates the target's parent folders
-    // (error at the parent); refuses a target that something is at or that is staged already (Io of
-    // kind AlreadyExists at the target); a failed copy is Io at the temporary path and removes
-    // it.
-    Status stage(const std::filesystem::path& source, const std::filesystem::path& target);
+    // Copies `source` (left alone) to the temporary path as `kind` allows: creates the target's
+    // parent folders (error at the parent); refuses a target that something is at or that is
+    // staged already (Io of kind AlreadyExists at the target); a source that does not open or a
+    // temporary that cannot be made is Io at the temporary path (removed). A copy of the bytes
+    // that fails in flight is reported by commit(), as a failed flush is.
+    Status stage(const std::filesystem::path& source, const std::filesystem::path& target,
+                 CopyKind kind = CopyKind::Bytes);
 
     // The outcome of one staged copy: its target and whether it is now durably in place.
     struct Outcome {
@@ -69,8 +83,11 @@ private:
     struct Staged {
         std::filesystem::path temporary;
         std::filesystem::path target;
+        std::error_code copy_error;  // written by the copy's task before copies_ is waited for
     };
-    std::vector<Staged> staged_;
+    std::deque<Staged> staged_;  // a deque, so the slots of copies in flight never move
+    tbb::task_group copies_;
+    std::unordered_set<std::string> targets_;  // the targets' path texts, for stages()
 };
 
 }  // namespace tovrin::mods

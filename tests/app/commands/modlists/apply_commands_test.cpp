@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -220,6 +221,40 @@ TEST_F(ApplyCommands, AFailedInstallAmongOthersLeavesNoTemporaryAndNoPartFileInM
     for (const auto& event : events("update-progress"))
         if (event.payload["stage"] == "done") done.push_back(event.payload["key"]);
     EXPECT_EQ(done, (std::vector<std::string>{"modlist:first", "modlist:third"}));
+}
+
+// A mod installed out of the mod library and the library's copy share nothing: a player's edit of
+// the installed zip leaves the library's copy whole, and so does putting the mod away again; a
+// library copy replaced later leaves the installed mod as it was.
+TEST_F(ApplyCommands, AModFromTheLibraryAndTheLibraryCopyStayApart) {
+    const fs::path library = manager() / "Temp Cache/Cached Mods/delta/1.0.0";
+    const fs::path kept = home.add_zip_mod_in(library, "delta-1.0.0.zip", "delta", "1.0.0");
+    const std::string bytes = tovrin::testing::read_file(kept);
+    store("Modlists/with.json", R"({"name":"With","mods":[{"modId":"delta","version":"1.0.0"}]})");
+    store("Modlists/without.json", R"({"name":"Without","mods":[{"modId":"alpha"},
+                                      {"modId":"beta"}]})");
+    const Json add = {
+        {"source", {{"id", "Modlists/with.json"}}}, {"mode", "add"}, {"importConfigs", false}};
+    const fs::path installed = home.mods_dir() / "delta-1.0.0.zip";
+
+    EXPECT_EQ(ok("apply_modlist", add)["installed"], 1);
+    EXPECT_EQ(tovrin::testing::read_file(installed), bytes);
+    std::fstream(installed, std::ios::in | std::ios::out | std::ios::binary) << "PK edited";
+    EXPECT_EQ(tovrin::testing::read_file(kept), bytes);
+    fs::copy_file(kept, installed, fs::copy_options::overwrite_existing);  // edited back
+    const Json removed = ok("apply_modlist", {{"source", {{"id", "Modlists/without.json"}}},
+                                              {"mode", "replace"},
+                                              {"importConfigs", false}});
+    EXPECT_EQ(removed["toLibrary"], 1) << removed;
+    EXPECT_FALSE(fs::exists(installed));
+    EXPECT_EQ(tovrin::testing::read_file(kept), bytes);
+    EXPECT_FALSE(tovrin::testing::in_private_trash("delta-1.0.0.zip"));
+
+    EXPECT_EQ(ok("apply_modlist", add)["installed"], 1);
+    home.add_zip_mod_in(library, "delta-1.0.0.zip", "delta", "1.0.0", "an icon");
+    ASSERT_NE(tovrin::testing::read_file(kept), bytes);
+    EXPECT_EQ(tovrin::testing::read_file(installed), bytes);
+    EXPECT_EQ(moddb.requests_to("/api/mod/delta"), 0) << "everything came from the library";
 }
 
 TEST_F(ApplyCommands, AListThatMatchesChangesNothingAndSavesNoBackup) {

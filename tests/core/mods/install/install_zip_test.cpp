@@ -68,6 +68,40 @@ TEST_F(InstallZip, FreshInstallCopiesTheArchiveUnderItsReleaseName) {
     EXPECT_EQ(mods_folder_names(), std::vector<std::string>{"carryon-2.0.0.zip"});
 }
 
+// A kept archive (a library file) is copied, so that a player's edit of the installed zip in
+// place never reaches it; a spent one (a download deleted once installed) may lend its file.
+TEST_F(InstallZip, AnInstalledZipSharesNothingWithAnArchiveThatIsKept) {
+    for (const bool spent : {false, true}) {
+        SCOPED_TRACE(spent ? "spent" : "kept");
+        fs::remove_all(mods);
+        testing::write_mod_zip(archive);
+        const std::string bytes = read_file(archive);
+        ArchiveInstallRequest request = fresh(std::nullopt);
+        request.spent_archive = spent;
+        auto installed = install_mod_archive(request, archive, library);
+        ASSERT_TRUE(installed.ok()) << installed.error().text();
+        EXPECT_EQ(read_file(*installed), bytes);
+        if (spent) {
+            fs::remove(archive);
+            EXPECT_EQ(read_file(*installed), bytes);
+            continue;
+        }
+        dir.write("Mods/carryon-2.0.0.zip", "the player's edit");  // in place
+        EXPECT_EQ(read_file(archive), bytes);
+    }
+}
+
+TEST_F(InstallZip, ASpentArchiveReachedThroughALinkIsCopied) {
+    const fs::path link = dir / "download" / "link.zip";
+    fs::create_symlink(archive, link);
+    ArchiveInstallRequest request = fresh("carryon.zip");
+    request.spent_archive = true;
+    auto installed = install_mod_archive(request, link, library);
+    ASSERT_TRUE(installed.ok()) << installed.error().text();
+    EXPECT_FALSE(fs::is_symlink(*installed));
+    EXPECT_EQ(read_file(*installed), read_file(archive));
+}
+
 TEST_F(InstallZip, FreshInstallNeverReplacesWhatHasTheName) {
     dir.write("Mods/carryon.zip", "someone else's");
     fs::create_directory(mods / "folder.zip");

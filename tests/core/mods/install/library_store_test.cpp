@@ -1,5 +1,9 @@
 // The mod library's listing and its two writers: keeping a downloaded release and putting an
 // installed zip away (never losing a file that differs from the library's copy).
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -58,6 +62,40 @@ TEST(ModLibrary, KeepsOneCopyPerVersionUnderCleanedNames) {
     EXPECT_EQ(*again, *kept) << "a version already kept is not copied again";
 }
 
+// One reading of the library serves a run of look-ups; each gives what a look-up of its own
+// would, also after the run changed the library.
+TEST(ModLibrary, TheFoldersOfARunAnswerAsEachLookUpAlone) {
+    testing::TempDir library;
+    fs::create_directories(library / "CarryOn");
+    fs::create_directories(library / "Gone");
+    write_bytes(library / "Loose", "a file, not a folder");
+    LibraryFolders folders(library.path());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string mod_id;
+        fs::path expected;
+    };
+    const std::vector<Step> steps = {
+        {"the same name", [] {}, "CarryOn", library / "CarryOn"},
+        {"another letter case", [] {}, "carryon", library / "CarryOn"},
+        {"a file of that name is no folder", [] {}, "loose", library / "loose"},
+        {"a folder gone after the reading", [&] { fs::remove(library / "Gone"); }, "gone",
+         library / "gone"},
+        {"a folder not there yet", [] {}, "fresh", library / "fresh"},
+        {"the folder the run made then", [&] { fs::create_directories(library / "fresh"); },
+         "FRESH", library / "fresh"},
+        {"a folder made after another spelling was asked for",
+         [&] { fs::create_directories(library / "gone"); }, "GONE", library / "gone"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(folders.mod_folder(step.mod_id), step.expected);
+        EXPECT_EQ(library_mod_folder(library.path(), step.mod_id), step.expected);
+    }
+}
+
 // A library copy that fails the archive check (cut off, or not a zip) goes to the trash and the
 // good file takes its place, for both writers.
 TEST(ModLibrary, ABrokenLibraryCopyIsReplacedByTheGoodFile) {
@@ -81,6 +119,40 @@ TEST(ModLibrary, ABrokenLibraryCopyIsReplacedByTheGoodFile) {
     EXPECT_EQ(*stored, broken);
     EXPECT_TRUE(check_mod_archive(*stored));
     EXPECT_FALSE(fs::exists(good)) << "put away";
+}
+
+// A finished download is renamed into the library instead of copied; it stays where it is when
+// the library holds a good copy already.
+TEST(ModLibrary, ADownloadIsMovedIntoTheLibraryUnlessAGoodCopyIsThere) {
+    testing::use_private_trash();
+    testing::TempDir library, downloads;
+    const fs::path download = downloads / "123-carryon-0.zip";
+    testing::write_mod_zip(download, "", "downloaded");
+    const std::string bytes = testing::read_file(download);
+
+    const auto stored =
+        store_download_in_mod_library(library.path(), "carryon", "1.0.0", "carryon.zip", download);
+    ASSERT_TRUE(stored) << stored.error().text();
+    EXPECT_EQ(*stored, library / "carryon/1.0.0/carryon.zip");
+    EXPECT_EQ(testing::read_file(*stored), bytes);
+    EXPECT_FALSE(fs::exists(download));
+
+    testing::write_mod_zip(download, "", "downloaded again");
+    const auto found =
+        store_download_in_mod_library(library.path(), "CarryOn", "1.0.0", "other.zip", download);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, *stored);
+    EXPECT_EQ(testing::read_file(*found), bytes) << "a good copy is never replaced";
+    EXPECT_TRUE(fs::exists(download)) << "left for the caller";
+
+    write_bytes(*stored, "cut off");
+    const auto replaced =
+        store_download_in_mod_library(library.path(), "carryon", "1.0.0", "carryon.zip", download);
+    ASSERT_TRUE(replaced) << replaced.error().text();
+    EXPECT_EQ(*replaced, *stored);
+    EXPECT_TRUE(check_mod_archive(*replaced));
+    EXPECT_TRUE(testing::in_private_trash("carryon.zip")) << "the broken copy";
+    EXPECT_FALSE(fs::exists(download));
 }
 
 TEST(ModLibrary, PuttingAwayDeletesOnlyAnIdenticalFileAndTrashesADifferentOne) {
