@@ -290,42 +290,33 @@ Result<Modlist, std::string> modlist_of(Value value, PackedContents contents) {
     return list;
 }
 
-// The text without its leading byte-order marks and surrounding white space.
-std::string_view list_text(std::string_view text) {
+// The text, without its leading byte-order marks and surrounding white space, as strict JSON or
+// else JSON5. A tree, not a Document: a list too large for memory must still be refused with an
+// answer, so its tree is released through dispose, and a Document that falls back to a tree
+// (when the tape can't be allocated) frees that with nlohmann's destructor, which allocates.
+Result<Json, std::string> list_tree(std::string_view text) {
     while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    return trim_white_space(text);
+    text = trim_white_space(text);
+    if (text.empty()) return Err{std::string("The file is empty.")};
+    if (auto value = json::parse_json(text)) return std::move(value).value();
+    auto lenient = json::parse_json5(text);
+    if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
+    return std::move(lenient).value();
 }
 
 }  // namespace
 
 Result<Json, std::string> parse_json_value_text(std::string_view text) {
-    text = list_text(text);
-    if (text.empty()) return Err{std::string("The file is empty.")};
-    auto value = json::parse_json(text);
-    if (!value) {
-        auto lenient = json::parse_json5(text);
-        if (!lenient)
-            return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
-        value = std::move(lenient);
-    }
+    auto value = list_tree(text);
+    if (!value) return Err{std::move(value).error()};
     const json::DisposedTree disposed(*value);
     normalize_keys(*value);
     return std::move(*value);
 }
 
 Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
-    text = list_text(text);
-    if (text.empty()) return Err{std::string("The file is empty.")};
-    // A tree, not a Document: a list too large for memory must still be refused with an answer,
-    // so its tree is released through dispose, and a Document that falls back to a tree (when
-    // the tape can't be allocated) frees that with nlohmann's destructor, which allocates.
-    auto value = json::parse_json(text);
-    if (!value) {
-        auto lenient = json::parse_json5(text);
-        if (!lenient)
-            return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
-        value = std::move(lenient);
-    }
+    auto value = list_tree(text);
+    if (!value) return Err{std::move(value).error()};
     const json::DisposedTree disposed(*value);
     return modlist_of(*value, contents);
 }
