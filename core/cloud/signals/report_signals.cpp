@@ -62,7 +62,7 @@ std::optional<std::uint32_t> read_count(Value value) {
     }
 }
 
-// The members of `value`: an object's, none for null; nothing to read for any other kind.
+// The members of an object, or no members at all for null; none (unreadable) for any other kind.
 std::optional<Value::Members> members_or_none(Value value) {
     if (value.is_object() || value.is_null()) return value.members();
     return std::nullopt;
