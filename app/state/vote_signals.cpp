@@ -54,12 +54,11 @@ ReportsRead read_reports(const cloud::CloudStore& store, const std::filesystem::
     auto read = cloud::read_in_pages(
         store, "compatVotes", limits,
         [&](std::string body) -> Result<std::vector<std::string>, cloud::CloudError> {
-            auto page = cloud::parse_reply_json(body);
+            auto page = cloud::parse_reply_document(body);
             if (!page) return Err{std::move(page).error()};
             std::vector<std::string> keys;
-            if (page->is_object())
-                for (const auto& [key, ignored] : page->items()) keys.push_back(key);
-            tally.add(*page);
+            for (const auto member : page->root().members()) keys.emplace_back(member.key());
+            tally.add(page->root());
             return keys;
         });
     if (!read) {

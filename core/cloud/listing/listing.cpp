@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <span>
 #include <system_error>
 #include <unordered_map>
 
@@ -13,8 +12,9 @@
 #include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/record_time.h"
 #include "core/cloud/records/registry_entry_text.h"
+#include "core/cloud/store/document_file.h"
 #include "core/cloud/store/paged_read.h"
-#include "core/fsutil.h"
+#include "core/json/document.h"
 #include "core/json/json.h"
 #include "core/json/member_runs.h"
 #include "core/modlists/format/online_records.h"
@@ -28,11 +28,9 @@ namespace {
 
 constexpr std::string_view listing_context = "Reading online modlists";
 
-std::optional<RegistryEntry> entry_of(std::string_view id, const json::Json& record,
-                                      bool complete) {
+std::optional<RegistryEntry> entry_of(std::string_view id, json::Value record, bool complete) {
     // A list past the publishing bounds is damaged: it is left out like a malformed record.
-    if (record.is_object() && record.contains("content") &&
-        !within_online_limits(record["content"]))
+    if (const auto content = record.find("content"); content && !within_online_limits(*content))
         return std::nullopt;
     return modlists::modlist_from_online_record(id, record, complete);
 }
@@ -45,17 +43,19 @@ struct ReadRecords {
     std::vector<ReadRecord> records;
 };
 
-// The records of one reply text in its order, read one record at a time: the reply of a large
-// community is never held as one tree (its tree takes several times its text).
+// The records of one reply text in its order, read from its document (a repeated id keeps its
+// first place with its last record); the document goes when they are read.
 Result<ReadRecords, json::JsonError> read_records(std::string_view text, bool complete) {
+    auto document = json::Document::parse(text, json::DuplicateKeys::KeepLast);
+    if (!document) return Err{document.error()};
+    const json::Value root = document->root();
     ReadRecords read;
-    read.records.reserve(text.size() / 1024);  // about what a text of this size holds
-    const auto take = [&](std::span<const std::string_view> keys, json::Json&& record) {
-        read.records.emplace_back(std::string(keys.back()), entry_of(keys.back(), record, complete));
-    };
-    auto root = json::parse_json_handing_out(text, json::DuplicateKeys::KeepLast, 1, take);
-    if (!root) return Err{root.error()};
-    read.in_object = root->is_object();
+    read.in_object = root.is_object();
+    if (!read.in_object) return read;
+    read.records.reserve(root.size());
+    for (const auto member : root.members())
+        read.records.emplace_back(std::string(member.key()),
+                                  entry_of(member.key(), member.value(), complete));
     return read;
 }
 
@@ -71,7 +71,9 @@ std::optional<std::vector<ReadRecords>> read_records_in_runs(std::string_view bo
         std::string text;
         text.reserve(run.size() + 2);
         text.append("{").append(run).append("}");
-        if (auto records = read_records(text, complete)) read[i] = std::move(records).value();
+        auto records = read_records(text, complete);
+        text = {};  // the run's text goes before its records are kept
+        if (records) read[i] = std::move(records).value();
     });
     std::vector<ReadRecords> parts;
     parts.reserve(read.size());
@@ -126,7 +128,7 @@ Result<Collection, CloudError> read_collection(const CloudStore& store,
                                                const ListingSource& source) {
     std::vector<ReadRecords> parts;
     const PageLimits limits{listing_page_records, listing_page_bytes, listing_keys_bytes,
-                            listing_context};
+                            listing_context, {}};
     auto present = read_in_pages(
         store, std::string(source.segment), limits,
         [&](std::string body) -> Result<std::vector<std::string>, CloudError> {
@@ -162,16 +164,16 @@ void write_revisions_file(const fs::path& folder, const std::vector<RegistryEntr
 }
 
 std::optional<CachedRevisions> read_revisions_file(const fs::path& folder) {
-    auto bytes = read_file_bytes(folder / revisions_file_name);
-    if (!bytes) return std::nullopt;
-    auto parsed = json::parse_json(*bytes);
-    if (!parsed || !parsed->is_object() || !parsed->contains("revisions") ||
-        !(*parsed)["revisions"].is_object())
-        return std::nullopt;
+    const auto document =
+        read_document_file(folder / revisions_file_name, json::DuplicateKeys::KeepLast);
+    if (!document) return std::nullopt;
+    const auto listed = document->root().find("revisions");
+    if (!listed || !listed->is_object()) return std::nullopt;
     CachedRevisions revisions;
-    for (const auto& [id, revision] : (*parsed)["revisions"].items()) {
-        if (!revision.is_number()) return std::nullopt;
-        revisions.by_id[id] = revision.get<double>();
+    revisions.by_id.reserve(listed->size());
+    for (const auto member : listed->members()) {
+        if (!member.value().is_number()) return std::nullopt;
+        revisions.by_id.insert_or_assign(std::string(member.key()), member.value().get_double());
     }
     return revisions;
 }
@@ -183,26 +185,23 @@ fs::path cache_file_path(const fs::path& folder, std::string_view cache_name) {
 }
 
 std::optional<CacheFile> read_cache_file(const fs::path& folder, std::string_view cache_name) {
-    auto bytes = read_file_bytes(cache_file_path(folder, cache_name));
-    if (!bytes) return std::nullopt;
-    // The entries are read one at a time as the text goes by, never as one tree.
+    const auto document =
+        read_document_file(cache_file_path(folder, cache_name), json::DuplicateKeys::Reject);
+    if (!document) return std::nullopt;
+    const json::Value root = document->root();
     CacheFile file;
-    bool damaged = false;
-    const auto take = [&](std::span<const std::string_view> keys, json::Json&& item) {
-        if (damaged || keys.front() != "entries") return;
-        if (auto entry = read_registry_entry_value(item))
-            file.entries.push_back(std::move(entry).value());
-        else
-            damaged = true;
-    };
-    auto parsed = json::parse_json_handing_out(*bytes, json::DuplicateKeys::Reject, 2, take);
-    if (!parsed || !parsed->is_object() || damaged) return std::nullopt;
-    if (const auto etag = parsed->find("etag"); etag != parsed->end() && !etag->is_null()) {
+    if (const auto etag = root.find("etag"); etag && !etag->is_null()) {
         if (!etag->is_string()) return std::nullopt;
-        file.etag = etag->get<std::string>();
+        file.etag = std::string(etag->get_string());
     }
-    const auto entries = parsed->find("entries");
-    if (entries == parsed->end() || !entries->is_array()) return std::nullopt;
+    const auto entries = root.find("entries");
+    if (!entries || !entries->is_array()) return std::nullopt;
+    file.entries.reserve(entries->size());
+    for (const json::Value item : entries->elements()) {
+        auto entry = read_registry_entry_value(item);
+        if (!entry) return std::nullopt;
+        file.entries.push_back(std::move(entry).value());
+    }
     return file;
 }
 
@@ -290,18 +289,17 @@ Result<SubscriptionCounts, CloudError> read_subscriptions(const CloudStore& stor
     SubscriptionCounts counts;
     if (reply->status == 401 || reply->status == 403 || reply->status == 404) return counts;
     if (auto refused = check_status(*reply, "Reading subscriptions")) return Err{std::move(*refused)};
-    auto value = parse_reply_json(reply->body);
-    if (!value) return Err{std::move(value).error()};
-    if (!value->is_object()) return counts;
-    for (const auto& [id, followers] : value->items()) {
-        if (!followers.is_object()) continue;
+    auto document = parse_reply_document(reply->body);
+    if (!document) return Err{std::move(document).error()};
+    for (const auto record : document->root().members()) {
+        if (!record.value().is_object()) continue;
         std::uint32_t n = 0;
-        for (const auto& [uid, mark] : followers.items()) {
-            if (mark.is_null()) continue;
+        for (const auto mark : record.value().members()) {
+            if (mark.value().is_null()) continue;
             ++n;
-            if (uid == reply->uid) counts.subscribed.insert(id);
+            if (mark.key() == reply->uid) counts.subscribed.emplace(record.key());
         }
-        counts.counts[id] = n;
+        counts.counts.insert_or_assign(std::string(record.key()), n);
     }
     return counts;
 }

@@ -1,15 +1,27 @@
 #include "core/cloud/records/content_limits.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include <fmt/format.h>
+
+#include "core/modlists/format/value_text.h"
 
 namespace tovrin::cloud {
 
 namespace {
 
+using json::Value;
 // A list's mods are many: their texts are seen in place, not copied.
-using json::trimmed_json_string_view;
+using modlists::trimmed_text_view;
+
+// The member `key` of `object` when it is a text.
+std::optional<std::string_view> text_member(Value object, std::string_view key) {
+    const auto member = object.find(key);
+    if (!member || !member->is_string()) return std::nullopt;
+    return member->get_string();
+}
 
 std::size_t char_count(std::string_view text) {
     std::size_t count = 0;
@@ -38,19 +50,16 @@ bool only_characters_of(std::string_view text, std::string_view punctuation) {
 }
 
 // Whether the element's `modId` or `version`, when a text, keeps to the characters of its kind.
-bool mod_characters_fit(const json::Json& mod) {
-    const auto id = mod.find("modId");
-    const auto version = mod.find("version");
-    const bool id_fits = id == mod.end() || !id->is_string() ||
-                         (!id->get_ref<const std::string&>().empty() &&
-                          only_characters_of(id->get_ref<const std::string&>(), "._-"));
-    return id_fits && (version == mod.end() || !version->is_string() ||
-                       only_characters_of(version->get_ref<const std::string&>(), "._+-"));
+bool mod_characters_fit(Value mod) {
+    const auto id = text_member(mod, "modId");
+    const auto version = text_member(mod, "version");
+    const bool id_fits = !id || (!id->empty() && only_characters_of(*id, "._-"));
+    return id_fits && (!version || only_characters_of(*version, "._+-"));
 }
 
 }  // namespace
 
-std::optional<std::string> content_character_breach(const json::Json& content) {
+std::optional<std::string> content_character_breach(Value content) {
     struct Text {
         const char* key;
         const char* label;
@@ -68,51 +77,52 @@ std::optional<std::string> content_character_breach(const json::Json& content) {
     };
     if (!content.is_object()) return std::nullopt;
     for (const auto& text : texts) {
-        const auto it = content.find(text.key);
-        if (it != content.end() && it->is_string() &&
-            has_control_character(it->get_ref<const std::string&>(),
-                                  std::string_view(text.key) == "description"))
+        const auto value = text_member(content, text.key);
+        if (value && has_control_character(*value, std::string_view(text.key) == "description"))
             return fmt::format("{} can't hold control characters in an online modlist.", text.label);
     }
     const auto mods = content.find("mods");
-    if (mods == content.end() || !mods->is_array()) return std::nullopt;
-    for (const auto& mod : *mods) {
+    if (!mods || !mods->is_array()) return std::nullopt;
+    for (const Value mod : mods->elements()) {
         if (mod.is_object() && !mod_characters_fit(mod))
             return fmt::format(
                 "The mod id or version of \"{}\" can't be published: mod ids hold only letters, "
                 "digits, \".\", \"-\" and \"_\", versions also \"+\".",
-                trimmed_json_string_view(mod, "modId"));
+                trimmed_text_view(mod, "modId"));
     }
     return std::nullopt;
 }
 
-std::optional<std::string> content_limit_breach(const json::Json& content) {
+std::optional<std::string> content_limit_breach(Value content) {
     struct Limit {
-        const char* key;
         const char* label;
         std::size_t most;
     };
+    // Looked up in one pass: every listed record is measured before it is read.
+    static constexpr std::array<std::string_view, 8> keys = {
+        "name", "description", "uploader", "gameVersion", "vsVersion", "icon", "iconColor", "mods"};
     static constexpr Limit limits[] = {
-        {"name", "The name", 100},          {"description", "The description", 1000},
-        {"uploader", "The player name", 64}, {"gameVersion", "The game version", 32},
-        {"vsVersion", "The game version", 32}, {"icon", "The icon", 64},
-        {"iconColor", "The icon colour", 64},
+        {"The name", 100},         {"The description", 1000}, {"The player name", 64},
+        {"The game version", 32},  {"The game version", 32},  {"The icon", 64},
+        {"The icon colour", 64},
     };
     if (!content.is_object()) return std::nullopt;
-    for (const auto& limit : limits) {
-        const auto it = content.find(limit.key);
-        if (it != content.end() && it->is_string() &&
-            char_count(it->get_ref<const std::string&>()) > limit.most)
+    const auto members = modlists::pick_members(content, keys);
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        const auto& member = members[i];
+        if (member && member->is_string() && char_count(member->get_string()) > limits[i].most)
             return fmt::format("{} is too long for an online modlist (at most {} characters).",
-                               limit.label, limit.most);
+                               limits[i].label, limits[i].most);
     }
-    const auto mods = content.find("mods");
-    if (mods == content.end() || !mods->is_array()) return std::nullopt;
+    const auto& mods = members.back();
+    if (!mods || !mods->is_array()) return std::nullopt;
     if (mods->size() > most_online_mods)
         return std::string("An online modlist can hold at most 9,999 mods.");
-    for (const auto& mod : *mods) {
-        const auto id = trimmed_json_string_view(mod, "modId");
-        const auto version = trimmed_json_string_view(mod, "version");
+    static constexpr std::array<std::string_view, 2> mod_keys = {"modId", "version"};
+    for (const Value mod : mods->elements()) {
+        const auto [id_member, version_member] = modlists::pick_members(mod, mod_keys);
+        const auto id = modlists::trimmed_text_view(id_member);
+        const auto version = modlists::trimmed_text_view(version_member);
         if (char_count(id) > 100 || char_count(version) > 50)
             return fmt::format("The mod id or version of \"{}\" is too long for an online modlist.",
                                id);

@@ -2,7 +2,7 @@
 
 #include "core/describe/json.h"
 #include "core/describe/json_text.h"
-#include "core/json/json.h"
+#include "core/json/document.h"
 
 namespace tovrin::cloud {
 
@@ -13,12 +13,12 @@ void append_registry_entry(std::string& out, const RegistryEntry& entry) {
 }
 
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text) {
-    auto value = json::parse_json(text, json::DuplicateKeys::Reject);
-    if (!value) return Err{value.error().text()};
-    return read_registry_entry_value(*value);
+    auto document = json::Document::parse(text, json::DuplicateKeys::Reject);
+    if (!document) return Err{document.error().text()};
+    return read_registry_entry_value(document->root());
 }
 
-Result<RegistryEntry, std::string> read_registry_entry_value(const json::Json& value) {
+Result<RegistryEntry, std::string> read_registry_entry_value(json::Value value) {
     return from_json<RegistryEntry>(value);
 }
 

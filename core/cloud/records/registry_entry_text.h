@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/cloud/registry_entry.h"
-#include "core/json/json.h"
+#include "core/json/document.h"
 #include "core/result.h"
 
 namespace tovrin::cloud {
@@ -21,7 +21,7 @@ void append_registry_entry(std::string& out, const RegistryEntry& entry);
 // required, the others read as null when missing; other keys ignored. A key given twice, a
 // missing required key or a wrongly typed value fails with the reader's message.
 Result<RegistryEntry, std::string> read_registry_entry(std::string_view text);
-// The same for a value already parsed (with duplicate keys refused).
-Result<RegistryEntry, std::string> read_registry_entry_value(const json::Json& value);
+// The same for a value already parsed (with duplicate keys refused): a Document's or a tree's.
+Result<RegistryEntry, std::string> read_registry_entry_value(json::Value value);
 
 }  // namespace tovrin::cloud

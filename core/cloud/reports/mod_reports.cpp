@@ -13,6 +13,7 @@
 #include "core/cloud/word_filter/word_filter.h"
 #include "core/describe/json.h"
 #include "core/fsutil.h"
+#include "core/json/document.h"
 #include "core/http/http_status.h"
 #include "core/text/base64.h"
 #include "core/text/white_space.h"
@@ -108,26 +109,25 @@ std::uint32_t& vote_count(VoteSummary& summary, VoteOption option) {
     return summary.crashesOrFreezesGame;
 }
 
-VoteSummary summarize_reports(const json::Json& users, std::string_view my_user_id,
+VoteSummary summarize_reports(json::Value users, std::string_view my_user_id,
                               double fetched_ms) {
     VoteSummary summary;
     summary.fetchedMs = fetched_ms;
-    if (!users.is_object()) return summary;
-    for (const auto& [user, record] : users.items()) {
-        if (!record.is_object()) continue;
+    for (const auto user : users.members()) {
+        const json::Value record = user.value();
         const auto found = record.find("option");
-        if (found == record.end() || !found->is_string()) continue;
-        const auto option = report_option_from_str(found->get_ref<const std::string&>());
+        if (!found || !found->is_string()) continue;
+        const auto option = report_option_from_str(found->get_string());
         if (!option) continue;
         std::optional<std::string> comment;
-        if (const auto c = record.find("comment"); c != record.end() && c->is_string())
-            comment = trimmed_comment(c->get<std::string>());
+        if (const auto c = record.find("comment"); c && c->is_string())
+            comment = trimmed_comment(std::string(c->get_string()));
         ++vote_count(summary, *option);
         auto& comments = summary.problemComments;
         if (is_problem_answer(*option) && comment &&
             std::find(comments.begin(), comments.end(), *comment) == comments.end())
             comments.push_back(*comment);
-        if (!my_user_id.empty() && user == my_user_id) {
+        if (!my_user_id.empty() && user.key() == my_user_id) {
             summary.myVote = option;
             summary.myComment = comment;
         }
@@ -139,13 +139,13 @@ Result<VoteSummary, CloudError> read_vote_summary(const CloudStore& store, std::
                                                   std::string_view version) {
     auto reply = conditional_get(store, votes_segments(mod_id, version), std::nullopt);
     if (!reply) return Err{std::move(reply).error()};
-    json::Json users;
+    std::optional<json::Document> users;
     if (reply->status >= 200 && reply->status < 300) {
-        if (auto parsed = json::parse_json(reply->body)) users = std::move(parsed).value();
+        if (auto parsed = json::Document::parse(reply->body)) users = std::move(parsed).value();
     } else if (reply->status != 404) {
         return Err{CloudError::unexpected(fmt::format("Reading reports: HTTP {}", reply->status))};
     }
-    auto summary = summarize_reports(users, reply->uid, now_ms());
+    auto summary = summarize_reports(users ? users->root() : json::Value(), reply->uid, now_ms());
     remember_summary(store.cache_folder, mod_id, version, summary);
     return summary;
 }

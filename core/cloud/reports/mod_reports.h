@@ -13,7 +13,7 @@
 
 #include "core/cloud/reports/vote_summary.h"
 #include "core/cloud/store/cloud_store.h"
-#include "core/json/json.h"
+#include "core/json/document.h"
 #include "core/result.h"
 
 namespace tovrin::cloud {
@@ -24,7 +24,7 @@ inline constexpr std::string_view votes_cache_file_name = "tovrin3-votes.json";
 std::string vote_key(std::string_view text);
 
 // The summary of a reports node (user id → record) read now; `my_user_id` empty for no player.
-VoteSummary summarize_reports(const json::Json& users, std::string_view my_user_id,
+VoteSummary summarize_reports(json::Value users, std::string_view my_user_id,
                               double fetched_ms);
 
 // Reads the reports of one mod version and records the summary in the store's reports cache.

@@ -9,7 +9,8 @@
 
 #include "core/cloud/community_mod_key.h"
 #include "core/cloud/reports/vote_option.h"
-#include "core/fsutil.h"
+#include "core/cloud/store/document_file.h"
+#include "core/json/document.h"
 #include "core/text/timestamp.h"
 #include "core/text/utf8.h"
 #include "core/updater/decode_base64.h"
@@ -30,13 +31,92 @@ std::optional<std::string> decode_vote_key(std::string_view key) {
     return std::move(bytes).value();
 }
 
-bool read_counts(const json::Json& value, VoteCounts& counts) {
+using json::Value;
+
+bool read_counts(Value value, VoteCounts& counts) {
     if (!value.is_array() || value.size() != counts.size()) return false;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        if (!value[i].is_number_unsigned()) return false;
-        counts[i] = value[i].get<std::uint32_t>();
+    std::size_t i = 0;
+    for (const Value count : value.elements()) {
+        if (!count.is_number_unsigned()) return false;
+        counts[i++] = static_cast<std::uint32_t>(count.get_uint64());
     }
     return true;
+}
+
+// A count of the signals file as its earlier reader took it: any number or boolean, converted.
+std::optional<std::uint32_t> read_count(Value value) {
+    switch (value.kind()) {
+        case Value::Kind::Boolean:
+            return value.get_boolean() ? 1 : 0;
+        case Value::Kind::Integer:
+            return static_cast<std::uint32_t>(value.get_int64());
+        case Value::Kind::Unsigned:
+            return static_cast<std::uint32_t>(value.get_uint64());
+        case Value::Kind::Float: {
+            const double number = value.get_double();
+            if (!(number > -1.0 && number < 4294967296.0)) return std::nullopt;
+            return static_cast<std::uint32_t>(number);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The members of an object, or no members at all for null; none (unreadable) for any other kind.
+std::optional<Value::Members> members_or_none(Value value) {
+    if (value.is_object() || value.is_null()) return value.members();
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> read_texts(Value value) {
+    if (!value.is_array()) return std::nullopt;
+    std::vector<std::string> texts;
+    texts.reserve(value.size());
+    for (const Value text : value.elements()) {
+        if (!text.is_string()) return std::nullopt;
+        texts.emplace_back(text.get_string());
+    }
+    return texts;
+}
+
+std::optional<ReportSignals> signals_of(Value value) {
+    const auto voters = value.find("voters");
+    const auto health = value.find("health");
+    if (!voters || !health) return std::nullopt;
+    ReportSignals signals;
+    if (const auto etag = value.find("etag"); etag && !etag->is_null()) {
+        if (!etag->is_string()) return std::nullopt;
+        signals.etag = std::string(etag->get_string());
+    }
+    if (!voters->is_array()) return std::nullopt;
+    for (const Value voter : voters->elements()) {
+        auto mods = read_texts(voter);
+        if (!mods) return std::nullopt;
+        signals.voters.push_back(std::move(*mods));
+    }
+    const auto mods = members_or_none(*health);
+    if (!mods) return std::nullopt;
+    for (const auto mod : *mods) {
+        const Value pair = mod.value();
+        if (!pair.is_array() || pair.size() != 2) return std::nullopt;
+        const auto works = read_count(pair.at(0));
+        const auto problems = read_count(pair.at(1));
+        if (!works || !problems) return std::nullopt;
+        signals.health.insert_or_assign(std::string(mod.key()), std::pair{*works, *problems});
+    }
+    if (const auto versions = value.find("versions")) {
+        const auto by_mod = members_or_none(*versions);
+        if (!by_mod) return std::nullopt;
+        for (const auto mod : *by_mod) {
+            const auto by_version = members_or_none(mod.value());
+            if (!by_version) return std::nullopt;
+            for (const auto version : *by_version) {
+                auto& counts = signals.versions[std::string(mod.key())][std::string(version.key())];
+                if (!read_counts(version.value(), counts)) return std::nullopt;
+            }
+        }
+    }
+    return signals;
 }
 
 }  // namespace
@@ -44,36 +124,38 @@ bool read_counts(const json::Json& value, VoteCounts& counts) {
 // Every readable report under its normalised mod id and trimmed version. Keys that differ only in
 // spelling (case, blanks) add up; an account with reports under several of them counts once per
 // version, with its latest report.
-void ReportTally::add(const json::Json& tree) {
-    if (!tree.is_object()) return;
+void ReportTally::add(Value tree) {
     auto& reports = reports_;
-    for (const auto& [mod_key, versions] : tree.items()) {
-        const auto decoded = decode_vote_key(mod_key);
-        if (!decoded || !versions.is_object()) continue;
+    for (const auto mod_entry : tree.members()) {
+        const auto decoded = decode_vote_key(mod_entry.key());
+        if (!decoded || !mod_entry.value().is_object()) continue;
         const auto mod = community_mod_key(*decoded);
         if (mod.empty()) continue;
-        for (const auto& [version_key, node] : versions.items()) {
-            if (!node.is_object() || !node.contains("users") || !node["users"].is_object()) continue;
+        for (const auto version_entry : mod_entry.value().members()) {
+            const auto users = version_entry.value().find("users");
+            if (!users || !users->is_object()) continue;
             // A version that doesn't decode records no counts, but its reporters count for the mod.
-            const auto version = decode_vote_key(version_key);
+            const auto version = decode_vote_key(version_entry.key());
             const auto trimmed = version ? community_version_key(*version) : std::string();
-            for (const auto& [reporter, record] : node["users"].items()) {
-                if (!record.is_object() || !record.contains("option") || !record["option"].is_string())
-                    continue;
-                const auto option = report_option_from_str(record["option"].get<std::string>());
+            for (const auto user : users->members()) {
+                const Value record = user.value();
+                const auto option_text = record.find("option");
+                if (!option_text || !option_text->is_string()) continue;
+                const auto option = report_option_from_str(option_text->get_string());
                 if (!option) continue;
                 double updated = -std::numeric_limits<double>::infinity();
-                if (const auto it = record.find("updatedUtc"); it != record.end() && it->is_string())
-                    updated = parse_timestamp_ms(it->get<std::string>()).value_or(updated);
+                if (const auto it = record.find("updatedUtc"); it && it->is_string())
+                    updated = parse_timestamp_ms(it->get_string()).value_or(updated);
                 auto& by_reporter = reports[mod][trimmed];
-                const auto [place, added] = by_reporter.try_emplace(reporter, Report{*option, updated});
+                const auto [place, added] =
+                    by_reporter.try_emplace(std::string(user.key()), Report{*option, updated});
                 if (!added && updated > place->second.updated_ms) place->second = {*option, updated};
             }
         }
     }
 }
 
-ReportSignals signals_from_reports(const json::Json& tree, std::optional<std::string> etag) {
+ReportSignals signals_from_reports(Value tree, std::optional<std::string> etag) {
     ReportTally tally;
     tally.add(tree);
     return tally.signals(std::move(etag));
@@ -105,30 +187,9 @@ ReportSignals ReportTally::signals(std::optional<std::string> etag) const {
 }
 
 std::optional<ReportSignals> read_vote_signals(const std::filesystem::path& path) {
-    auto bytes = read_file_bytes(path);
-    if (!bytes) return std::nullopt;
-    auto parsed = json::parse_json(*bytes, json::DuplicateKeys::Reject);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    const auto& value = *parsed;
-    if (!value.contains("voters") || !value.contains("health")) return std::nullopt;
-    ReportSignals signals;
-    try {
-        if (value.contains("etag") && !value["etag"].is_null())
-            signals.etag = value["etag"].get<std::string>();
-        signals.voters = value["voters"].get<std::vector<std::vector<std::string>>>();
-        for (const auto& [mod, pair] : value["health"].items()) {
-            if (!pair.is_array() || pair.size() != 2) return std::nullopt;
-            signals.health[mod] = {pair[0].get<std::uint32_t>(), pair[1].get<std::uint32_t>()};
-        }
-        if (value.contains("versions")) {
-            for (const auto& [mod, versions] : value["versions"].items())
-                for (const auto& [version, counts] : versions.items())
-                    if (!read_counts(counts, signals.versions[mod][version])) return std::nullopt;
-        }
-    } catch (const json::Json::exception&) {
-        return std::nullopt;
-    }
-    return signals;
+    const auto document = read_document_file(path, json::DuplicateKeys::Reject);
+    if (!document || !document->root().is_object()) return std::nullopt;
+    return signals_of(document->root());
 }
 
 void write_vote_signals(const std::filesystem::path& path, const ReportSignals& signals) {

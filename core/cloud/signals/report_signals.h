@@ -17,7 +17,7 @@
 #include "core/cloud/registry_entry.h"
 #include "core/cloud/reports/vote_option.h"
 #include "core/cloud/vote_signals.h"
-#include "core/json/json.h"
+#include "core/json/document.h"
 
 namespace tovrin::cloud {
 
@@ -36,8 +36,9 @@ struct ReportSignals {
 // normalise to one mod and version add up; an account counts once per version.
 class ReportTally {
 public:
-    // `part` is an object of mod keys, as the reports tree and each page of it are.
-    void add(const json::Json& part);
+    // `part` is an object of mod keys, as the reports tree and each page of it are (a
+    // Document's or a tree's); anything else adds nothing.
+    void add(json::Value part);
     ReportSignals signals(std::optional<std::string> etag) const;
 
     struct Report {
@@ -51,7 +52,7 @@ private:
     ByMod reports_;
 };
 
-ReportSignals signals_from_reports(const json::Json& tree, std::optional<std::string> etag);
+ReportSignals signals_from_reports(json::Value tree, std::optional<std::string> etag);
 
 std::optional<ReportSignals> read_vote_signals(const std::filesystem::path& path);
 // Compact, in place; failures are ignored.

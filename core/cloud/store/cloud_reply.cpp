@@ -47,6 +47,12 @@ Result<json::Json, CloudError> parse_reply_json(std::string_view body) {
     return std::move(parsed).value();
 }
 
+Result<json::Document, CloudError> parse_reply_document(std::string_view body) {
+    auto parsed = json::Document::parse(is_blank(body) ? std::string_view("null") : body);
+    if (!parsed) return Err{CloudError::unexpected(parsed.error().text())};
+    return std::move(parsed).value();
+}
+
 CloudError describe_http_error(const http::HttpError& error) {
     if (error.kind == http::HttpErrorKind::TooLarge) return CloudError::unexpected(error.text);
     return CloudError::unreachable(error.text);

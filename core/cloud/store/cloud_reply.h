@@ -11,6 +11,7 @@
 #include "core/cloud/store/cloud_error.h"
 #include "core/http/http_error.h"
 #include "core/http/http_response.h"
+#include "core/json/document.h"
 #include "core/json/json.h"
 #include "core/result.h"
 
@@ -33,6 +34,8 @@ std::optional<CloudError> check_status(const CloudReply& reply, std::string_view
 // Empty or white-space-only text is null; other text is strict JSON (key order kept), or
 // Unexpected with the parser's message.
 Result<json::Json, CloudError> parse_reply_json(std::string_view body);
+// The same read into a Document, for replies that are only read (not rewritten).
+Result<json::Document, CloudError> parse_reply_document(std::string_view body);
 
 // The error of a failed exchange: Unreachable, or Unexpected for a reply over the body cap (the
 // cloud answered, with more than the manager takes). Its text names the address without its

@@ -22,11 +22,12 @@ Result<std::vector<std::string>, CloudError> collection_keys(const CloudStore& s
     auto reply = query_get(store, {segment}, "shallow=true", limits.keys_bytes);
     if (!reply) return Err{std::move(reply).error()};
     if (auto refused = status_error(*reply, limits)) return Err{std::move(*refused)};
-    auto value = parse_reply_json(reply->body);
-    if (!value) return Err{std::move(value).error()};
+    auto document = parse_reply_document(reply->body);
+    if (!document) return Err{std::move(document).error()};
     std::vector<std::string> keys;
-    if (value->is_object())
-        for (const auto& [key, ignored] : value->items()) keys.push_back(key);
+    const json::Value root = document->root();
+    keys.reserve(root.size());
+    for (const auto member : root.members()) keys.emplace_back(member.key());
     std::sort(keys.begin(), keys.end(), database_key_before);
     return keys;
 }

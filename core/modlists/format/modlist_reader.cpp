@@ -5,11 +5,13 @@
 #include <cmath>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "core/describe/json_errors.h"
 #include "core/json/dispose.h"
+#include "core/json/document.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/format/packed_config.h"
 #include "core/mods/unicode_case.h"
@@ -83,72 +85,101 @@ void normalize_keys(Json& value) {
 
 // --- the typed fill ---
 //
-// The texts are moved out of the tree into the model: the tree is the reader's own and is
-// disposed of right after.
+// Read from a json::Value, which serves a tree and a Document alike. Keys are matched as the
+// normalisation above would leave them (first letter lower case, the last of coinciding keys
+// winning), so the tree is not rebuilt first and its texts stay where they are.
+
+using json::Value;
+
+// Whether `key`, its first character lower-cased, is `wanted` (which starts lower case).
+bool key_reads_as(std::string_view key, std::string_view wanted) {
+    if (key.empty()) return wanted.empty();
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first >= 0x80) return mods::lower_case_first(key) == wanted;
+    const char lowered = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a')
+                                                       : static_cast<char>(first);
+    return key.size() == wanted.size() && !wanted.empty() && lowered == wanted[0] &&
+           key.substr(1) == wanted.substr(1);
+}
+
+// The member of `object` whose key reads as `key`; of several, the last.
+std::optional<Value> member_of(Value object, std::string_view key) {
+    std::optional<Value> found;
+    for (const auto member : object.members())
+        if (key_reads_as(member.key(), key)) found = member.value();
+    return found;
+}
 
 // A record given as an object of its keys, or as an array of its values in key order.
 class RecordView {
 public:
-    RecordView(Json& value, std::span<const std::string_view> keys) : value_(value), keys_(keys) {}
+    RecordView(Value value, std::span<const std::string_view> keys) : value_(value), keys_(keys) {
+        if (value_.is_array())
+            for (const Value element : value_.elements()) elements_.push_back(element);
+    }
 
     ReadError check(std::string_view name) const {
         if (value_.is_object()) return std::nullopt;
         if (value_.is_array()) {
-            if (value_.size() > keys_.size())
+            if (elements_.size() > keys_.size())
                 return json_detail::invalid_length(
-                    value_.size(), fmt::format("struct {} with {} elements", name, keys_.size()));
+                    elements_.size(), fmt::format("struct {} with {} elements", name, keys_.size()));
             return std::nullopt;
         }
         return json_detail::invalid_type(value_, fmt::format("struct {}", name));
     }
 
-    // The member at field position `index`; null when missing.
-    Json* member(std::size_t index) const {
-        if (value_.is_array()) return index < value_.size() ? &value_[index] : nullptr;
-        const auto it = value_.find(keys_[index]);
-        return it == value_.end() ? nullptr : &*it;
+    // The member at field position `index`; none when missing.
+    std::optional<Value> member(std::size_t index) const {
+        if (value_.is_array())
+            return index < elements_.size() ? std::optional<Value>(elements_[index]) : std::nullopt;
+        return member_of(value_, keys_[index]);
     }
 
 private:
-    Json& value_;
+    Value value_;
     std::span<const std::string_view> keys_;
+    std::vector<Value> elements_;  // of an array, at most a few more than keys_
 };
 
-bool absent(const Json* v) { return v == nullptr || v->is_null(); }
+using Member = std::optional<Value>;
 
-ReadError read_text(Json* v, std::optional<std::string>& out) {
+bool absent(const Member& v) { return !v || v->is_null(); }
+
+ReadError read_text(const Member& v, std::optional<std::string>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_string()) return json_detail::invalid_type(*v, "a string");
-    out = std::move(v->get_ref<std::string&>());
+    out = std::string(v->get_string());
     return std::nullopt;
 }
 
-ReadError read_flag(const Json* v, std::optional<bool>& out) {
+ReadError read_flag(const Member& v, std::optional<bool>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_boolean()) return json_detail::invalid_type(*v, "a boolean");
-    out = v->get<bool>();
+    out = v->get_boolean();
     return std::nullopt;
 }
 
 // A number the list cannot hold as a finite value (1e999 reads as infinity, JSON5 spells NaN) is
 // refused: it would be written back as null, and the stored list would no longer read.
-ReadError read_revision(const Json* v, double& out) {
-    if (v == nullptr) return std::nullopt;
+ReadError read_revision(const Member& v, double& out) {
+    if (!v) return std::nullopt;
     if (!v->is_number()) return json_detail::invalid_type(*v, "f64");
-    const double value = v->get<double>();
+    const double value = v->get_double();
     if (!std::isfinite(value))
         return fmt::format("invalid value: floating point `{}`, expected a finite f64", value);
     out = value;
     return std::nullopt;
 }
 
-ReadError read_texts(Json* v, std::optional<std::vector<std::string>>& out) {
+ReadError read_texts(const Member& v, std::optional<std::vector<std::string>>& out) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
     std::vector<std::string> texts;
-    for (Json& item : *v) {
+    texts.reserve(v->size());
+    for (const Value item : v->elements()) {
         if (!item.is_string()) return json_detail::invalid_type(item, "a string");
-        texts.push_back(std::move(item.get_ref<std::string&>()));
+        texts.emplace_back(item.get_string());
     }
     out = std::move(texts);
     return std::nullopt;
@@ -164,7 +195,7 @@ constexpr std::array<std::string_view, 7> kSubscriptionKeys = {
 constexpr std::array<std::string_view, 4> kPublishedKeys = {"registryId", "revision",
                                                             "publishedAtUtc", "fingerprint"};
 
-ReadError read_mod(Json& value, ModlistMod& mod) {
+ReadError read_mod(Value value, ModlistMod& mod) {
     const RecordView r(value, kModKeys);
     if (auto e = r.check("ModlistMod")) return e;
     if (auto e = read_text(r.member(0), mod.modId)) return e;
@@ -174,7 +205,7 @@ ReadError read_mod(Json& value, ModlistMod& mod) {
     return read_text(r.member(4), mod.configurationContent);
 }
 
-ReadError read_config(Json& value, ModlistConfig& config) {
+ReadError read_config(Value value, ModlistConfig& config) {
     const RecordView r(value, kConfigKeys);
     if (auto e = r.check("ModlistConfig")) return e;
     if (auto e = read_text(r.member(0), config.modId)) return e;
@@ -183,7 +214,7 @@ ReadError read_config(Json& value, ModlistConfig& config) {
     return read_text(r.member(3), config.content);
 }
 
-ReadError read_subscription(Json& value, OnlineSubscription& link) {
+ReadError read_subscription(Value value, OnlineSubscription& link) {
     const RecordView r(value, kSubscriptionKeys);
     if (auto e = r.check("OnlineSubscription")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -195,7 +226,7 @@ ReadError read_subscription(Json& value, OnlineSubscription& link) {
     return read_text(r.member(6), link.uploaderId);
 }
 
-ReadError read_published(Json& value, PublishedLink& link) {
+ReadError read_published(Value value, PublishedLink& link) {
     const RecordView r(value, kPublishedKeys);
     if (auto e = r.check("PublishedLink")) return e;
     if (auto e = read_text(r.member(0), link.registryId)) return e;
@@ -205,19 +236,20 @@ ReadError read_published(Json& value, PublishedLink& link) {
 }
 
 template <class T, class ReadItem>
-ReadError read_records(Json* v, std::optional<std::vector<T>>& out, ReadItem read_item) {
+ReadError read_records(const Member& v, std::optional<std::vector<T>>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     if (!v->is_array()) return json_detail::invalid_type(*v, "a sequence");
-    std::vector<T> items(v->size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (auto e = read_item((*v)[i], items[i])) return e;
+    std::vector<T> items;
+    items.reserve(v->size());
+    for (const Value element : v->elements()) {
+        if (auto e = read_item(element, items.emplace_back())) return e;
     }
     out = std::move(items);
     return std::nullopt;
 }
 
 template <class T, class ReadItem>
-ReadError read_link(Json* v, std::optional<T>& out, ReadItem read_item) {
+ReadError read_link(const Member& v, std::optional<T>& out, ReadItem read_item) {
     if (absent(v)) return std::nullopt;
     T link;
     if (auto e = read_item(*v, link)) return e;
@@ -225,12 +257,7 @@ ReadError read_link(Json* v, std::optional<T>& out, ReadItem read_item) {
     return std::nullopt;
 }
 
-Json* member_of(Json& object, std::string_view key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-ReadError read_modlist(Json& o, Modlist& list) {
+ReadError read_modlist(Value o, Modlist& list) {
     if (auto e = read_text(member_of(o, "name"), list.name)) return e;
     if (auto e = read_text(member_of(o, "description"), list.description)) return e;
     if (auto e = read_text(member_of(o, "icon"), list.icon)) return e;
@@ -251,37 +278,47 @@ ReadError read_modlist(Json& o, Modlist& list) {
     return read_link(member_of(o, "published"), list.published, read_published);
 }
 
-}  // namespace
-
-Result<Json, std::string> parse_json_value_text(std::string_view text) {
-    while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    text = trim_white_space(text);
-    if (text.empty()) return Err{std::string("The file is empty.")};
-    auto value = json::parse_json(text);
-    if (!value) {
-        auto lenient = json::parse_json5(text);
-        if (!lenient)
-            return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
-        value = std::move(lenient);
-    }
-    const json::DisposedTree disposed(*value);
-    normalize_keys(*value);
-    return std::move(*value);
-}
-
-Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
-    auto value = parse_json_value_text(text);
-    if (!value) return Err{std::move(value).error()};
-    const json::DisposedTree disposed(*value);
-    if (!value->is_object()) return Err{std::string("The file is not a modlist.")};
+Result<Modlist, std::string> modlist_of(Value value, PackedContents contents) {
+    if (!value.is_object()) return Err{std::string("The file is not a modlist.")};
     Modlist list;
-    if (auto error = read_modlist(*value, list))
+    if (auto error = read_modlist(value, list))
         return Err{fmt::format("The modlist is damaged: {}", *error)};
     if (contents == PackedContents::unpack) {
         if (auto unpacked = unpack_packed_contents(list); !unpacked)
             return Err{std::move(unpacked).error()};
     }
     return list;
+}
+
+// The text, without its leading byte-order marks and surrounding white space, as strict JSON or
+// else JSON5. A tree, not a Document: a list too large for memory must still be refused with an
+// answer, so its tree is released through dispose, and a Document that falls back to a tree
+// (when the tape can't be allocated) frees that with nlohmann's destructor, which allocates.
+Result<Json, std::string> list_tree(std::string_view text) {
+    while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    text = trim_white_space(text);
+    if (text.empty()) return Err{std::string("The file is empty.")};
+    if (auto value = json::parse_json(text)) return std::move(value).value();
+    auto lenient = json::parse_json5(text);
+    if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
+    return std::move(lenient).value();
+}
+
+}  // namespace
+
+Result<Json, std::string> parse_json_value_text(std::string_view text) {
+    auto value = list_tree(text);
+    if (!value) return Err{std::move(value).error()};
+    const json::DisposedTree disposed(*value);
+    normalize_keys(*value);
+    return std::move(*value);
+}
+
+Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
+    auto value = list_tree(text);
+    if (!value) return Err{std::move(value).error()};
+    const json::DisposedTree disposed(*value);
+    return modlist_of(*value, contents);
 }
 
 StatusOf<std::string> unpack_packed_contents(Modlist& list) {
@@ -300,7 +337,8 @@ StatusOf<std::string> unpack_packed_contents(Modlist& list) {
 
 Result<std::vector<ModlistConfig>, std::string> read_config_entries(Json& value) {
     std::optional<std::vector<ModlistConfig>> configs;
-    if (auto error = read_records(&value, configs, read_config)) return Err{std::move(*error)};
+    if (auto error = read_records(Member(value), configs, read_config))
+        return Err{std::move(*error)};
     return configs.value_or(std::vector<ModlistConfig>{});
 }
 

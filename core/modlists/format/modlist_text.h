@@ -41,8 +41,7 @@ Result<Modlist, std::string> parse_modlist_text(std::string_view text,
 StatusOf<std::string> unpack_packed_contents(Modlist& list);
 
 // The `configurations` entries of a (normalised) JSON value read as the modlist reader reads
-// them, their texts moved out of `value`; the failure is the description of the first wrong
-// value.
+// them; the failure is the description of the first wrong value.
 Result<std::vector<ModlistConfig>, std::string> read_config_entries(json::Json& value);
 
 // The list as a JSON object with the keys in file order and absent fields left out; links always

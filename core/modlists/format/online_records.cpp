@@ -1,6 +1,9 @@
 #include "core/modlists/format/online_records.h"
 
+#include <array>
+
 #include "core/modlists/format/modlist_entries.h"
+#include "core/modlists/format/value_text.h"
 #include "core/text/timestamp.h"
 
 namespace tovrin::modlists {
@@ -8,12 +11,7 @@ namespace tovrin::modlists {
 namespace {
 
 using json::Json;
-using json::trimmed_json_string_field;
-
-std::optional<double> record_time(const Json& record, std::string_view key) {
-    if (auto text = trimmed_json_string_field(record, key)) return parse_timestamp_ms(*text);
-    return std::nullopt;
-}
+using json::Value;
 
 const Json& member_or_null(const Json& object, std::string_view key) {
     static const Json null_value;
@@ -63,52 +61,77 @@ bool same_json(const Json& a, const Json& b) {
 
 }  // namespace
 
-std::optional<cloud::RegistryMod> read_mod_ref(const Json& value) {
-    auto id = trimmed_json_string_field(value, "modId");
+std::optional<cloud::RegistryMod> read_mod_ref(Value value) {
+    static constexpr std::array<std::string_view, 2> keys = {"modId", "version"};
+    const auto [id_member, version_member] = pick_members(value, keys);
+    auto id = trimmed_text_field(id_member);
     if (!id) return std::nullopt;
-    return cloud::RegistryMod{std::move(*id), trimmed_json_string_field(value, "version")};
+    return cloud::RegistryMod{std::move(*id), trimmed_text_field(version_member)};
 }
 
+namespace {
+
+// A record's members and its content's, each looked up once: a listing holds thousands.
+enum RecordKey { Content, Revision, DateAdded, CreatedAt, UpdatedAt };
+constexpr std::array<std::string_view, 5> record_keys = {"content", "revision", "dateAdded",
+                                                         "createdAt", "updatedAt"};
+enum ContentKey {
+    Name, Description, Version, Icon, IconColor, Uploader, UploaderName, UploaderId,
+    GameVersion, VsVersion, Mods
+};
+constexpr std::array<std::string_view, 11> content_keys = {
+    "name",       "description", "version",     "icon",        "iconColor", "uploader",
+    "uploaderName", "uploaderId", "gameVersion", "vsVersion", "mods"};
+
+std::optional<double> record_time(const std::optional<Value>& member) {
+    const std::string_view text = trimmed_text_view(member);
+    if (text.empty()) return std::nullopt;
+    return parse_timestamp_ms(text);
+}
+
+double revision_of(const std::optional<Value>& revision) {
+    if (!revision || !revision->is_number()) return 1;
+    const double value = revision->get_double();
+    return value < 1 ? 1 : value;
+}
+
+}  // namespace
+
 std::optional<cloud::RegistryEntry> modlist_from_online_record(std::string_view registry_id,
-                                                               const Json& record, bool complete) {
-    if (!record.is_object()) return std::nullopt;
-    const auto content_it = record.find("content");
-    if (content_it == record.end() || !content_it->is_object()) return std::nullopt;
-    const Json& content = *content_it;
+                                                               Value record, bool complete) {
+    const auto members = pick_members(record, record_keys);
+    if (!members[Content] || !members[Content]->is_object()) return std::nullopt;
+    const auto content = pick_members(*members[Content], content_keys);
 
     cloud::RegistryEntry entry;
     entry.registryId = std::string(registry_id);
-    entry.name = trimmed_json_string_field(content, "name");
-    entry.description = trimmed_json_string_field(content, "description");
-    entry.version = trimmed_json_string_field(content, "version");
-    entry.icon = clean_icon_name(trimmed_json_string_field(content, "icon"));
-    entry.iconColor = clean_icon_name(trimmed_json_string_field(content, "iconColor"));
-    entry.uploader = trimmed_json_string_field(content, "uploader");
-    if (!entry.uploader) entry.uploader = trimmed_json_string_field(content, "uploaderName");
-    entry.uploaderId = trimmed_json_string_field(content, "uploaderId");
-    entry.gameVersion = trimmed_json_string_field(content, "gameVersion");
-    if (!entry.gameVersion) entry.gameVersion = trimmed_json_string_field(content, "vsVersion");
-    if (const Json& mods = member_or_null(content, "mods"); mods.is_array()) {
-        for (const Json& item : mods) {
+    entry.name = trimmed_text_field(content[Name]);
+    entry.description = trimmed_text_field(content[Description]);
+    entry.version = trimmed_text_field(content[Version]);
+    entry.icon = clean_icon_name(trimmed_text_field(content[Icon]));
+    entry.iconColor = clean_icon_name(trimmed_text_field(content[IconColor]));
+    entry.uploader = trimmed_text_field(content[Uploader]);
+    if (!entry.uploader) entry.uploader = trimmed_text_field(content[UploaderName]);
+    entry.uploaderId = trimmed_text_field(content[UploaderId]);
+    entry.gameVersion = trimmed_text_field(content[GameVersion]);
+    if (!entry.gameVersion) entry.gameVersion = trimmed_text_field(content[VsVersion]);
+    if (const auto& mods = content[Mods]; mods && mods->is_array()) {
+        entry.mods.reserve(mods->size());
+        for (const Value item : mods->elements()) {
             if (auto mod = read_mod_ref(item)) entry.mods.push_back(std::move(*mod));
         }
     }
-    entry.revision = read_revision(record);
-    const auto added = record_time(record, "dateAdded");
-    entry.createdMs = record_time(record, "createdAt");
+    entry.revision = revision_of(members[Revision]);
+    const auto added = record_time(members[DateAdded]);
+    entry.createdMs = record_time(members[CreatedAt]);
     if (!entry.createdMs) entry.createdMs = added;
-    entry.updatedMs = record_time(record, "updatedAt");
+    entry.updatedMs = record_time(members[UpdatedAt]);
     if (!entry.updatedMs) entry.updatedMs = added;
     entry.complete = complete;
     return entry;
 }
 
-double read_revision(const Json& record) {
-    const Json& revision = member_or_null(record, "revision");
-    if (!revision.is_number()) return 1;
-    const double value = revision.get<double>();
-    return value < 1 ? 1 : value;
-}
+double read_revision(Value record) { return revision_of(record.find("revision")); }
 
 bool same_list_content(const Json& a, const Json& b) {
     for (const char* key : {"mods", "configurations", "exclusive", "disabledEntries"}) {

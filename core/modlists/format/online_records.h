@@ -2,7 +2,7 @@
 // `content` is the list (in the modlist shape) and whose other members carry its revision and
 // times. Malformed members read as missing; nothing here fails.
 //
-// Pure functions over JSON values; any thread.
+// Pure functions over JSON values (a Document's or a tree's); any thread.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/cloud/registry_entry.h"
+#include "core/json/document.h"
 #include "core/json/json.h"
 
 namespace tovrin::modlists {
@@ -19,11 +20,10 @@ namespace tovrin::modlists {
 // The listing entry of one record; none when the record or its `content` is not an object.
 // `complete` is copied into the entry.
 std::optional<cloud::RegistryEntry> modlist_from_online_record(std::string_view registry_id,
-                                                               const json::Json& record,
-                                                               bool complete);
+                                                               json::Value record, bool complete);
 
 // The record's numeric `revision`, raised to 1 when below; 1 when there is none.
-double read_revision(const json::Json& record);
+double read_revision(json::Value record);
 
 // Whether two contents carry equal `mods`, `configurations`, `exclusive` and `disabledEntries`
 // (a missing member counts as null). Numbers are equal only in the same written form: 1 differs
@@ -37,7 +37,7 @@ std::vector<std::pair<std::string, json::Json>> slot_contents_for_migration(
 
 // One element of an online list's `mods`: its trimmed, non-blank text `modId` and optional
 // trimmed `version`; none without a usable id.
-std::optional<cloud::RegistryMod> read_mod_ref(const json::Json& value);
+std::optional<cloud::RegistryMod> read_mod_ref(json::Value value);
 
 // The member `key` of a record of records, when it is an object whose `content` is an object:
 // the key and a copy of that content.

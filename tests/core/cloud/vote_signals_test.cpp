@@ -54,6 +54,40 @@ TEST(VoteSignals, WorkedOutFromTheReportsTree) {
     EXPECT_FALSE(read_vote_signals(file)) << "health is required";
 }
 
+// The signals file is read whole or not at all: any part of the wrong shape makes it unread.
+TEST(VoteSignals, AFileOfAnotherShapeIsNotRead) {
+    testing::TempDir folder;
+    const std::string base = R"("voters":[["a","b"]],"health":{"a":[1,0]})";
+    struct Case {
+        std::string text;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"{" + base + "}", true},
+        {"{" + base + R"(,"etag":"t","versions":{"a":{"1":[1,0,0,0,0]},"b":{}}})", true},
+        {"{" + base + R"(,"etag":7})", false},
+        {R"({"voters":[["a",1]],"health":{}})", false},
+        {R"({"voters":{},"health":{}})", false},
+        {R"({"voters":[],"health":{"a":[1]}})", false},
+        {R"({"voters":[],"health":{"a":[1,"x"]}})", false},
+        {"{" + base + R"(,"versions":{"a":{"1":[1,0,0,0]}}})", false},
+        {"{" + base + R"(,"versions":{"a":{"1":[1,0,0,0,-1]}}})", false},
+        {"{" + base + R"(,"voters":[]})", false},  // a key given twice
+        {"[]", false},
+    };
+    for (const auto& c : cases) {
+        folder.write(std::string(vote_signals_file_name), c.text);
+        const auto read = read_vote_signals(folder.path() / vote_signals_file_name);
+        EXPECT_EQ(read.has_value(), c.readable) << c.text;
+    }
+    folder.write(std::string(vote_signals_file_name), cases[1].text);
+    const auto read = read_vote_signals(folder.path() / vote_signals_file_name).value();
+    EXPECT_EQ(read.etag, "t");
+    EXPECT_EQ(read.health.at("a"), (std::pair<std::uint32_t, std::uint32_t>{1, 0}));
+    EXPECT_EQ(read.versions.at("a").at("1"), (VoteCounts{1, 0, 0, 0, 0}));
+    EXPECT_FALSE(read.versions.contains("b")) << "a mod without versions records none";
+}
+
 // A key as another client could write it: the text's bytes as they are, untrimmed.
 std::string raw_key(std::string_view text) {
     auto key = encode_base64(text);

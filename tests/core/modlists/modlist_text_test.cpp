@@ -130,6 +130,35 @@ TEST(ParseModlistText, AcceptsEntriesAndLinksAsArraysOfTheirValues) {
     EXPECT_EQ(list.published->publishedAtUtc, "2024-01-01T00:00:00Z");
 }
 
+// Strict JSON and JSON5 take different parsers; a comment sends the same text to the lenient
+// one, which must fill the list, or refuse it, exactly alike.
+TEST(ParseModlistText, StrictAndLenientTextsReadAlike) {
+    const char* texts[] = {
+        R"({"Name": "A", "name": "B", "Mods": [{"ModId": "x", "modId": "y", "IsActive": true},
+            ["z", "2", false]], "OnlineSubscription": {"RegistryId": "r", "SyncedRevision": 2}})",
+        R"({"configurations": [{"ModId": "m", "FileName": "f.json", "Content": "{}"}],
+            "disabledEntries": ["a@1"], "published": ["r", 1.5], "Exclusive": false})",
+        R"({"mods": [{"modId": "x"}, {"modId": 3}]})",
+        R"({"mods": [["a", "1", true, null, null, "extra"]]})",
+        R"({"published": {"registryId": "r", "revision": "2"}})",
+    };
+    for (const char* text : texts) {
+        const auto strict = parse_modlist_text(text);
+        const auto lenient = parse_modlist_text(std::string(text) + " // by hand");
+        ASSERT_EQ(strict.ok(), lenient.ok()) << text;
+        if (strict.ok())
+            EXPECT_EQ(*strict, *lenient) << text;
+        else
+            EXPECT_EQ(strict.error(), lenient.error()) << text;
+    }
+    const Modlist first = parsed(texts[0]);
+    EXPECT_EQ(first.name, "B");
+    ASSERT_EQ(first.mods->size(), 2u);
+    EXPECT_EQ(first.mods->at(0).modId, "y");
+    EXPECT_EQ(first.mods->at(1).isActive, false);
+    EXPECT_EQ(first.onlineSubscription->syncedRevision, 2.0);
+}
+
 TEST(WriteModlistJson, WritesTheFixedLayoutAndReadsBack) {
     Modlist list;
     list.name = "Mine \"quoted\" €";
