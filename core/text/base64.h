@@ -12,4 +12,7 @@ namespace tovrin {
 // of four characters.
 std::string encode_base64(std::string_view bytes);
 
+// Appends that text to `out`, for a writer that puts megabytes of it straight into its document.
+void append_base64(std::string& out, std::string_view bytes);
+
 }  // namespace tovrin

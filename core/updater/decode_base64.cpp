@@ -1,5 +1,6 @@
 #include "core/updater/decode_base64.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -11,14 +12,18 @@ namespace tovrin::updater {
 
 namespace {
 
-int symbol_value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// The value of each byte as a symbol, -1 for bytes that are not one: a table, because a payload
+// of a modlist PDF is megabytes of symbols.
+constexpr std::array<std::int8_t, 256> kSymbolValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        values[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+    return values;
+}();
+
+int symbol_value(unsigned char c) { return kSymbolValues[c]; }
 
 // The first fault of a UTF-8 text as the decoder names it: the length of the bad sequence (none
 // when the text ends inside one) and the index where the valid prefix ends.
@@ -84,17 +89,27 @@ Result<std::string, std::string> decode_base64_bytes(std::string_view text) {
     if (symbols % 4 == 1) return Err{fmt::format("Invalid input length: {}", symbols)};
     if (padding != (4 - symbols % 4) % 4) return Err{std::string("Invalid padding")};
 
-    std::string out;
-    out.reserve(symbols / 4 * 3 + 2);
+    std::string out(symbols / 4 * 3 + (symbols % 4 == 0 ? 0 : symbols % 4 - 1), '\0');
+    char* to = out.data();
+    auto value = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(symbol_value(static_cast<unsigned char>(text[i])));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= symbols; i += 4) {
+        const std::uint32_t group =
+            value(i) << 18 | value(i + 1) << 12 | value(i + 2) << 6 | value(i + 3);
+        *to++ = static_cast<char>(group >> 16);
+        *to++ = static_cast<char>(group >> 8 & 0xFF);
+        *to++ = static_cast<char>(group & 0xFF);
+    }
     std::uint32_t bits = 0;
     int count = 0;
-    for (std::size_t i = 0; i < symbols; ++i) {
-        bits = (bits << 6) |
-               static_cast<std::uint32_t>(symbol_value(static_cast<unsigned char>(text[i])));
+    for (; i < symbols; ++i) {
+        bits = (bits << 6) | value(i);
         count += 6;
         if (count >= 8) {
             count -= 8;
-            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+            *to++ = static_cast<char>((bits >> count) & 0xFF);
         }
     }
     // Bits left over belong to no byte; a canonical encoding leaves them zero.

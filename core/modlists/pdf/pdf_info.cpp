@@ -38,11 +38,22 @@ std::optional<std::string> utf16be_to_utf8(const std::string& bytes, std::size_t
     return out;
 }
 
+// Whether PDFDocEncoding gives every byte its own ASCII character: it does for all of ASCII but
+// 24 to 31 (accents) and 127 (undefined). A payload of Base64 is such a text, and megabytes long.
+bool pdf_doc_is_ascii(const std::string& bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x7F || (c >= 24 && c <= 31)) return false;
+    }
+    return true;
+}
+
 std::optional<std::string> text_string(QPDFObjectHandle value) {
     if (!value.isString()) return std::nullopt;
-    const std::string bytes = value.getStringValue();
+    std::string bytes = value.getStringValue();
     if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
         return utf16be_to_utf8(bytes, 2);
+    if (pdf_doc_is_ascii(bytes)) return bytes;
     return QUtil::pdf_doc_to_utf8(bytes);
 }
 

@@ -44,8 +44,9 @@ struct PdfLayout {
 };
 
 // A number as the document writes reals: whole numbers with ".0", others in their shortest exact
-// form ("40.0", "0.13", "765.6").
+// form ("40.0", "0.13", "765.6"); the second form appends it to `out`.
 std::string pdf_real_text(float value);
+void append_pdf_real(std::string& out, float value);
 
 // The Windows-1252 byte that draws `cp`; "?" for characters the encoding lacks.
 char to_win_ansi(char32_t cp);

@@ -30,9 +30,44 @@ std::optional<std::string_view> after_marker(const std::optional<std::string>& t
     return trimmed.substr(marker.size());
 }
 
+// NUL, or the white space of ASCII (tab, line feed, vertical tab, form feed, carriage return,
+// space): the only white space a text of ASCII can hold.
+bool ascii_white_space_or_nul(unsigned char c) { return c == 0 || c == ' ' || (c >= 9 && c <= 13); }
+
+// The text without NULs and white space, when it is all ASCII and does not start (after those)
+// with "{" or "[", the mark of raw JSON; none otherwise.
+std::optional<std::string> ascii_base64_symbols(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && ascii_white_space_or_nul(static_cast<unsigned char>(text[first])))
+        ++first;
+    if (first < text.size() && (text[first] == '{' || text[first] == '[')) return std::nullopt;
+    std::string symbols;
+    symbols.reserve(text.size() - first);
+    std::size_t run = first;  // start of the stretch of symbols being looked at
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return std::nullopt;
+        if (!ascii_white_space_or_nul(c)) continue;
+        symbols.append(text.substr(run, i - run));
+        run = i + 1;
+    }
+    symbols.append(text.substr(run));
+    return symbols;
+}
+
+// The Base64 text decoded, when that gives UTF-8 text that is not blank.
+std::optional<std::string> decoded_text(std::string_view symbols) {
+    auto decoded = updater::decode_base64_bytes(symbols);
+    if (!decoded || !is_valid_utf8(*decoded) || is_blank(*decoded)) return std::nullopt;
+    return std::move(*decoded);
+}
+
 }  // namespace
 
 std::optional<std::string> decode_pdf_payload(std::string_view raw) {
+    // An ASCII text, as every payload we write is, has only ASCII white space: it is dropped in
+    // one pass, without the copies the general path makes.
+    if (auto compact = ascii_base64_symbols(raw)) return decoded_text(*compact);
     std::string text(raw);
     std::erase(text, '\0');
     const std::string_view trimmed = trim_white_space(text);
@@ -44,9 +79,7 @@ std::optional<std::string> decode_pdf_payload(std::string_view raw) {
         const char32_t cp = next_code_point(valid, pos);
         if (!is_white_space(cp)) compact.append(valid, start, pos - start);
     }
-    auto decoded = updater::decode_base64_bytes(compact);
-    if (!decoded || !is_valid_utf8(*decoded) || is_blank(*decoded)) return std::nullopt;
-    return std::move(*decoded);
+    return decoded_text(compact);
 }
 
 Result<ConfigList, std::string> parse_config_list(std::string_view text) {
@@ -93,6 +126,7 @@ Result<Modlist, std::string> read_modlist_pdf(std::string_view bytes,
     if (!info->has_info || !list_text) return Err{std::string(kNotOurs)};
     const auto list_payload = decode_pdf_payload(*list_text);
     if (!list_payload) return Err{std::string("The modlist data in this PDF is damaged.")};
+    info->subject.reset();  // megabytes for a long list, no longer needed while it is read
     auto list = parse_modlist_text(*list_payload);
     if (!list) return Err{std::move(list).error()};
 

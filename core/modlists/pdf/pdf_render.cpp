@@ -1,19 +1,17 @@
-// The PDF objects are built with qpdf; their content streams are our own text, compressed with
-// Flate only where that makes them smaller (qpdf itself would compress every stream).
+// The document is written straight into one buffer by PdfWriter, object by object, in the order
+// of its numbers: the catalog, the document information, the page tree, the shared resources and
+// fonts, then each page followed by its link annotations and its content stream. A page's text
+// operations are dropped once its stream is written, so the layout and the document are not both
+// held whole.
 
 #include "core/modlists/pdf/pdf_render.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include "core/json/json.h"
 #include "core/modlists/format/modlist_text.h"
 #include "core/modlists/pdf/pdf_layout.h"
+#include "core/modlists/pdf/pdf_writer.h"
 #include "core/text/base64.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space.h"
@@ -21,8 +19,6 @@
 namespace tovrin::modlists {
 
 namespace {
-
-using Handle = QPDFObjectHandle;
 
 std::string trimmed_or(const std::optional<std::string>& text, std::string_view fallback) {
     if (text) {
@@ -70,134 +66,155 @@ PdfLayout lay_out(const PdfExportInput& input) {
     return layout;
 }
 
-// Flate at the default level, or none when that does not make the data smaller.
-std::optional<std::string> deflated_if_smaller(const std::string& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
-                 reinterpret_cast<const Bytef*>(data.data()),
-                 static_cast<uLong>(data.size())) != Z_OK ||
-        size >= data.size())
-        return std::nullopt;
-    out.resize(size);
-    return out;
-}
+// Object numbers: the fixed objects first, then per page its dictionary, its annotations and its
+// content stream.
+constexpr int kCatalog = 1, kInfo = 2, kPageTree = 3, kResources = 4, kFirstFont = 5;
+constexpr int kFirstPage = kFirstFont + 3;
 
-Handle new_stream(QPDF& pdf, const std::string& data) {
-    Handle stream = Handle::newStream(&pdf);
-    if (auto deflated = deflated_if_smaller(data))
-        stream.replaceStreamData(*deflated, Handle::newName("/FlateDecode"), Handle::newNull());
-    else
-        stream.replaceStreamData(data, Handle::newNull(), Handle::newNull());
-    return stream;
-}
+// The payloads as compact JSON; the writer puts their Base64 into the document.
+struct InfoPayloads {
+    std::string list;
+    std::optional<std::string> configs;  // none: "NONE"
+};
 
-Handle real(float value) { return Handle::newReal(pdf_real_text(value)); }
-
-Handle font(QPDF& pdf, const char* base_font) {
-    Handle dict = Handle::newDictionary();
-    dict.replaceKey("/Type", Handle::newName("/Font"));
-    dict.replaceKey("/Subtype", Handle::newName("/Type1"));
-    dict.replaceKey("/BaseFont", Handle::newName(base_font));
-    dict.replaceKey("/Encoding", Handle::newName("/WinAnsiEncoding"));
-    return pdf.makeIndirectObject(dict);
-}
-
-Handle link_annotation(QPDF& pdf, const PdfLink& link) {
-    Handle action = Handle::newDictionary();
-    action.replaceKey("/S", Handle::newName("/URI"));
-    action.replaceKey("/URI", Handle::newString(link.address));
-    Handle border = Handle::newArray();
-    for (int i = 0; i < 3; ++i) border.appendItem(Handle::newInteger(0));
-    Handle rect = Handle::newArray();
-    for (float v : {link.left, link.bottom, link.right, link.top}) rect.appendItem(real(v));
-    Handle annotation = Handle::newDictionary();
-    annotation.replaceKey("/Type", Handle::newName("/Annot"));
-    annotation.replaceKey("/Subtype", Handle::newName("/Link"));
-    annotation.replaceKey("/Rect", rect);
-    annotation.replaceKey("/Border", border);
-    annotation.replaceKey("/A", action);
-    return pdf.makeIndirectObject(annotation);
-}
-
-std::string list_payload(const Modlist& list) {
-    return encode_base64(json::write_compact(modlist_json(list, false)));
-}
-
-std::string config_payload(const std::vector<ModlistConfig>& configs) {
-    json::Json entries = json::Json::array();
-    for (const ModlistConfig& config : configs) entries.push_back(config_entry_json(config));
-    json::Json object = json::Json::object();
-    object["configurations"] = std::move(entries);
-    return encode_base64(json::write_compact(object));
-}
-
-Handle info_dictionary(QPDF& pdf, const PdfExportInput& input) {
-    const Modlist& list = input.list;
-    Handle info = Handle::newDictionary();
-    info.replaceKey("/Title",
-                    Handle::newString(pdf_text_string(trimmed_or(list.name, "Installed Mods"))));
-    info.replaceKey("/Author",
-                    Handle::newString(pdf_text_string(trimmed_or(list.uploader, "Unknown"))));
-    info.replaceKey("/Subject",
-                    Handle::newString(std::string(kModlistMarker) + list_payload(list)));
-    const bool has_configs = input.configs && !input.configs->empty();
-    info.replaceKey("/Keywords", Handle::newString(std::string(kConfigMarker) +
-                                                   (has_configs ? config_payload(*input.configs)
-                                                                : std::string("NONE"))));
-    info.replaceKey("/Creator", Handle::newString("Tovrin"));
-    info.replaceKey("/Producer", Handle::newString("Tovrin"));
-    return pdf.makeIndirectObject(info);
-}
-
-std::string build_document(const PdfExportInput& input, const PdfLayout& layout) {
-    QPDF pdf;
-    pdf.emptyPDF();
-
-    Handle fonts = Handle::newDictionary();
-    fonts.replaceKey("/F1", font(pdf, "/Helvetica"));
-    fonts.replaceKey("/F2", font(pdf, "/Helvetica-Bold"));
-    fonts.replaceKey("/F3", font(pdf, "/Helvetica-Oblique"));
-    Handle resources = Handle::newDictionary();
-    resources.replaceKey("/Font", fonts);
-    resources = pdf.makeIndirectObject(resources);
-
-    Handle tree = pdf.getRoot().getKey("/Pages");
-    Handle kids = Handle::newArray();
-    for (const PdfPage& page : layout.pages) {
-        Handle media_box = Handle::newArray();
-        media_box.appendItem(Handle::newInteger(0));
-        media_box.appendItem(Handle::newInteger(0));
-        media_box.appendItem(real(kPageWidth));
-        media_box.appendItem(real(kPageHeight));
-        Handle dict = Handle::newDictionary();
-        dict.replaceKey("/Type", Handle::newName("/Page"));
-        dict.replaceKey("/Parent", tree);
-        dict.replaceKey("/Contents", new_stream(pdf, page.operations));
-        dict.replaceKey("/Resources", resources);
-        dict.replaceKey("/MediaBox", media_box);
-        if (!page.links.empty()) {
-            Handle annotations = Handle::newArray();
-            for (const PdfLink& link : page.links)
-                annotations.appendItem(link_annotation(pdf, link));
-            dict.replaceKey("/Annots", annotations);
-        }
-        kids.appendItem(pdf.makeIndirectObject(dict));
+InfoPayloads info_payloads(const PdfExportInput& input) {
+    InfoPayloads payloads;
+    payloads.list = json::write_compact(modlist_json(input.list, false));
+    if (input.configs && !input.configs->empty()) {
+        json::Json entries = json::Json::array();
+        for (const ModlistConfig& config : *input.configs)
+            entries.push_back(config_entry_json(config));
+        json::Json object = json::Json::object();
+        object["configurations"] = std::move(entries);
+        payloads.configs = json::write_compact(object);
     }
-    tree.replaceKey("/Kids", kids);
-    tree.replaceKey("/Count", Handle::newInteger(static_cast<long long>(layout.pages.size())));
-    pdf.getTrailer().replaceKey("/Info", info_dictionary(pdf, input));
+    return payloads;
+}
 
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setCompressStreams(false);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setObjectStreamMode(qpdf_o_disable);
-    writer.forcePDFVersion("1.5");
-    writer.setDeterministicID(true);
-    writer.write();
-    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+// A marker and the Base64 of a payload as a literal string: neither holds a character that a
+// literal string escapes.
+void append_payload_string(std::string& out, std::string_view marker, std::string_view payload) {
+    out += '(';
+    out += marker;
+    append_base64(out, payload);
+    out += ')';
+}
+
+void append_info_dictionary(std::string& out, const Modlist& list, const InfoPayloads& payloads) {
+    out += "<< /Title ";
+    append_pdf_string(out, pdf_text_string(trimmed_or(list.name, "Installed Mods")));
+    out += " /Author ";
+    append_pdf_string(out, pdf_text_string(trimmed_or(list.uploader, "Unknown")));
+    out += " /Subject ";
+    append_payload_string(out, kModlistMarker, payloads.list);
+    out += " /Keywords ";
+    if (payloads.configs)
+        append_payload_string(out, kConfigMarker, *payloads.configs);
+    else
+        append_pdf_string(out, std::string(kConfigMarker) + "NONE");
+    out += " /Creator (Tovrin) /Producer (Tovrin) >>";
+}
+
+void append_rect(std::string& out, const PdfLink& link) {
+    out += '[';
+    for (float v : {link.left, link.bottom, link.right, link.top}) {
+        out += ' ';
+        append_pdf_real(out, v);
+    }
+    out += " ]";
+}
+
+void write_link(PdfWriter& writer, const PdfLink& link) {
+    writer.begin_object();
+    std::string& out = writer.out();
+    out += "<< /A << /S /URI /URI ";
+    append_pdf_string(out, link.address);
+    out += " >> /Border [ 0 0 0 ] /Rect ";
+    append_rect(out, link);
+    out += " /Subtype /Link /Type /Annot >>";
+    writer.end_object();
+}
+
+void write_page(PdfWriter& writer, const PdfPage& page, int number) {
+    writer.begin_object();
+    std::string& out = writer.out();
+    out += "<< ";
+    if (!page.links.empty()) {
+        out += "/Annots [";
+        for (std::size_t i = 0; i < page.links.size(); ++i) {
+            out += ' ';
+            append_reference(out, number + 1 + static_cast<int>(i));
+        }
+        out += " ] ";
+    }
+    out += "/Contents ";
+    append_reference(out, number + 1 + static_cast<int>(page.links.size()));
+    out += " /MediaBox [ 0 0 ";
+    append_pdf_real(out, kPageWidth);
+    out += ' ';
+    append_pdf_real(out, kPageHeight);
+    out += " ] /Parent ";
+    append_reference(out, kPageTree);
+    out += " /Resources ";
+    append_reference(out, kResources);
+    out += " /Type /Page >>";
+    writer.end_object();
+}
+
+// What the document will take, so that its buffer is allocated once: the information as it is,
+// the text operations at about a third once compressed, and the objects around them.
+std::size_t expected_size(const InfoPayloads& payloads, const PdfLayout& layout) {
+    std::size_t bytes =
+        (payloads.list.size() + (payloads.configs ? payloads.configs->size() : 0)) / 3 * 4 + 4096;
+    for (const PdfPage& page : layout.pages) {
+        bytes += page.operations.size() / 3 + 256;
+        for (const PdfLink& link : page.links) bytes += link.address.size() + 160;
+    }
+    return bytes;
+}
+
+std::string build_document(const PdfExportInput& input, const InfoPayloads& payloads,
+                           PdfLayout layout) {
+    PdfWriter writer(expected_size(payloads, layout));
+
+    std::vector<int> page_numbers;
+    page_numbers.reserve(layout.pages.size());
+    int next = kFirstPage;
+    for (const PdfPage& page : layout.pages) {
+        page_numbers.push_back(next);
+        next += 2 + static_cast<int>(page.links.size());
+    }
+
+    writer.object(fmt::format("<< /Pages {} 0 R /Type /Catalog >>", kPageTree));
+    writer.begin_object();
+    append_info_dictionary(writer.out(), input.list, payloads);
+    writer.end_object();
+    writer.begin_object();
+    std::string& tree = writer.out();
+    tree += "<< /Count ";
+    tree += std::to_string(layout.pages.size());
+    tree += " /Kids [";
+    for (int number : page_numbers) {
+        tree += ' ';
+        append_reference(tree, number);
+    }
+    tree += " ] /Type /Pages >>";
+    writer.end_object();
+    writer.object(fmt::format("<< /Font << /F1 {} 0 R /F2 {} 0 R /F3 {} 0 R >> >>", kFirstFont,
+                              kFirstFont + 1, kFirstFont + 2));
+    for (const char* base_font : {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique"})
+        writer.object(fmt::format(
+            "<< /BaseFont /{} /Encoding /WinAnsiEncoding /Subtype /Type1 /Type /Font >>",
+            base_font));
+
+    for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+        PdfPage& page = layout.pages[i];
+        write_page(writer, page, page_numbers[i]);
+        for (const PdfLink& link : page.links) write_link(writer, link);
+        writer.stream(page.operations);
+        page = PdfPage{};
+    }
+    return writer.finish(kCatalog, kInfo);
 }
 
 }  // namespace
@@ -226,7 +243,10 @@ std::string pdf_text_string(std::string_view utf8) {
 }
 
 std::string render_modlist_pdf(const PdfExportInput& input) {
-    return build_document(input, lay_out(input));
+    // The payloads first: the JSON they are written from is at its largest while they are made,
+    // and the layout is not there yet.
+    const InfoPayloads payloads = info_payloads(input);
+    return build_document(input, payloads, lay_out(input));
 }
 
 }  // namespace tovrin::modlists

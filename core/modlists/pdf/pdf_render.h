@@ -2,7 +2,7 @@
 // again: the list and its config files travel in the document information as Base64 payloads
 // ("TOVRIN:MODLIST:" in Subject, "TOVRIN:CONFIG:" in Keywords).
 //
-// Pure; never fails; any thread (each call has its own qpdf document).
+// Pure; never fails; any thread.
 #pragma once
 
 #include <optional>
