@@ -7,6 +7,7 @@
 #include <simdjson.h>
 
 #include "core/json/document.h"
+#include "core/json/dispose.h"
 
 namespace tovrin::json {
 
@@ -89,8 +90,19 @@ Result<Document, JsonError> Document::parse(std::string_view text, DuplicateKeys
 }
 
 Document::Document(Document&&) noexcept = default;
-Document& Document::operator=(Document&&) noexcept = default;
-Document::~Document() = default;
+
+Document& Document::operator=(Document&& other) noexcept {
+    if (tree_) dispose(*tree_);
+    tape_ = std::move(other.tape_);
+    tree_ = std::move(other.tree_);
+    return *this;
+}
+
+// A tree is taken apart without allocating: a document is often let go of because memory ran
+// out, and a failure in a destructor would end the process.
+Document::~Document() {
+    if (tree_) dispose(*tree_);
+}
 
 Value Document::root() const {
     if (tree_) return Value(*tree_);

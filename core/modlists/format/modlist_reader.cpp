@@ -294,14 +294,25 @@ Result<Modlist, std::string> modlist_of(Value value, PackedContents contents) {
 // else JSON5. A tree, not a Document: a list too large for memory must still be refused with an
 // answer, so its tree is released through dispose, and a Document that falls back to a tree
 // (when the tape can't be allocated) frees that with nlohmann's destructor, which allocates.
-Result<Json, std::string> list_tree(std::string_view text) {
+// The text without its byte-order marks and surrounding white space; an error when nothing is left.
+Result<std::string_view, std::string> list_text(std::string_view text) {
     while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     text = trim_white_space(text);
     if (text.empty()) return Err{std::string("The file is empty.")};
-    if (auto value = json::parse_json(text)) return std::move(value).value();
+    return text;
+}
+
+Result<Json, std::string> lenient_tree(std::string_view text) {
     auto lenient = json::parse_json5(text);
     if (!lenient) return Err{fmt::format("The file is not valid JSON: {}", lenient.error().text())};
     return std::move(lenient).value();
+}
+
+Result<Json, std::string> list_tree(std::string_view text) {
+    auto trimmed = list_text(text);
+    if (!trimmed) return Err{std::move(trimmed).error()};
+    if (auto value = json::parse_json(*trimmed)) return std::move(value).value();
+    return lenient_tree(*trimmed);
 }
 
 }  // namespace
@@ -315,7 +326,11 @@ Result<Json, std::string> parse_json_value_text(std::string_view text) {
 }
 
 Result<Modlist, std::string> parse_modlist_text(std::string_view text, PackedContents contents) {
-    auto value = list_tree(text);
+    auto trimmed = list_text(text);
+    if (!trimmed) return Err{std::move(trimmed).error()};
+    // Strict JSON, nearly every list, is read from the text without a tree.
+    if (auto document = json::Document::parse(*trimmed)) return modlist_of(document->root(), contents);
+    auto value = lenient_tree(*trimmed);
     if (!value) return Err{std::move(value).error()};
     const json::DisposedTree disposed(*value);
     return modlist_of(*value, contents);

@@ -49,11 +49,13 @@ TEST(VoteSignalsSlot, ReusesItsLoadAndRefreshesInBoundedPages) {
     EXPECT_EQ(first.data->report_counts.at("alpha").at("1.0"), (cloud::VoteCounts{0, 0, 0, 1, 0}));
     EXPECT_EQ(first.data->report_counts.size(), 451u);
     EXPECT_FALSE(first.data->report_counts.contains("flooded"));
-    for (const auto& r : fake.requests())
-        if (r["path"] == "/current/compatVotes.json")
+    for (const auto& r : fake.requests()) {
+        if (r["path"] == "/current/compatVotes.json") {
             EXPECT_TRUE(r.value("query", "").find("limitToFirst=") != std::string::npos ||
                         r.value("query", "") == "shallow=true&")
                 << r;
+        }
+    }
     now += 59s;
     const auto requests = votes_requests(fake, 200);
     const auto second = load_vote_signals(*state);

@@ -303,8 +303,9 @@ TEST_F(RulesTable, RawWritesAgainstTheRules) {
         const auto seeded = fake.tree()["current"];
         const auto status = send(row.writer, row.method, row.path, row.body);
         EXPECT_EQ(status, row.accepted ? 200 : 401) << row.what;
-        if (!row.accepted)
+        if (!row.accepted) {
             EXPECT_EQ(fake.tree()["current"], seeded) << row.what << " changed the tree";
+        }
     }
 }
 

@@ -89,7 +89,7 @@ TEST(SummarizeStoredList, DescribesTheListAndItsLinks) {
     list.configurations = std::vector<ModlistConfig>{{"x", "x.json", std::nullopt, "{}"}};
     list.includeModVersions = false;
     list.onlineSubscription =
-        OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt};
+        OnlineSubscription{"reg", 2, 5, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     Modlist as_loaded = list;
     drop_inactive_entries(as_loaded);
     list.published = PublishedLink{"pub", 3, std::nullopt, modlist_fingerprint(as_loaded)};
