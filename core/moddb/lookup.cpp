@@ -4,7 +4,9 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_set>
 
+#include "core/moddb/cache.h"
 #include "core/moddb/catalogue.h"
 #include "core/text/ascii.h"
 
@@ -37,14 +39,42 @@ std::vector<Answer> fetch_all(const ModDbClient& client, const std::vector<std::
     return answers;
 }
 
+// Up to this many ids, opening each record file costs less than listing the folder.
+constexpr std::size_t few_ids_to_open = 32;
+
+// The names of the record files there are (none for a missing folder); nothing when the folder
+// can't be listed, so that each file is tried.
+std::optional<std::unordered_set<std::string>> record_file_names(const std::filesystem::path& cache_folder) {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(mod_records_folder(cache_folder), error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return names;
+        return std::nullopt;
+    }
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error) return std::nullopt;
+        names.insert(it->path().filename().string());
+    }
+    if (error) return std::nullopt;
+    return names;
+}
+
 }  // namespace
 
 RecordMap load_cached_mod_records(const std::filesystem::path& cache_folder,
                                   const std::vector<std::string>& mod_ids) {
+    // A long list (a modlist of thousands of mods) mostly names mods never looked up: one
+    // listing of the folder spares an open that fails for each of them.
+    std::optional<std::unordered_set<std::string>> present;
+    if (mod_ids.size() > few_ids_to_open) present = record_file_names(cache_folder);
     RecordMap records;
-    for (const auto& id : mod_ids)
+    for (const auto& id : mod_ids) {
+        if (present && !present->contains(mod_record_path(cache_folder, id).filename().string()))
+            continue;
         if (auto record = read_stamped(cache_folder, id))
             records.insert_or_assign(ascii_lowercase(id), std::move(*record));
+    }
     return records;
 }
 

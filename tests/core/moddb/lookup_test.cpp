@@ -1,7 +1,9 @@
 // Mod record lookups: freshness, duplicates, at most four in flight, one fetched time, errors.
 #include <gtest/gtest.h>
 
+#include "core/moddb/cache.h"
 #include "core/moddb/lookup.h"
+#include "support/temp_dir.h"
 #include "moddb_fixture.h"
 
 namespace tovrin::moddb {
@@ -78,6 +80,32 @@ TEST_F(LookupTest, UnknownModsAndFailures) {
     const auto stale = lookup_mod(*client_, "m6", false);
     ASSERT_TRUE(stale.record);
     EXPECT_TRUE(stale.error);
+}
+
+// A long list is read through one listing of the records folder: it finds the same records as
+// one read per id, in any spelling, and nothing when the folder is missing.
+TEST(CachedModRecords, ALongListFindsWhatEachReadAloneFinds) {
+    testing::TempDir dir;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100; ++i) ids.push_back("Mod" + std::to_string(i));
+    EXPECT_TRUE(load_cached_mod_records(dir.path(), ids).empty());
+    for (int i = 0; i < 100; i += 7)
+        ASSERT_TRUE(write_cache_entry(dir.path(), "mod" + std::to_string(i),
+                                      json::Json{{"name", i}}, 1000 + i));
+    ids.push_back("../escape");
+    const RecordMap long_read = load_cached_mod_records(dir.path(), ids);
+    RecordMap one_by_one;
+    for (std::size_t i = 0; i < ids.size(); i += 20) {
+        const std::vector<std::string> few(ids.begin() + i, ids.begin() + std::min(i + 20, ids.size()));
+        one_by_one.merge(load_cached_mod_records(dir.path(), few));
+    }
+    EXPECT_EQ(long_read.size(), 15u);
+    ASSERT_EQ(long_read.size(), one_by_one.size());
+    for (const auto& [id, record] : one_by_one) {
+        ASSERT_TRUE(long_read.contains(id)) << id;
+        EXPECT_EQ(long_read.at(id).data, record.data) << id;
+    }
+    EXPECT_EQ(long_read.at("mod14").data["name"], 14);
 }
 
 }  // namespace
