@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ std::filesystem::path mod_records_folder(const std::filesystem::path& folder);
 // file or the target.
 Status write_stamped(const std::filesystem::path& target, const json::Json& data,
                      double fetched_ms);
+
+// The catalogue's entries written as the same compact text as write_keyed_cache(to_json(entries)),
+// straight from the records through one buffer, a large piece at a time, so that no tree or whole
+// text of them is held.
+Status write_catalogue_entries(const std::filesystem::path& folder, std::string_view key,
+                               std::span<const ModDbListEntry> entries, double fetched_ms);
 
 Status write_keyed_cache(const std::filesystem::path& folder, std::string_view key,
                          const json::Json& data, double fetched_ms);
