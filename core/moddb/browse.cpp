@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/parallel_for.h>
+
 #include "core/mods/unicode_case.h"
 #include "core/text/ascii.h"
 #include "core/text/utf8.h"
@@ -145,16 +147,16 @@ bool before(const SortItem& a, const SortItem& b, BrowseSort sort, bool has_word
 
 namespace {
 
-// Builds a BrowseTexts whose storage is reserved up front for the most the texts can take (full
-// lower-casing at most triples the bytes: an invalid byte becomes U+FFFD), so no view into it
-// moves while it is built.
-class TextsBuilder {
+// Fills the texts of a share of the catalogue into one block, whose storage is reserved up front
+// for the most the texts can take (full lower-casing at most triples the bytes: an invalid byte
+// becomes U+FFFD), so no view into it moves while it is filled.
+class BlockFiller {
 public:
-    explicit TextsBuilder(std::span<const ModDbListEntry> catalogue) {
+    BlockFiller(std::span<const ModDbListEntry> entries, TextBlock& block) : block_(block) {
         std::size_t bytes = 0;
         std::size_t list_items = 0;
         std::size_t name_bytes = 0;
-        for (const auto& entry : catalogue) {
+        for (const auto& entry : entries) {
             name_bytes += entry.name.size();
             bytes += entry.name.size() + (entry.author ? entry.author->size() : 0) +
                      (entry.summary ? entry.summary->size() : 0);
@@ -162,51 +164,58 @@ public:
             for (const auto& tag : entry.tags) bytes += tag.size();
             list_items += entry.modIds.size() + entry.tags.size();
         }
-        texts_->entries.reserve(catalogue.size());
-        texts_->lowered.reserve(3 * bytes);
-        texts_->lists.reserve(list_items);
-        texts_->word_starts.reserve(3 * name_bytes);
+        block_.lowered.reserve(3 * bytes);
+        block_.lists.reserve(list_items);
+        block_.word_starts.reserve(3 * name_bytes);
     }
 
-    void add(const ModDbListEntry& entry) {
+    EntryTexts texts_of(const ModDbListEntry& entry) {
         EntryTexts t;
         t.name = lowered(entry.name);
-        const std::size_t words = texts_->word_starts.size();
-        add_word_starts(t.name, texts_->word_starts);
-        t.name_word_starts = std::span(texts_->word_starts).subspan(words);
+        const std::size_t words = block_.word_starts.size();
+        add_word_starts(t.name, block_.word_starts);
+        t.name_word_starts = std::span(block_.word_starts).subspan(words);
         if (entry.author) t.author = lowered(*entry.author);
         if (entry.summary) t.summary = lowered(*entry.summary);
         t.mod_ids = list(entry.modIds);
         t.tags = list(entry.tags);
-        texts_->entries.push_back(t);
+        return t;
     }
-
-    std::shared_ptr<const BrowseTexts> finish() { return std::move(texts_); }
 
 private:
     std::string_view lowered(const std::string& text) {
         const std::string lower = mods::lower_case_full(text);
         if (lower == text) return text;
-        const std::size_t at = texts_->lowered.size();
-        texts_->lowered += lower;
-        return std::string_view(texts_->lowered).substr(at);
+        const std::size_t at = block_.lowered.size();
+        block_.lowered += lower;
+        return std::string_view(block_.lowered).substr(at);
     }
 
     std::span<const std::string_view> list(const std::vector<std::string>& items) {
-        const std::size_t at = texts_->lists.size();
-        for (const auto& item : items) texts_->lists.push_back(lowered(item));
-        return std::span(texts_->lists).subspan(at);
+        const std::size_t at = block_.lists.size();
+        for (const auto& item : items) block_.lists.push_back(lowered(item));
+        return std::span(block_.lists).subspan(at);
     }
 
-    std::shared_ptr<BrowseTexts> texts_ = std::make_shared<BrowseTexts>();
+    TextBlock& block_;
 };
+
+constexpr std::size_t entries_per_block = 2048;
 
 }  // namespace
 
 std::shared_ptr<const BrowseTexts> make_browse_texts(std::span<const ModDbListEntry> catalogue) {
-    TextsBuilder builder(catalogue);
-    for (const auto& entry : catalogue) builder.add(entry);
-    return builder.finish();
+    auto texts = std::make_shared<BrowseTexts>();
+    texts->entries.resize(catalogue.size());
+    texts->blocks.resize((catalogue.size() + entries_per_block - 1) / entries_per_block);
+    tbb::parallel_for(std::size_t{0}, texts->blocks.size(), [&](std::size_t b) {
+        const std::size_t first = b * entries_per_block;
+        const auto share = catalogue.subspan(first, std::min(entries_per_block, catalogue.size() - first));
+        BlockFiller filler(share, texts->blocks[b]);
+        for (std::size_t i = 0; i < share.size(); ++i)
+            texts->entries[first + i] = filler.texts_of(share[i]);
+    });
+    return texts;
 }
 
 std::vector<std::string> query_words(std::string_view text) {

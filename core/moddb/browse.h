@@ -87,13 +87,17 @@ struct EntryTexts {
     std::span<const std::string_view> mod_ids;
     std::span<const std::string_view> tags;
 };
-// One block of text and one list of views for all entries rather than strings of their own, so
-// the texts take little more than their bytes.
-struct BrowseTexts {
-    std::vector<EntryTexts> entries;
+// Blocks of text and lists of views shared by many entries rather than strings of their own, so
+// the texts take little more than their bytes. Made on several threads, one block per share of
+// the catalogue.
+struct TextBlock {
     std::string lowered;                   // the lower-cased texts that differ, back to back
     std::vector<std::string_view> lists;   // the entries' mod ids and tags
     std::vector<std::uint32_t> word_starts;
+};
+struct BrowseTexts {
+    std::vector<EntryTexts> entries;
+    std::vector<TextBlock> blocks;
 };
 std::shared_ptr<const BrowseTexts> make_browse_texts(std::span<const ModDbListEntry> catalogue);
 

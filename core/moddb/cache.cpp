@@ -46,7 +46,11 @@ auto read_stamped_document(const std::filesystem::path& path, bool data_required
 }
 
 // A keyed file whose data is a list, read in runs straight from the file (piecewise_object.h),
-// so that neither the file's text nor a Document of all of it is held beside the records.
+// several side by side, so that neither the file's text nor a Document of all of it is held
+// beside the records.
+constexpr std::size_t run_bytes = std::size_t{64} << 10;
+constexpr std::size_t runs_at_once = 8;
+
 template <class T>
 std::optional<Stamped<std::vector<T>>> read_list(const std::filesystem::path& path) {
     std::error_code error;
@@ -65,18 +69,33 @@ std::optional<Stamped<std::vector<T>>> read_list(const std::filesystem::path& pa
         fetched_ms = value.get_double();
         return true;
     };
-    visitor.elements = [&](json::Value elements, std::size_t text_bytes) {
+    visitor.run_bytes = run_bytes;
+    visitor.runs_at_once = runs_at_once;
+    struct Slot {
+        std::vector<T> run;
+        std::size_t text_bytes = 0;
+    };
+    std::vector<Slot> slots(runs_at_once);
+    visitor.elements = [&](std::size_t slot, json::Value elements, std::size_t text_bytes) {
         auto run = from_json<std::vector<T>>(elements);
         if (!run) return false;
-        // Room for the whole list at once, guessed from the first run, so the records are not
-        // moved over and over as the list grows.
-        if (!has_data && !run->empty() && text_bytes < file_bytes)
-            data.reserve(static_cast<std::size_t>(
-                static_cast<double>(file_bytes) / static_cast<double>(text_bytes) *
-                static_cast<double>(run->size()) * 1.1) + 16);
-        has_data = true;
-        data.insert(data.end(), std::make_move_iterator(run->begin()),
-                    std::make_move_iterator(run->end()));
+        slots[slot] = Slot{std::move(run).value(), text_bytes};
+        return true;
+    };
+    visitor.runs_done = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& [run, text_bytes] = slots[i];
+            // Room for the whole list at once, guessed from the first run, so the records are not
+            // moved over and over as the list grows.
+            if (!has_data && !run.empty() && text_bytes < file_bytes)
+                data.reserve(static_cast<std::size_t>(
+                    static_cast<double>(file_bytes) / static_cast<double>(text_bytes) *
+                    static_cast<double>(run.size()) * 1.1) + 16);
+            has_data = true;
+            data.insert(data.end(), std::make_move_iterator(run.begin()),
+                        std::make_move_iterator(run.end()));
+            slots[i] = Slot{};
+        }
         return true;
     };
     if (read_file_piecewise(path, visitor) != PiecewiseOutcome::Read || !fetched_ms || !has_data)

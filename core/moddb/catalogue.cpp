@@ -30,12 +30,15 @@ Result<Catalogue, ModDbError> refresh_catalogue(const ModDbClient& client, bool 
         if (disk) return disk_copy();
         return Err{ModDbError::offline()};
     }
+    // The disk copy is wanted again only when the download fails: it is let go meanwhile and
+    // then read again, so the old catalogue, the reply and the new catalogue are never all held.
+    disk.reset();
     auto entries = fetch_catalogue(client, std::nullopt);
     if (!entries) {
+        disk = read_catalogue_cache(client.cache_folder(), catalogue_key);
         if (disk) return disk_copy();
         return Err{std::move(entries).error()};
     }
-    disk.reset();
     (void)write_catalogue_entries(client.cache_folder(), catalogue_key, *entries, now);
     return Catalogue{
         std::make_shared<const std::vector<ModDbListEntry>>(std::move(entries).value()), now};

@@ -86,8 +86,11 @@ void add_entries(json::Value items, std::string_view base, std::vector<ModDbList
         if (auto entry = read_list_entry(item, base)) entries.push_back(std::move(*entry));
 }
 
-// The catalogue reply's entries, read in runs as the text is cut (piecewise_object.h), so only
-// one run's Document lives beside the entries; the text is freed as soon as they exist. A text
+constexpr std::size_t reply_run_bytes = std::size_t{64} << 10;
+constexpr std::size_t reply_runs_at_once = 1;
+
+// The catalogue reply's entries, read in runs as the text is cut (piecewise_object.h), several
+// side by side, so only a few runs' Documents live beside the entries; the text is freed as soon as they exist. A text
 // the runs do not settle (invalid JSON, a repeated top-level key, no object) is read whole, which
 // gives the exact error and rules.
 Result<std::vector<ModDbListEntry>, ModDbError> catalogue_entries(std::string text,
@@ -102,14 +105,28 @@ Result<std::vector<ModDbListEntry>, ModDbError> catalogue_entries(std::string te
         if (key == "statuscode") status = status_value(value);
         return true;
     };
-    visitor.elements = [&](json::Value items, std::size_t text_bytes) {
-        if (!has_mods && text_bytes > 0 && text_bytes < reply.size())
-            entries.reserve(static_cast<std::size_t>(static_cast<double>(reply.size()) /
-                                                     static_cast<double>(text_bytes) *
-                                                     static_cast<double>(items.size()) * 1.1) +
-                            16);
-        has_mods = true;
-        add_entries(items, base, entries);
+    visitor.run_bytes = reply_run_bytes;
+    visitor.runs_at_once = reply_runs_at_once;
+    std::vector<std::vector<ModDbListEntry>> slots(reply_runs_at_once);
+    std::vector<std::size_t> slot_bytes(reply_runs_at_once);
+    visitor.elements = [&](std::size_t slot, json::Value items, std::size_t text_bytes) {
+        add_entries(items, base, slots[slot]);
+        slot_bytes[slot] = text_bytes;
+        return true;
+    };
+    visitor.runs_done = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!has_mods && slot_bytes[i] > 0 && slot_bytes[i] < reply.size())
+                entries.reserve(static_cast<std::size_t>(static_cast<double>(reply.size()) /
+                                                         static_cast<double>(slot_bytes[i]) *
+                                                         static_cast<double>(slots[i].size()) *
+                                                         1.1) +
+                                16);
+            has_mods = true;
+            entries.insert(entries.end(), std::make_move_iterator(slots[i].begin()),
+                           std::make_move_iterator(slots[i].end()));
+            slots[i] = {};
+        }
         return true;
     };
     if (read_piecewise(reply, visitor) != PiecewiseOutcome::Read) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 
 #include "core/fsutil/owned_fd.h"
@@ -29,6 +30,13 @@ public:
         while (pos >= base_ + window_.size())
             if (!read_block()) return -1;
         return static_cast<unsigned char>(window_[pos - base_]);
+    }
+    // The bytes from `pos` to the end of what is read, reading more when none are left; empty at
+    // the end of the text.
+    std::string_view ahead(std::size_t pos) {
+        while (pos >= base_ + window_.size())
+            if (!read_block()) return {};
+        return window_.substr(pos - base_);
     }
     std::string_view slice(std::size_t from, std::size_t to) const {
         return window_.substr(from - base_, to - from);
@@ -68,6 +76,11 @@ private:
 
 bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The bytes that open or close a value, or part one from the next.
+bool is_structural(char c) {
+    return c == '"' || c == '[' || c == ']' || c == '{' || c == '}' || c == ',';
+}
+
 bool all_blank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return is_blank(c); });
 }
@@ -79,12 +92,17 @@ struct Piece {
     json::Value value;
 };
 
-std::optional<Piece> read_piece(std::string_view body, int wrap, json::DuplicateKeys duplicates) {
+std::string wrapped(std::string_view body, int wrap) {
     std::string text;
     text.reserve(body.size() + 2 * static_cast<std::size_t>(wrap));
     text.append(static_cast<std::size_t>(wrap), '[');
     text.append(body);
     text.append(static_cast<std::size_t>(wrap), ']');
+    return text;
+}
+
+std::optional<Piece> read_wrapped(std::string_view text, int wrap,
+                                  json::DuplicateKeys duplicates) {
     auto document = json::Document::parse(text, duplicates);
     if (!document) return std::nullopt;
     json::Value value = document->root();
@@ -93,6 +111,10 @@ std::optional<Piece> read_piece(std::string_view body, int wrap, json::Duplicate
         value = value.at(0);
     }
     return Piece{std::move(document).value(), value};
+}
+
+std::optional<Piece> read_piece(std::string_view body, int wrap, json::DuplicateKeys duplicates) {
+    return read_wrapped(wrapped(body, wrap), wrap, duplicates);
 }
 
 class Cutter {
@@ -138,15 +160,16 @@ private:
     bool skip_string() {
         ++pos_;
         for (;;) {
-            const int c = peek();
-            if (c < 0) return false;
+            const std::string_view bytes = source_.ahead(pos_);
+            if (bytes.empty()) return false;
+            std::size_t i = 0;
+            while (i < bytes.size() && bytes[i] != '"' && bytes[i] != '\\') ++i;
+            pos_ += i;
+            if (i == bytes.size()) continue;
             ++pos_;
-            if (c == '\\') {
-                if (peek() < 0) return false;
-                ++pos_;
-            } else if (c == '"') {
-                return true;
-            }
+            if (bytes[i] == '"') return true;
+            if (peek() < 0) return false;  // the escaped byte
+            ++pos_;
         }
     }
 
@@ -155,21 +178,26 @@ private:
     int skip_value() {
         std::size_t depth = 0;
         for (;;) {
-            const int c = peek();
-            if (c < 0) return -1;
-            if (c == '"') {
-                if (!skip_string()) return -1;
-                continue;
+            const std::string_view bytes = source_.ahead(pos_);
+            if (bytes.empty()) return -1;
+            std::size_t i = 0;
+            for (; i < bytes.size(); ++i) {
+                const char c = bytes[i];
+                if (!is_structural(c)) continue;
+                if (c == '"') break;
+                if (c == '[' || c == '{') {
+                    ++depth;
+                } else if (c == ',' && depth > 0) {
+                    continue;
+                } else if (c == ',' || depth == 0) {
+                    pos_ += i;
+                    return static_cast<unsigned char>(c);
+                } else {
+                    --depth;
+                }
             }
-            if (c == '[' || c == '{') {
-                ++depth;
-            } else if (c == ']' || c == '}') {
-                if (depth == 0) return c;
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                return c;
-            }
-            ++pos_;
+            pos_ += i;
+            if (i < bytes.size() && !skip_string()) return -1;
         }
     }
 
@@ -198,9 +226,8 @@ private:
         ++pos_;
         skip_blanks();
         if (peek() == ']') {
-            auto empty = read_piece("[]", 0, visitor_.duplicates);
-            if (!empty) return PiecewiseOutcome::NotRead;
-            if (!visitor_.elements(empty->value, 0)) return PiecewiseOutcome::Stopped;
+            batch_.push_back(Run{"[[]]", 0});
+            if (auto outcome = read_batch()) return outcome;
         } else {
             std::size_t run_start = pos_;
             for (;;) {
@@ -210,12 +237,11 @@ private:
                     const auto run = source_.slice(run_start, pos_);
                     // An empty last run would read as no element where the text has a stray comma.
                     if (all_blank(run)) return PiecewiseOutcome::NotRead;
-                    auto piece = read_piece(run, 2, visitor_.duplicates);
-                    if (!piece) return PiecewiseOutcome::NotRead;
-                    if (!visitor_.elements(piece->value, run.size()))
-                        return PiecewiseOutcome::Stopped;
+                    batch_.push_back(Run{wrapped(run, 2), run.size()});
                     run_start = pos_ + 1;
                     source_.release_before(run_start);
+                    if (end == ']' || batch_.size() >= visitor_.runs_at_once)
+                        if (auto outcome = read_batch()) return outcome;
                 }
                 if (end == ']') break;
                 ++pos_;
@@ -223,6 +249,31 @@ private:
         }
         ++pos_;
         skip_blanks();
+        return std::nullopt;
+    }
+
+    // The runs of the batch, side by side when there are several; nothing when the read goes on.
+    std::optional<PiecewiseOutcome> read_batch() {
+        enum State : char { Done, Unread, Refused };
+        std::vector<State> states(batch_.size(), Done);
+        const auto read_run = [&](std::size_t slot) {
+            const auto piece = read_wrapped(batch_[slot].text, 2, visitor_.duplicates);
+            if (!piece)
+                states[slot] = Unread;
+            else if (!visitor_.elements(slot, piece->value, batch_[slot].body_bytes))
+                states[slot] = Refused;
+        };
+        if (batch_.size() == 1)
+            read_run(0);
+        else
+            tbb::parallel_for(std::size_t{0}, batch_.size(), read_run);
+        const std::size_t count = batch_.size();
+        batch_.clear();
+        if (std::find(states.begin(), states.end(), Unread) != states.end())
+            return PiecewiseOutcome::NotRead;
+        if (std::find(states.begin(), states.end(), Refused) != states.end() ||
+            !visitor_.runs_done(count))
+            return PiecewiseOutcome::Stopped;
         return std::nullopt;
     }
 
@@ -234,9 +285,15 @@ private:
         return PiecewiseOutcome::Read;
     }
 
+    struct Run {
+        std::string text;  // between two brackets
+        std::size_t body_bytes = 0;
+    };
+
     Source& source_;
     const PiecewiseVisitor& visitor_;
     std::size_t pos_ = 0;
+    std::vector<Run> batch_;
 };
 
 }  // namespace

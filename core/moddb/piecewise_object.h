@@ -11,7 +11,8 @@
 // NotRead) on any failure and on what it does not cut: a root that is no object, a top-level key
 // given twice. Callers then read the whole text if they need the exact error or the exact rule.
 //
-// Blocking (a file is read as it goes); no state between calls; any thread.
+// Blocking (a file is read as it goes; runs may be read on the worker threads of TBB); no state
+// between calls; any thread.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +33,16 @@ struct PiecewiseVisitor {
     std::size_t run_bytes = std::size_t{256} << 10;
     // Every other top-level member, in text order. False stops the read (Outcome::Stopped).
     std::function<bool(std::string_view key, json::Value value)> member;
-    // The next run of the array's elements, as an array value, with the length of its text (to
-    // guess how many elements the whole text holds). An empty array is one empty run. False
-    // stops the read.
-    std::function<bool(json::Value elements, std::size_t text_bytes)> elements;
+    // Runs read at once, side by side on worker threads (1: one at a time on the calling thread).
+    std::size_t runs_at_once = 1;
+    // One run of the array's elements, as an array value, with the length of its text (to guess
+    // how many elements the whole text holds); an empty array is one empty run. Called for the
+    // runs of a batch at once, from worker threads, each run with its slot in the batch (0 to
+    // runs_at_once - 1), so a call may touch only what belongs to its slot. False stops the read.
+    std::function<bool(std::size_t slot, json::Value elements, std::size_t text_bytes)> elements;
+    // After each batch, on the calling thread: the batch's `count` slots hold its runs in text
+    // order. False stops the read.
+    std::function<bool(std::size_t count)> runs_done;
 };
 
 enum class PiecewiseOutcome {

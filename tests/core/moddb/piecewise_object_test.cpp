@@ -21,19 +21,25 @@ struct Visited {
     Json members = Json::object();
 };
 
-PiecewiseVisitor collecting(Visited& visited, std::size_t run_bytes) {
+PiecewiseVisitor collecting(Visited& visited, std::vector<Json>& slots, std::size_t run_bytes) {
     PiecewiseVisitor visitor;
     visitor.array_key = "data";
     visitor.duplicates = json::DuplicateKeys::Reject;
     visitor.run_bytes = run_bytes;
+    visitor.runs_at_once = slots.size();
     visitor.member = [&visited](std::string_view key, json::Value value) {
         visited.members[std::string(key)] = value.to_tree();
         return true;
     };
-    visitor.elements = [&visited](json::Value elements, std::size_t) {
+    visitor.elements = [&slots](std::size_t slot, json::Value elements, std::size_t) {
+        slots[slot] = elements.to_tree();
+        return true;
+    };
+    visitor.runs_done = [&visited, &slots](std::size_t count) {
         Json& list = visited.members["data"];
         if (!list.is_array()) list = Json::array();
-        for (const json::Value element : elements.elements()) list.push_back(element.to_tree());
+        for (std::size_t i = 0; i < count; ++i)
+            for (auto& element : slots[i]) list.push_back(std::move(element));
         return true;
     };
     return visitor;
@@ -84,11 +90,14 @@ TEST(PiecewiseObject, ReadsExactlyWhatTheWholeTextHolds) {
         const bool object = whole && whole->root().is_object();
         dir.write("text.json", text);
         for (const std::size_t run_bytes : {std::size_t{1}, std::size_t{8}, std::size_t{1} << 20}) {
+            // One run at a time, and three side by side.
+            std::vector<Json> one(1);
+            std::vector<Json> three(3);
             Visited in_memory;
-            in_memory.outcome = read_piecewise(text, collecting(in_memory, run_bytes));
+            in_memory.outcome = read_piecewise(text, collecting(in_memory, one, run_bytes));
             Visited from_file;
             from_file.outcome =
-                read_file_piecewise(dir / "text.json", collecting(from_file, run_bytes));
+                read_file_piecewise(dir / "text.json", collecting(from_file, three, run_bytes));
             for (const Visited* visited : {&in_memory, &from_file}) {
                 ASSERT_EQ(visited->outcome == PiecewiseOutcome::Read, object)
                     << text << " in runs of " << run_bytes;
@@ -104,7 +113,8 @@ TEST(PiecewiseObject, AVisitorStopsTheRead) {
     visitor.run_bytes = 1;
     int runs = 0;
     visitor.member = [](std::string_view, json::Value) { return true; };
-    visitor.elements = [&runs](json::Value, std::size_t) { return ++runs < 2; };
+    visitor.elements = [&runs](std::size_t, json::Value, std::size_t) { return ++runs < 2; };
+    visitor.runs_done = [](std::size_t) { return true; };
     EXPECT_EQ(read_piecewise(R"({"data":[1,2,3,4]})", visitor), PiecewiseOutcome::Stopped);
     EXPECT_EQ(runs, 2);
     visitor.member = [](std::string_view key, json::Value) { return key != "stop"; };
