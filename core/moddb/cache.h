@@ -8,7 +8,10 @@
 // old file or the new one and overlapping writes of one key never share a temporary file.
 // Reading is strict: one JSON object, a member given twice, a byte-order mark, trailing text or a
 // stored record of the wrong shape make the whole file unusable, which reads as nothing, like a
-// missing file. Nothing is logged. Reads take no lock; any thread.
+// missing file. The lists (the catalogue, the game versions, the id lists) are read from the file
+// in blocks and runs of records (piecewise_object.h), with the same result as a whole read, so
+// the file's text is never held whole; the catalogue is written straight from its entries.
+// Nothing is logged. Reads take no lock; any thread (runs may be read on TBB's worker threads).
 #pragma once
 
 #include <cstdint>
