@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tbb/parallel_for.h>
+
 #include "core/mods/unicode_case.h"
 #include "core/text/ascii.h"
 #include "core/text/utf8.h"
@@ -12,9 +14,8 @@ namespace tovrin::moddb {
 
 namespace {
 
-// Byte offsets where the words of `text` (split at Unicode white space) begin.
-std::vector<std::uint32_t> word_starts(std::string_view text) {
-    std::vector<std::uint32_t> starts;
+// Appends the byte offsets where the words of `text` (split at Unicode white space) begin.
+void add_word_starts(std::string_view text, std::vector<std::uint32_t>& starts) {
     bool in_word = false;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t at = pos;
@@ -22,14 +23,13 @@ std::vector<std::uint32_t> word_starts(std::string_view text) {
         if (!space && !in_word) starts.push_back(static_cast<std::uint32_t>(at));
         in_word = !space;
     }
-    return starts;
 }
 
 bool contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
 }
 
-bool any_contains(const std::vector<std::string>& list, std::string_view word) {
+bool any_contains(std::span<const std::string_view> list, std::string_view word) {
     for (const auto& item : list)
         if (contains(item, word)) return true;
     return false;
@@ -38,7 +38,7 @@ bool any_contains(const std::vector<std::string>& list, std::string_view word) {
 // A word of the name starts with `word`.
 bool name_word_starts_with(const EntryTexts& texts, std::string_view word) {
     for (const auto start : texts.name_word_starts)
-        if (std::string_view(texts.name).substr(start, word.size()) == word) return true;
+        if (texts.name.substr(start, word.size()) == word) return true;
     return false;
 }
 
@@ -46,7 +46,7 @@ int word_points(const EntryTexts& texts, std::string_view word) {
     if (texts.name == word ||
         std::find(texts.mod_ids.begin(), texts.mod_ids.end(), word) != texts.mod_ids.end())
         return 100;
-    if (texts.name.rfind(word, 0) == 0 || name_word_starts_with(texts, word)) return 60;
+    if (texts.name.starts_with(word) || name_word_starts_with(texts, word)) return 60;
     if (contains(texts.name, word)) return 40;
     if (any_contains(texts.mod_ids, word)) return 40;
     if (contains(texts.author, word)) return 25;
@@ -145,19 +145,76 @@ bool before(const SortItem& a, const SortItem& b, BrowseSort sort, bool has_word
 
 }  // namespace
 
+namespace {
+
+// Fills the texts of a share of the catalogue into one block, whose storage is reserved up front
+// for the most the texts can take (full lower-casing at most triples the bytes: an invalid byte
+// becomes U+FFFD), so no view into it moves while it is filled.
+class BlockFiller {
+public:
+    BlockFiller(std::span<const ModDbListEntry> entries, TextBlock& block) : block_(block) {
+        std::size_t bytes = 0;
+        std::size_t list_items = 0;
+        std::size_t name_bytes = 0;
+        for (const auto& entry : entries) {
+            name_bytes += entry.name.size();
+            bytes += entry.name.size() + (entry.author ? entry.author->size() : 0) +
+                     (entry.summary ? entry.summary->size() : 0);
+            for (const auto& id : entry.modIds) bytes += id.size();
+            for (const auto& tag : entry.tags) bytes += tag.size();
+            list_items += entry.modIds.size() + entry.tags.size();
+        }
+        block_.lowered.reserve(3 * bytes);
+        block_.lists.reserve(list_items);
+        block_.word_starts.reserve(3 * name_bytes);
+    }
+
+    EntryTexts texts_of(const ModDbListEntry& entry) {
+        EntryTexts t;
+        t.name = lowered(entry.name);
+        const std::size_t words = block_.word_starts.size();
+        add_word_starts(t.name, block_.word_starts);
+        t.name_word_starts = std::span(block_.word_starts).subspan(words);
+        if (entry.author) t.author = lowered(*entry.author);
+        if (entry.summary) t.summary = lowered(*entry.summary);
+        t.mod_ids = list(entry.modIds);
+        t.tags = list(entry.tags);
+        return t;
+    }
+
+private:
+    std::string_view lowered(const std::string& text) {
+        const std::string lower = mods::lower_case_full(text);
+        if (lower == text) return text;
+        const std::size_t at = block_.lowered.size();
+        block_.lowered += lower;
+        return std::string_view(block_.lowered).substr(at);
+    }
+
+    std::span<const std::string_view> list(const std::vector<std::string>& items) {
+        const std::size_t at = block_.lists.size();
+        for (const auto& item : items) block_.lists.push_back(lowered(item));
+        return std::span(block_.lists).subspan(at);
+    }
+
+    TextBlock& block_;
+};
+
+constexpr std::size_t entries_per_block = 2048;
+
+}  // namespace
+
 std::shared_ptr<const BrowseTexts> make_browse_texts(std::span<const ModDbListEntry> catalogue) {
     auto texts = std::make_shared<BrowseTexts>();
-    texts->entries.reserve(catalogue.size());
-    for (const auto& entry : catalogue) {
-        EntryTexts t;
-        t.name = mods::lower_case_full(entry.name);
-        t.name_word_starts = word_starts(t.name);
-        if (entry.author) t.author = mods::lower_case_full(*entry.author);
-        if (entry.summary) t.summary = mods::lower_case_full(*entry.summary);
-        for (const auto& id : entry.modIds) t.mod_ids.push_back(mods::lower_case_full(id));
-        for (const auto& tag : entry.tags) t.tags.push_back(mods::lower_case_full(tag));
-        texts->entries.push_back(std::move(t));
-    }
+    texts->entries.resize(catalogue.size());
+    texts->blocks.resize((catalogue.size() + entries_per_block - 1) / entries_per_block);
+    tbb::parallel_for(std::size_t{0}, texts->blocks.size(), [&](std::size_t b) {
+        const std::size_t first = b * entries_per_block;
+        const auto share = catalogue.subspan(first, std::min(entries_per_block, catalogue.size() - first));
+        BlockFiller filler(share, texts->blocks[b]);
+        for (std::size_t i = 0; i < share.size(); ++i)
+            texts->entries[first + i] = filler.texts_of(share[i]);
+    });
     return texts;
 }
 

@@ -76,17 +76,28 @@ struct BrowsePage {
     std::optional<SuggestBasis> suggestBasis;
 };
 
-// The lower-cased (full Unicode mapping) texts of every catalogue entry, in catalogue order.
+// The lower-cased (full Unicode mapping) texts of every catalogue entry, in catalogue order. The
+// views point into the BrowseTexts' own storage, or into the entry's own string where lower-casing
+// changes nothing: valid while both the BrowseTexts and the catalogue it was made from live.
 struct EntryTexts {
-    std::string name;
-    std::vector<std::uint32_t> name_word_starts;  // byte offsets of the name's words
-    std::string author;
-    std::string summary;
-    std::vector<std::string> mod_ids;
-    std::vector<std::string> tags;
+    std::string_view name;
+    std::span<const std::uint32_t> name_word_starts;  // byte offsets of the name's words
+    std::string_view author;
+    std::string_view summary;
+    std::span<const std::string_view> mod_ids;
+    std::span<const std::string_view> tags;
+};
+// Blocks of text and lists of views shared by many entries rather than strings of their own, so
+// the texts take little more than their bytes. Made on several threads, one block per share of
+// the catalogue.
+struct TextBlock {
+    std::string lowered;                   // the lower-cased texts that differ, back to back
+    std::vector<std::string_view> lists;   // the entries' mod ids and tags
+    std::vector<std::uint32_t> word_starts;
 };
 struct BrowseTexts {
     std::vector<EntryTexts> entries;
+    std::vector<TextBlock> blocks;
 };
 std::shared_ptr<const BrowseTexts> make_browse_texts(std::span<const ModDbListEntry> catalogue);
 

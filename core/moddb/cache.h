@@ -8,12 +8,16 @@
 // old file or the new one and overlapping writes of one key never share a temporary file.
 // Reading is strict: one JSON object, a member given twice, a byte-order mark, trailing text or a
 // stored record of the wrong shape make the whole file unusable, which reads as nothing, like a
-// missing file. Nothing is logged. Reads take no lock; any thread.
+// missing file. The lists (the catalogue, the game versions, the id lists) are read from the file
+// in blocks and runs of records (piecewise_object.h), with the same result as a whole read, so
+// the file's text is never held whole; the catalogue is written straight from its entries.
+// Nothing is logged. Reads take no lock; any thread (runs may be read on TBB's worker threads).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +52,12 @@ std::filesystem::path mod_records_folder(const std::filesystem::path& folder);
 // file or the target.
 Status write_stamped(const std::filesystem::path& target, const json::Json& data,
                      double fetched_ms);
+
+// The catalogue's entries written as the same compact text as write_keyed_cache(to_json(entries)),
+// straight from the records through one buffer, a large piece at a time, so that no tree or whole
+// text of them is held.
+Status write_catalogue_entries(const std::filesystem::path& folder, std::string_view key,
+                               std::span<const ModDbListEntry> entries, double fetched_ms);
 
 Status write_keyed_cache(const std::filesystem::path& folder, std::string_view key,
                          const json::Json& data, double fetched_ms);

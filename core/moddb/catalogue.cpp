@@ -4,7 +4,6 @@
 
 #include "core/describe/json.h"
 #include "core/moddb/cache.h"
-#include "core/moddb/records.h"
 
 namespace tovrin::moddb {
 
@@ -16,15 +15,6 @@ std::optional<Catalogue> usable_memory_copy(const ModDbClient& client, bool refr
     if (copy && (client.offline() || is_fresh(copy->fetchedMs, client.now_ms(), catalogue_max_age_ms)))
         return copy;
     return std::nullopt;
-}
-
-std::vector<ModDbListEntry> convert_items(const std::vector<json::Json>& items,
-                                          std::string_view base) {
-    std::vector<ModDbListEntry> entries;
-    entries.reserve(items.size());
-    for (const auto& item : items)
-        if (auto entry = read_list_entry(item, base)) entries.push_back(std::move(*entry));
-    return entries;
 }
 
 Result<Catalogue, ModDbError> refresh_catalogue(const ModDbClient& client, bool refresh) {
@@ -40,14 +30,18 @@ Result<Catalogue, ModDbError> refresh_catalogue(const ModDbClient& client, bool 
         if (disk) return disk_copy();
         return Err{ModDbError::offline()};
     }
-    auto items = fetch_catalogue(client, std::nullopt);
-    if (!items) {
+    // The disk copy is wanted again only when the download fails: it is let go meanwhile and
+    // then read again, so the old catalogue, the reply and the new catalogue are never all held.
+    disk.reset();
+    auto entries = fetch_catalogue(client, std::nullopt);
+    if (!entries) {
+        disk = read_catalogue_cache(client.cache_folder(), catalogue_key);
         if (disk) return disk_copy();
-        return Err{std::move(items).error()};
+        return Err{std::move(entries).error()};
     }
-    auto entries = convert_items(*items, client.base_address());
-    (void)write_keyed_cache(client.cache_folder(), catalogue_key, to_json(entries), now);
-    return Catalogue{std::make_shared<const std::vector<ModDbListEntry>>(std::move(entries)), now};
+    (void)write_catalogue_entries(client.cache_folder(), catalogue_key, *entries, now);
+    return Catalogue{
+        std::make_shared<const std::vector<ModDbListEntry>>(std::move(entries).value()), now};
 }
 
 }  // namespace
@@ -105,15 +99,14 @@ Result<ModIdSet, ModDbError> mods_of_game_version(ModDbClient& client,
     const bool fresh = disk && is_fresh(disk->fetchedMs, now, catalogue_max_age_ms);
     std::optional<std::vector<std::uint32_t>> ids;
     if (!client.offline() && (!disk || !fresh || refresh)) {
-        auto items = fetch_catalogue(client, game_version_id);
-        if (items) {
+        auto entries = fetch_catalogue(client, game_version_id);
+        if (entries) {
             ids.emplace();
-            for (const auto& item : *items)
-                if (auto entry = read_list_entry(item, client.base_address()))
-                    ids->push_back(entry->numericId);
+            ids->reserve(entries->size());
+            for (const auto& entry : *entries) ids->push_back(entry.numericId);
             (void)write_keyed_cache(client.cache_folder(), key, to_json(*ids), now);
         } else if (!disk) {
-            return Err{std::move(items).error()};
+            return Err{std::move(entries).error()};
         }
     } else if (!disk) {
         return Err{ModDbError::offline()};

@@ -4,7 +4,9 @@
 
 #include "core/http/address_policy.h"
 #include "core/moddb/download_files.h"
+#include "core/json/document.h"
 #include "core/moddb/member_rules.h"
+#include "core/moddb/piecewise_object.h"
 #include "core/moddb/records.h"
 #include "core/moddb/reply_text.h"
 #include "core/text/white_space.h"
@@ -27,8 +29,8 @@ struct Reply {
 Result<Reply, ModDbError> get_reply(const ModDbClient& client, std::string_view address) {
     auto response = client.http().get(address);
     if (!response) return Err{ModDbError::network(std::move(response).error().text)};
-    return Reply{response->status,
-                 decode_reply_body(response->body, response->header("Content-Type"))};
+    const auto content_type = response->header("Content-Type");
+    return Reply{response->status, decode_reply_body(std::move(response->body), content_type)};
 }
 
 Result<std::string, ModDbError> checked_text(Result<Reply, ModDbError> reply,
@@ -40,37 +42,106 @@ Result<std::string, ModDbError> checked_text(Result<Reply, ModDbError> reply,
     return std::move(reply->text);
 }
 
-// Leading byte-order marks removed, then one JSON value.
-Result<json::Json, ModDbError> decode_json(std::string_view text) {
+// The text without its leading byte-order marks.
+std::string_view without_boms(std::string_view text) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     while (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
-    auto parsed = json::parse_json(text);
+    return text;
+}
+
+// One JSON value, after any leading byte-order marks.
+Result<json::Document, ModDbError> decode_json(std::string_view text) {
+    auto parsed = json::Document::parse(without_boms(text));
     if (!parsed) return Err{ModDbError::unexpected(parsed.error().text())};
     return std::move(parsed).value();
 }
 
-// The reply's `statuscode` as a whole number; nothing when it is absent or neither a number nor
-// a string holding a decimal integer.
-std::optional<std::int64_t> reply_status(const json::Json& root) {
-    if (!root.is_object()) return std::nullopt;
+// A `statuscode` member as a whole number; nothing when it is neither a number nor a string
+// holding a decimal integer.
+std::optional<std::int64_t> status_value(json::Value member) {
+    if (!(member.is_number() || member.is_string())) return std::nullopt;
+    return integer_value(member);
+}
+
+// The reply's `statuscode`; nothing when it is absent or no whole number.
+std::optional<std::int64_t> reply_status(json::Value root) {
     const auto member = root.find("statuscode");
-    if (member == root.end() || !(member->is_number() || member->is_string())) return std::nullopt;
-    return integer_value(*member);
+    if (!member) return std::nullopt;
+    return status_value(*member);
 }
 
 ModDbError status_answer(std::int64_t status) {
     return ModDbError::unexpected(fmt::format("the Mod DB answered with status {}", status));
 }
 
-// The array member `key` moved out of the reply, or nothing when it is missing or not an array.
-std::optional<std::vector<json::Json>> take_array(json::Json& root, std::string_view key) {
-    if (!root.is_object()) return std::nullopt;
-    const auto member = root.find(key);
-    if (member == root.end() || !member->is_array()) return std::nullopt;
-    std::vector<json::Json> items;
-    items.reserve(member->size());
-    for (auto& item : *member) items.push_back(std::move(item));
-    return items;
+// The array member `key` of the reply, or nothing when it is missing or not an array.
+std::optional<json::Value> array_member(json::Value root, std::string_view key) {
+    auto member = root.find(key);
+    if (!member || !member->is_array()) return std::nullopt;
+    return member;
+}
+
+void add_entries(json::Value items, std::string_view base, std::vector<ModDbListEntry>& entries) {
+    for (const json::Value item : items.elements())
+        if (auto entry = read_list_entry(item, base)) entries.push_back(std::move(*entry));
+}
+
+constexpr std::size_t reply_run_bytes = std::size_t{64} << 10;
+constexpr std::size_t reply_runs_at_once = 1;
+
+// The catalogue reply's entries, read in runs as the text is cut (piecewise_object.h), several
+// side by side, so only a few runs' Documents live beside the entries; the text is freed as soon as they exist. A text
+// the runs do not settle (invalid JSON, a repeated top-level key, no object) is read whole, which
+// gives the exact error and rules.
+Result<std::vector<ModDbListEntry>, ModDbError> catalogue_entries(std::string text,
+                                                                  std::string_view base) {
+    const std::string_view reply = without_boms(text);
+    std::vector<ModDbListEntry> entries;
+    std::optional<std::int64_t> status;
+    bool has_mods = false;
+    PiecewiseVisitor visitor;
+    visitor.array_key = "mods";
+    visitor.member = [&](std::string_view key, json::Value value) {
+        if (key == "statuscode") status = status_value(value);
+        return true;
+    };
+    visitor.run_bytes = reply_run_bytes;
+    visitor.runs_at_once = reply_runs_at_once;
+    std::vector<std::vector<ModDbListEntry>> slots(reply_runs_at_once);
+    std::vector<std::size_t> slot_bytes(reply_runs_at_once);
+    visitor.elements = [&](std::size_t slot, json::Value items, std::size_t text_bytes) {
+        add_entries(items, base, slots[slot]);
+        slot_bytes[slot] = text_bytes;
+        return true;
+    };
+    visitor.runs_done = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!has_mods && slot_bytes[i] > 0 && slot_bytes[i] < reply.size())
+                entries.reserve(static_cast<std::size_t>(static_cast<double>(reply.size()) /
+                                                         static_cast<double>(slot_bytes[i]) *
+                                                         static_cast<double>(slots[i].size()) *
+                                                         1.1) +
+                                16);
+            has_mods = true;
+            entries.insert(entries.end(), std::make_move_iterator(slots[i].begin()),
+                           std::make_move_iterator(slots[i].end()));
+            slots[i] = {};
+        }
+        return true;
+    };
+    if (read_piecewise(reply, visitor) != PiecewiseOutcome::Read) {
+        entries.clear();
+        auto root = decode_json(reply);
+        if (!root) return Err{std::move(root).error()};
+        status = reply_status(root->root());
+        const auto items = array_member(root->root(), "mods");
+        has_mods = items.has_value();
+        if (items && !(status && *status != 200)) add_entries(*items, base, entries);
+    }
+    std::string().swap(text);
+    if (status && *status != 200) return Err{status_answer(*status)};
+    if (!has_mods) return Err{ModDbError::unexpected("the reply has no mods list")};
+    return entries;
 }
 
 }  // namespace
@@ -162,44 +233,38 @@ Result<std::optional<json::Json>, ModDbError> fetch_mod(const ModDbClient& clien
     // failing status, so such a server never files a mod as unknown.
     auto text = send_get(client, address);
     if (!text) return Err{std::move(text).error()};
-    auto root = decode_json(*text);
-    if (!root) return Err{std::move(root).error()};
-    if (const auto status = reply_status(*root)) {
+    auto document = decode_json(*text);
+    if (!document) return Err{std::move(document).error()};
+    const json::Value root = document->root();
+    if (const auto status = reply_status(root)) {
         if (*status == 404) return std::optional<json::Json>{};
         if (*status != 200) return Err{status_answer(*status)};
     }
-    if (!root->is_object()) return std::optional<json::Json>{};
-    const auto mod = root->find("mod");
-    if (mod == root->end() || !mod->is_object()) return std::optional<json::Json>{};
-    return std::optional<json::Json>(std::move(*mod));
+    const auto mod = root.find("mod");
+    if (!mod || !mod->is_object()) return std::optional<json::Json>{};
+    return std::optional<json::Json>(mod->to_tree());
 }
 
-Result<std::vector<json::Json>, ModDbError> fetch_catalogue(
+Result<std::vector<ModDbListEntry>, ModDbError> fetch_catalogue(
     const ModDbClient& client, const std::optional<std::string>& game_version_id) {
     std::string address =
         fmt::format("{}/api/mods?orderby=downloads&orderdirection=desc", client.base_address());
     if (game_version_id) address += "&gameversions[]=" + encode_url_component(*game_version_id);
     auto text = send_get(client, address);
     if (!text) return Err{std::move(text).error()};
-    auto root = decode_json(*text);
-    if (!root) return Err{std::move(root).error()};
-    if (const auto status = reply_status(*root); status && *status != 200)
-        return Err{status_answer(*status)};
-    auto items = take_array(*root, "mods");
-    if (!items) return Err{ModDbError::unexpected("the reply has no mods list")};
-    return std::move(*items);
+    return catalogue_entries(std::move(text).value(), client.base_address());
 }
 
 Result<std::vector<NamedTag>, ModDbError> fetch_game_versions(const ModDbClient& client) {
     const std::string address = fmt::format("{}/api/gameversions", client.base_address());
     auto text = send_get(client, address);
     if (!text) return Err{std::move(text).error()};
-    auto root = decode_json(*text);
-    if (!root) return Err{std::move(root).error()};
-    auto items = take_array(*root, "gameversions");
+    auto document = decode_json(*text);
+    if (!document) return Err{std::move(document).error()};
+    const auto items = array_member(document->root(), "gameversions");
     if (!items) return Err{ModDbError::unexpected("the reply has no gameversions list")};
     std::vector<NamedTag> tags;
-    for (const auto& item : *items)
+    for (const json::Value item : items->elements())
         if (auto tag = read_game_version(item)) tags.push_back(std::move(*tag));
     return tags;
 }

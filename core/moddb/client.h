@@ -142,8 +142,9 @@ Result<std::optional<json::Json>, ModDbError> fetch_mod(const ModDbClient& clien
                                                         std::string_view mod_id);
 
 // The catalogue items in the Mod DB's order, of one game version when `game_version_id` is
-// given. A reply without a `mods` array is Unexpected ("the reply has no mods list").
-Result<std::vector<json::Json>, ModDbError> fetch_catalogue(
+// given, converted as they are read (read_list_entry; items that do not convert are left out).
+// A reply without a `mods` array is Unexpected ("the reply has no mods list").
+Result<std::vector<ModDbListEntry>, ModDbError> fetch_catalogue(
     const ModDbClient& client, const std::optional<std::string>& game_version_id);
 
 // The game versions the Mod DB knows, oldest first as it sends them. A reply without a

@@ -11,16 +11,12 @@ namespace tovrin::moddb {
 
 namespace {
 
-const Json* member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
+std::optional<Value> member(Value object, std::string_view key) { return object.find(key); }
 
-std::string number_text(const Json& number) {
-    if (number.is_number_unsigned()) return std::to_string(number.get<std::uint64_t>());
-    if (number.is_number_integer()) return std::to_string(number.get<std::int64_t>());
-    const double value = number.get<double>();
+std::string number_text(Value number) {
+    if (number.is_number_unsigned()) return std::to_string(number.get_uint64());
+    if (number.is_number_integer()) return std::to_string(number.get_int64());
+    const double value = number.get_double();
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
@@ -46,48 +42,49 @@ std::int64_t saturated(double value) {
 
 }  // namespace
 
-std::optional<std::string> text_member(const Json& object, std::string_view key) {
-    const Json* value = member(object, key);
-    if (value == nullptr) return std::nullopt;
+std::optional<std::string> text_member(Value object, std::string_view key) {
+    const auto value = member(object, key);
+    if (!value) return std::nullopt;
     if (value->is_number()) return number_text(*value);
     if (!value->is_string()) return std::nullopt;
-    const auto trimmed = trim_white_space(value->get_ref<const Json::string_t&>());
+    const auto trimmed = trim_white_space(value->get_string());
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
 }
 
-std::vector<std::string> text_list_member(const Json& object, std::string_view key) {
+std::vector<std::string> text_list_member(Value object, std::string_view key) {
     std::vector<std::string> out;
-    const Json* value = member(object, key);
-    if (value == nullptr || !value->is_array()) return out;
-    for (const auto& element : *value) {
+    const auto value = member(object, key);
+    if (!value || !value->is_array()) return out;
+    out.reserve(value->size());
+    for (const Value element : value->elements()) {
         if (!element.is_string()) continue;
-        const auto trimmed = trim_white_space(element.get_ref<const Json::string_t&>());
+        const auto trimmed = trim_white_space(element.get_string());
         if (!trimmed.empty()) out.emplace_back(trimmed);
     }
     return out;
 }
 
-std::optional<std::int64_t> integer_value(const Json& value) {
+std::optional<std::int64_t> integer_value(Value value) {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const auto v = value.get_uint64();
         return v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                    ? std::numeric_limits<std::int64_t>::max()
                    : static_cast<std::int64_t>(v);
     }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_float()) return saturated(value.get<double>());
-    if (value.is_string()) return parse_decimal(value.get_ref<const Json::string_t&>());
+    if (value.is_number_integer()) return value.get_int64();
+    if (value.is_number_float()) return saturated(value.get_double());
+    if (value.is_string()) return parse_decimal(value.get_string());
     return std::nullopt;
 }
 
-std::optional<std::int64_t> integer_member(const Json& object, std::string_view key) {
-    const Json* value = member(object, key);
-    if (value == nullptr) return std::nullopt;
+std::optional<std::int64_t> integer_member(Value object, std::string_view key) {
+    const auto value = member(object, key);
+    if (!value) return std::nullopt;
     return integer_value(*value);
 }
 
-std::optional<std::uint32_t> count_member(const Json& object, std::string_view key) {
+std::optional<std::uint32_t> count_member(Value object, std::string_view key) {
     const auto value = integer_member(object, key);
     if (!value) return std::nullopt;
     if (*value < 0) return 0;
@@ -95,7 +92,7 @@ std::optional<std::uint32_t> count_member(const Json& object, std::string_view k
     return static_cast<std::uint32_t>(*value);
 }
 
-std::optional<double> date_member(const Json& object, std::string_view key) {
+std::optional<double> date_member(Value object, std::string_view key) {
     const auto text = text_member(object, key);
     if (!text) return std::nullopt;
     return parse_mod_db_date(*text);
@@ -105,7 +102,7 @@ bool is_web_link(std::string_view text) {
     return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
-std::optional<std::string> link_member(const Json& object, std::string_view key) {
+std::optional<std::string> link_member(Value object, std::string_view key) {
     auto text = text_member(object, key);
     if (!text || !is_web_link(*text)) return std::nullopt;
     return text;
@@ -130,7 +127,7 @@ std::optional<std::string> site_link(std::string_view text, std::string_view bas
     return out;
 }
 
-std::optional<std::string> site_link_member(const Json& object, std::string_view key,
+std::optional<std::string> site_link_member(Value object, std::string_view key,
                                             std::string_view base) {
     const auto text = text_member(object, key);
     if (!text) return std::nullopt;

@@ -10,7 +10,7 @@ namespace tovrin::moddb {
 
 namespace {
 
-std::optional<std::string> first_text(const json::Json& object, std::string_view key,
+std::optional<std::string> first_text(json::Value object, std::string_view key,
                                       std::string_view fallback_key) {
     auto text = text_member(object, key);
     return text ? text : text_member(object, fallback_key);
@@ -18,7 +18,7 @@ std::optional<std::string> first_text(const json::Json& object, std::string_view
 
 // The logo member's link. A value ending in "/" names a folder (the older replies' form of "no
 // logo", such as files/asset/3357/): no logo.
-std::optional<std::string> logo_link(const json::Json& object, std::string_view fallback_key,
+std::optional<std::string> logo_link(json::Value object, std::string_view fallback_key,
                                      std::string_view base) {
     const auto text = first_text(object, "logofiledb", fallback_key);
     if (!text || text->back() == '/') return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<std::uint32_t> nonzero(std::optional<std::uint32_t> value) {
     return value && *value != 0 ? value : std::nullopt;
 }
 
-std::optional<std::string> page_link(const json::Json& mod, std::optional<std::uint32_t> asset,
+std::optional<std::string> page_link(json::Value mod, std::optional<std::uint32_t> asset,
                                      std::string_view base) {
     if (const auto alias = text_member(mod, "urlalias")) return fmt::format("{}/{}", base, *alias);
     if (asset) return fmt::format("{}/show/mod/{}", base, *asset);
@@ -38,14 +38,14 @@ std::optional<std::string> page_link(const json::Json& mod, std::optional<std::u
 
 }  // namespace
 
-std::optional<NamedTag> read_game_version(const json::Json& item) {
+std::optional<NamedTag> read_game_version(json::Value item) {
     auto id = text_member(item, "tagid");
     auto name = text_member(item, "name");
     if (!id || !name) return std::nullopt;
     return NamedTag{std::move(*id), std::move(*name), text_member(item, "color")};
 }
 
-std::optional<ModDbListEntry> read_list_entry(const json::Json& item, std::string_view base) {
+std::optional<ModDbListEntry> read_list_entry(json::Value item, std::string_view base) {
     if (!integer_member(item, "modid")) return std::nullopt;
     ModDbListEntry entry;
     entry.numericId = count_member(item, "modid").value_or(0);
@@ -69,14 +69,14 @@ std::optional<ModDbListEntry> read_list_entry(const json::Json& item, std::strin
     return entry;
 }
 
-std::optional<ModDbScreenshot> read_screenshot(const json::Json& item, std::string_view base) {
+std::optional<ModDbScreenshot> read_screenshot(json::Value item, std::string_view base) {
     auto url = site_link_member(item, "mainfile", base);
     if (!url) return std::nullopt;
     return ModDbScreenshot{std::move(*url), link_member(item, "thumbnailfilename"),
                            text_member(item, "filename")};
 }
 
-std::optional<ModDbRelease> read_release(const json::Json& item,
+std::optional<ModDbRelease> read_release(json::Value item,
                                          const std::optional<std::string>& target, bool exact,
                                          std::string_view base) {
     auto version = first_text(item, "modversion", "version");
@@ -95,11 +95,11 @@ std::optional<ModDbRelease> read_release(const json::Json& item,
     return release;
 }
 
-std::optional<std::string> mod_logo_url(const json::Json& mod, std::string_view base) {
+std::optional<std::string> mod_logo_url(json::Value mod, std::string_view base) {
     return logo_link(mod, "logofile", base);
 }
 
-ModDbInfo read_mod_info(std::string_view lookup_id, const json::Json& mod,
+ModDbInfo read_mod_info(std::string_view lookup_id, json::Value mod,
                         const std::optional<std::string>& target, bool exact, double fetched_ms,
                         std::string_view base) {
     ModDbInfo info;
@@ -122,8 +122,8 @@ ModDbInfo read_mod_info(std::string_view lookup_id, const json::Json& mod,
     info.issueTrackerUrl = link_member(mod, "issuetrackerurl");
     info.wikiUrl = link_member(mod, "wikiurl");
     if (mod.is_object()) {
-        if (const auto shots = mod.find("screenshots"); shots != mod.end() && shots->is_array()) {
-            for (const auto& shot : *shots) {
+        if (const auto shots = mod.find("screenshots"); shots && shots->is_array()) {
+            for (const json::Value shot : shots->elements()) {
                 if (!shot.is_object()) continue;
                 const auto file_id = integer_member(shot, "fileid");
                 if (file_id && *file_id <= 0) continue;
@@ -131,9 +131,8 @@ ModDbInfo read_mod_info(std::string_view lookup_id, const json::Json& mod,
                     info.screenshots.push_back(std::move(*screenshot));
             }
         }
-        if (const auto releases = mod.find("releases");
-            releases != mod.end() && releases->is_array()) {
-            for (const auto& item : *releases) {
+        if (const auto releases = mod.find("releases"); releases && releases->is_array()) {
+            for (const json::Value item : releases->elements()) {
                 if (!item.is_object()) continue;
                 if (auto release = read_release(item, target, exact, base))
                     info.releases.push_back(std::move(*release));

@@ -67,11 +67,12 @@ std::optional<std::string> declared_charset(std::string_view content_type) {
     return std::nullopt;
 }
 
-std::string decode_reply_body(std::string_view body, std::optional<std::string_view> content_type) {
+std::string decode_reply_body(std::string body, std::optional<std::string_view> content_type) {
     const auto charset = content_type ? declared_charset(*content_type) : std::nullopt;
     if (charset && !is_utf8_name(*charset) && body.size() < (std::size_t{1} << 30)) {
         if (auto converted = convert_to_utf8(body, *charset)) return std::move(*converted);
     }
+    if (is_valid_utf8(body)) return body;
     return valid_utf8(body);
 }
 

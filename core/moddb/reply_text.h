@@ -12,6 +12,7 @@ namespace tovrin::moddb {
 // The charset parameter of a Content-Type value, without quotes; nothing when there is none.
 std::optional<std::string> declared_charset(std::string_view content_type);
 
-std::string decode_reply_body(std::string_view body, std::optional<std::string_view> content_type);
+// The body itself, not copied, when it is already valid UTF-8 text.
+std::string decode_reply_body(std::string body, std::optional<std::string_view> content_type);
 
 }  // namespace tovrin::moddb

@@ -45,6 +45,45 @@ TEST(ModDbCache, WritesTheStampedFormAndReadsItBack) {
     EXPECT_EQ(files, 2u);
 }
 
+TEST(ModDbCache, CatalogueEntriesWrittenStraightEqualTheTreeWriter) {
+    std::vector<ModDbListEntry> entries(3);
+    entries[0].modId = "tidy";
+    entries[0].modIds = {"tidy", "Tidy\u00e9"};
+    entries[0].name = "Gr\u00f6\u00dfe \u5009\u5eab \"quoted\" back\\slash\ttab\x01\u2028";
+    entries[0].summary = "<b>&amp;</b>\n\xF0\x9F\x98\x80";
+    entries[0].assetId = 4294967295u;
+    entries[0].tags = {"QoL", ""};
+    entries[0].downloads = 7;
+    entries[0].lastReleasedMs = 1714739696500.5;
+    entries[1].modId = "1";
+    entries[1].lastReleasedMs = 0.1;
+    entries[2].modId = "2";
+    entries[2].lastReleasedMs = 1e21;
+    entries[2].logoUrl = "https://mods.example/a b";
+    testing::TempDir straight;
+    testing::TempDir tree;
+    // Enough entries for several pieces of the writer's buffer.
+    std::vector<ModDbListEntry> many(6000, entries[0]);
+    for (const auto& list : {entries, many, std::vector<ModDbListEntry>{}}) {
+        for (const double fetched : {1000.0, 1714739696500.0}) {
+            ASSERT_TRUE(write_catalogue_entries(straight.path(), catalogue_key, list, fetched));
+            ASSERT_TRUE(write_keyed_cache(tree.path(), catalogue_key, to_json(list), fetched));
+            EXPECT_EQ(testing::read_file(straight / "catalogue.json"),
+                      testing::read_file(tree / "catalogue.json"));
+        }
+    }
+    const auto back = read_catalogue_cache(straight.path(), catalogue_key);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->data.empty());
+    ASSERT_TRUE(write_catalogue_entries(straight.path(), catalogue_key, many, 5));
+    EXPECT_EQ(read_catalogue_cache(straight.path(), catalogue_key)->data, many);
+
+    // A file where the folder should be: an error, and the file stays as it was.
+    const auto before = testing::read_file(straight / "catalogue.json");
+    EXPECT_FALSE(write_catalogue_entries(straight / "catalogue.json", catalogue_key, entries, 5));
+    EXPECT_EQ(testing::read_file(straight / "catalogue.json"), before);
+}
+
 TEST(ModDbCache, StrictReading) {
     testing::TempDir dir;
     const std::string entry =

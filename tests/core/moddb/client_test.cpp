@@ -85,6 +85,42 @@ TEST_F(ClientTest, CatalogueAndGameVersionReplies) {
               "The Mod DB sent something unexpected: the reply has no gameversions list");
 }
 
+// A long reply is read in runs of records; what it gives must not depend on where it is cut.
+TEST_F(ClientTest, ALongCatalogueReplyReadsAsAShortOne) {
+    std::string items;
+    for (int id = 1; id <= 3000; ++id) {
+        if (id > 1) items += ',';
+        // A record that does not convert, in the middle of the list: left out.
+        items += id == 1500 ? R"({"modid":"x","name":"no id"})"
+                            : item(id, R"(Mod \u00e9 \\ \")" + std::to_string(id), id,
+                                   R"(,"summary":"a, b ] } [ {","tags":["A","B"])");
+    }
+    serve("api/mods.json", catalogue_json(items));
+    const auto entries = fetch_catalogue(*client_, std::nullopt);
+    ASSERT_TRUE(entries) << entries.error().message();
+    ASSERT_EQ(entries->size(), 2999u);
+    EXPECT_EQ((*entries)[1498].numericId, 1499u);
+    EXPECT_EQ((*entries)[1499].numericId, 1501u);
+    EXPECT_EQ((*entries)[2998].name, "Mod \u00e9 \\ \"3000");
+    EXPECT_EQ((*entries)[2998].summary, "a, b ] } [ {");
+
+    // Damage deep in the text gives the strict reader's message and place.
+    const std::string broken = catalogue_json(items + ",{\"modid\":1,}");
+    serve("api/mods.json", broken);
+    const auto refused = fetch_catalogue(*client_, std::nullopt);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "The Mod DB sent something unexpected: " + json::parse_json(broken).error().text());
+
+    // A status other than 200 after the long list still fails the reply; a repeated list keeps
+    // the last, as a whole read does.
+    serve("api/mods.json", R"({"mods":[)" + items + R"(],"statuscode":503})");
+    EXPECT_EQ(fetch_catalogue(*client_, std::nullopt).error().message(),
+              "The Mod DB sent something unexpected: the Mod DB answered with status 503");
+    serve("api/mods.json", R"({"mods":[)" + items + R"(],"mods":[{"modid":9}]})");
+    EXPECT_EQ(fetch_catalogue(*client_, std::nullopt).value().size(), 1u);
+}
+
 TEST_F(ClientTest, AddressEncoding) {
     EXPECT_EQ(encode_url_component("a b+c"), "a%20b%2Bc");
     EXPECT_EQ(encode_url_component("\xC3\xA9/~-._"), "%C3%A9%2F~-._");
