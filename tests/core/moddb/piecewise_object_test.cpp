@@ -101,7 +101,9 @@ TEST(PiecewiseObject, ReadsExactlyWhatTheWholeTextHolds) {
             for (const Visited* visited : {&in_memory, &from_file}) {
                 ASSERT_EQ(visited->outcome == PiecewiseOutcome::Read, object)
                     << text << " in runs of " << run_bytes;
-                if (object) EXPECT_EQ(visited->members, whole->root().to_tree()) << text;
+                if (object) {
+                    EXPECT_EQ(visited->members, whole->root().to_tree()) << text;
+                }
             }
         }
     }
