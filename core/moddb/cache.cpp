@@ -171,7 +171,11 @@ std::filesystem::path keyed_cache_path(const std::filesystem::path& folder, std:
 }
 
 std::filesystem::path mod_record_path(const std::filesystem::path& folder, std::string_view mod_id) {
-    return mod_records_folder(folder) / (cleaned_segment(ascii_lowercase(mod_id), "mod") + ".json");
+    return mod_records_folder(folder) / mod_record_file_name(mod_id);
+}
+
+std::string mod_record_file_name(std::string_view mod_id) {
+    return cleaned_segment(ascii_lowercase(mod_id), "mod") + ".json";
 }
 
 std::filesystem::path mod_records_folder(const std::filesystem::path& folder) {

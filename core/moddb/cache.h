@@ -45,6 +45,8 @@ std::string game_version_catalogue_key(std::string_view game_version_id);
 std::filesystem::path keyed_cache_path(const std::filesystem::path& folder, std::string_view key);
 // The mod record: "mods/" and the ASCII-lower-cased id as a cleaned file name (fallback "mod").
 std::filesystem::path mod_record_path(const std::filesystem::path& folder, std::string_view mod_id);
+// The name of that file alone (what mod_record_path ends in).
+std::string mod_record_file_name(std::string_view mod_id);
 // The subfolder of `folder` that holds the mod records.
 std::filesystem::path mod_records_folder(const std::filesystem::path& folder);
 

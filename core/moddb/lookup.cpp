@@ -70,7 +70,7 @@ RecordMap load_cached_mod_records(const std::filesystem::path& cache_folder,
     if (mod_ids.size() > few_ids_to_open) present = record_file_names(cache_folder);
     RecordMap records;
     for (const auto& id : mod_ids) {
-        if (present && !present->contains(mod_record_path(cache_folder, id).filename().string()))
+        if (present && !present->contains(mod_record_file_name(id)))
             continue;
         if (auto record = read_stamped(cache_folder, id))
             records.insert_or_assign(ascii_lowercase(id), std::move(*record));

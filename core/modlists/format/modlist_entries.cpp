@@ -43,6 +43,8 @@ std::vector<const ModlistMod*> distinct_entries(const Modlist& list) {
     std::vector<const ModlistMod*> out;
     if (!list.mods) return out;
     std::unordered_set<std::string> seen;
+    seen.reserve(list.mods->size());
+    out.reserve(list.mods->size());
     for (const ModlistMod& mod : *list.mods) {
         const auto id = mod_id_of(mod.modId);
         if (!id) continue;

@@ -31,9 +31,14 @@ bool is_config_extension(std::string_view extension) {
 
 void drop_inactive_entries(Modlist& list) {
     if (!list.mods) return;
+    // Most lists keep every entry: nothing is moved for them.
+    if (std::none_of(list.mods->begin(), list.mods->end(),
+                     [](const ModlistMod& mod) { return mod.isActive == false; }))
+        return;
     std::unordered_set<std::string> removed_ids;
     bool removed_any = false;
     std::vector<ModlistMod> kept;
+    kept.reserve(list.mods->size());
     for (ModlistMod& mod : *list.mods) {
         if (mod.isActive == false) {
             removed_any = true;

@@ -137,4 +137,8 @@ inline constexpr auto describe<modlists::ModlistSummary> = desc::record(
     desc::field("published", &modlists::ModlistSummary::published,
                 desc::doc("Published to one of the player's cloud slots.")));
 
+// A summary carries every mod of its list: a list of 100,000 mods is written straight as text.
+template <>
+inline constexpr bool json_text_preferred<modlists::ModlistSummary> = true;
+
 }  // namespace tovrin
