@@ -30,6 +30,7 @@
 #include <zip.h>
 
 #include "app/bridge/events.h"
+#include "bench/process_memory.h"
 #include "app/commands/moddb/release_fetch.h"
 #include "app/state/environment_cache.h"
 #include "app/state/moddb_client.h"
@@ -50,15 +51,6 @@ public:
     }
     std::atomic<int> count{0};
 };
-
-long status_kib(const char* field) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
-
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 fs::path devtool_path() {
     if (const char* given = std::getenv("TOVRIN_BENCH_DEVTOOL")) return given;
@@ -218,8 +210,8 @@ void BM_FetchRelease(benchmark::State& state) {
         state.PauseTiming();
         curl += curl_seconds(fetch_world);
         const int events_before = fetch_world.events();
-        reset_peak_rss();
-        const long rss_before = status_kib("VmRSS:");
+        bench::reset_peak_rss();
+        const long rss_before = bench::status_kib("VmRSS:");
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
@@ -232,7 +224,7 @@ void BM_FetchRelease(benchmark::State& state) {
             state.SkipWithError(fetched ? "the file came from the library" : fetched.error().c_str());
             break;
         }
-        growth_mib = std::max(growth_mib, (status_kib("VmHWM:") - rss_before) / 1024.0);
+        growth_mib = std::max(growth_mib, (bench::status_kib("VmHWM:") - rss_before) / 1024.0);
         events = std::max(events, fetch_world.events() - events_before);
         std::error_code ignored;
         fs::remove(fetched->path, ignored);

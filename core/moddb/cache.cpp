@@ -14,7 +14,8 @@
 #include "core/fsutil/owned_fd.h"
 #include "core/fsutil/synced_output.h"
 #include "core/json/document.h"
-#include "core/moddb/piecewise_object.h"
+#include "core/json/document_file.h"
+#include "core/json/piecewise_object.h"
 #include "core/text/ascii.h"
 
 namespace tovrin::moddb {
@@ -32,9 +33,7 @@ std::string cleaned_segment(std::string_view name, std::string_view fallback) {
 template <class Read>
 auto read_stamped_document(const std::filesystem::path& path, bool data_required, Read read)
     -> decltype(read(0.0, json::Value())) {
-    auto bytes = read_file_bytes(path);
-    if (!bytes) return std::nullopt;
-    auto document = json::Document::parse(*bytes, json::DuplicateKeys::Reject);
+    const auto document = json::read_document_file(path, json::DuplicateKeys::Reject);
     if (!document) return std::nullopt;
     const json::Value root = document->root();
     if (!root.is_object()) return std::nullopt;
@@ -59,7 +58,7 @@ std::optional<Stamped<std::vector<T>>> read_list(const std::filesystem::path& pa
     std::optional<double> fetched_ms;
     bool has_data = false;
     std::vector<T> data;
-    PiecewiseVisitor visitor;
+    json::PiecewiseVisitor visitor;
     visitor.array_key = "data";
     visitor.duplicates = json::DuplicateKeys::Reject;
     visitor.member = [&](std::string_view key, json::Value value) {
@@ -98,7 +97,8 @@ std::optional<Stamped<std::vector<T>>> read_list(const std::filesystem::path& pa
         }
         return true;
     };
-    if (read_file_piecewise(path, visitor) != PiecewiseOutcome::Read || !fetched_ms || !has_data)
+    if (json::read_file_piecewise(path, visitor) != json::PiecewiseOutcome::Read || !fetched_ms ||
+        !has_data)
         return std::nullopt;
     return Stamped<std::vector<T>>{*fetched_ms, std::move(data)};
 }

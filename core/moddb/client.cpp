@@ -6,7 +6,7 @@
 #include "core/moddb/download_files.h"
 #include "core/json/document.h"
 #include "core/moddb/member_rules.h"
-#include "core/moddb/piecewise_object.h"
+#include "core/json/piecewise_object.h"
 #include "core/moddb/records.h"
 #include "core/moddb/reply_text.h"
 #include "core/text/white_space.h"
@@ -99,7 +99,7 @@ Result<std::vector<ModDbListEntry>, ModDbError> catalogue_entries(std::string te
     std::vector<ModDbListEntry> entries;
     std::optional<std::int64_t> status;
     bool has_mods = false;
-    PiecewiseVisitor visitor;
+    json::PiecewiseVisitor visitor;
     visitor.array_key = "mods";
     visitor.member = [&](std::string_view key, json::Value value) {
         if (key == "statuscode") status = status_value(value);
@@ -129,7 +129,7 @@ Result<std::vector<ModDbListEntry>, ModDbError> catalogue_entries(std::string te
         }
         return true;
     };
-    if (read_piecewise(reply, visitor) != PiecewiseOutcome::Read) {
+    if (json::read_piecewise(reply, visitor) != json::PiecewiseOutcome::Read) {
         entries.clear();
         auto root = decode_json(reply);
         if (!root) return Err{std::move(root).error()};

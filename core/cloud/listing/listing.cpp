@@ -12,7 +12,7 @@
 #include "core/cloud/records/content_limits.h"
 #include "core/cloud/records/record_time.h"
 #include "core/cloud/records/registry_entry_text.h"
-#include "core/cloud/store/document_file.h"
+#include "core/json/document_file.h"
 #include "core/cloud/store/paged_read.h"
 #include "core/json/document.h"
 #include "core/json/json.h"
@@ -165,7 +165,7 @@ void write_revisions_file(const fs::path& folder, const std::vector<RegistryEntr
 
 std::optional<CachedRevisions> read_revisions_file(const fs::path& folder) {
     const auto document =
-        read_document_file(folder / revisions_file_name, json::DuplicateKeys::KeepLast);
+        json::read_document_file(folder / revisions_file_name, json::DuplicateKeys::KeepLast);
     if (!document) return std::nullopt;
     const auto listed = document->root().find("revisions");
     if (!listed || !listed->is_object()) return std::nullopt;
@@ -186,7 +186,7 @@ fs::path cache_file_path(const fs::path& folder, std::string_view cache_name) {
 
 std::optional<CacheFile> read_cache_file(const fs::path& folder, std::string_view cache_name) {
     const auto document =
-        read_document_file(cache_file_path(folder, cache_name), json::DuplicateKeys::Reject);
+        json::read_document_file(cache_file_path(folder, cache_name), json::DuplicateKeys::Reject);
     if (!document) return std::nullopt;
     const json::Value root = document->root();
     CacheFile file;

@@ -9,7 +9,7 @@
 
 #include "core/cloud/community_mod_key.h"
 #include "core/cloud/reports/vote_option.h"
-#include "core/cloud/store/document_file.h"
+#include "core/json/document_file.h"
 #include "core/json/document.h"
 #include "core/text/timestamp.h"
 #include "core/text/utf8.h"
@@ -187,7 +187,7 @@ ReportSignals ReportTally::signals(std::optional<std::string> etag) const {
 }
 
 std::optional<ReportSignals> read_vote_signals(const std::filesystem::path& path) {
-    const auto document = read_document_file(path, json::DuplicateKeys::Reject);
+    const auto document = json::read_document_file(path, json::DuplicateKeys::Reject);
     if (!document || !document->root().is_object()) return std::nullopt;
     return signals_of(document->root());
 }

@@ -1,6 +1,6 @@
 // Reads a JSON object whose one member is a long array (the catalogue reply's "mods", the cache
 // file's "data") piece by piece: the array's elements in runs of about `run_bytes`, each run read
-// into a json::Document of its own that dies before the next, and every other member as a
+// into a Document of its own that dies before the next, and every other member as a
 // Document of its own. So the records can be made while the text, or a file read in blocks, is
 // still being read, and no Document of the whole text is ever held.
 //
@@ -23,23 +23,23 @@
 #include "core/json/document.h"
 #include "core/json/json.h"
 
-namespace tovrin::moddb {
+namespace tovrin::json {
 
 struct PiecewiseVisitor {
     // The key of the long array; a member of that name whose value is no array is an ordinary
     // member.
     std::string_view array_key;
-    json::DuplicateKeys duplicates = json::DuplicateKeys::KeepLast;
+    DuplicateKeys duplicates = DuplicateKeys::KeepLast;
     std::size_t run_bytes = std::size_t{256} << 10;
     // Every other top-level member, in text order. False stops the read (Outcome::Stopped).
-    std::function<bool(std::string_view key, json::Value value)> member;
+    std::function<bool(std::string_view key, Value value)> member;
     // Runs read at once, side by side on worker threads (1: one at a time on the calling thread).
     std::size_t runs_at_once = 1;
     // One run of the array's elements, as an array value, with the length of its text (to guess
     // how many elements the whole text holds); an empty array is one empty run. Called for the
     // runs of a batch at once, from worker threads, each run with its slot in the batch (0 to
     // runs_at_once - 1), so a call may touch only what belongs to its slot. False stops the read.
-    std::function<bool(std::size_t slot, json::Value elements, std::size_t text_bytes)> elements;
+    std::function<bool(std::size_t slot, Value elements, std::size_t text_bytes)> elements;
     // After each batch, on the calling thread: the batch's `count` slots hold its runs in text
     // order. False stops the read.
     std::function<bool(std::size_t count)> runs_done;
@@ -58,4 +58,4 @@ PiecewiseOutcome read_piecewise(std::string_view text, const PiecewiseVisitor& v
 PiecewiseOutcome read_file_piecewise(const std::filesystem::path& path,
                                      const PiecewiseVisitor& visitor);
 
-}  // namespace tovrin::moddb
+}  // namespace tovrin::json

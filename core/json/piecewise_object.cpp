@@ -1,4 +1,4 @@
-#include "core/moddb/piecewise_object.h"
+#include "core/json/piecewise_object.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 
 #include "core/fsutil/owned_fd.h"
 
-namespace tovrin::moddb {
+namespace tovrin::json {
 
 namespace {
 
@@ -88,8 +88,8 @@ bool all_blank(std::string_view text) {
 // One piece read between `wrap` brackets, so that it has the nesting depth it has in the whole
 // text, and the value inside the outermost bracket (the piece itself when not wrapped).
 struct Piece {
-    json::Document document;
-    json::Value value;
+    Document document;
+    Value value;
 };
 
 std::string wrapped(std::string_view body, int wrap) {
@@ -102,10 +102,10 @@ std::string wrapped(std::string_view body, int wrap) {
 }
 
 std::optional<Piece> read_wrapped(std::string_view text, int wrap,
-                                  json::DuplicateKeys duplicates) {
-    auto document = json::Document::parse(text, duplicates);
+                                  DuplicateKeys duplicates) {
+    auto document = Document::parse(text, duplicates);
     if (!document) return std::nullopt;
-    json::Value value = document->root();
+    Value value = document->root();
     if (wrap > 0) {
         if (value.size() != 1) return std::nullopt;
         value = value.at(0);
@@ -113,7 +113,7 @@ std::optional<Piece> read_wrapped(std::string_view text, int wrap,
     return Piece{std::move(document).value(), value};
 }
 
-std::optional<Piece> read_piece(std::string_view body, int wrap, json::DuplicateKeys duplicates) {
+std::optional<Piece> read_piece(std::string_view body, int wrap, DuplicateKeys duplicates) {
     return read_wrapped(wrapped(body, wrap), wrap, duplicates);
 }
 
@@ -311,4 +311,4 @@ PiecewiseOutcome read_file_piecewise(const std::filesystem::path& path,
     return Cutter(source, visitor).run();
 }
 
-}  // namespace tovrin::moddb
+}  // namespace tovrin::json

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "core/json/document.h"
-#include "core/moddb/piecewise_object.h"
+#include "core/json/piecewise_object.h"
 #include "support/temp_dir.h"
 
-namespace tovrin::moddb {
+namespace tovrin::json {
 namespace {
 
-using json::Json;
 
 // The members in text order, the long array as one member holding all its elements.
 struct Visited {
@@ -124,4 +123,4 @@ TEST(PiecewiseObject, AVisitorStopsTheRead) {
 }
 
 }  // namespace
-}  // namespace tovrin::moddb
+}  // namespace tovrin::json
